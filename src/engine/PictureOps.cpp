@@ -1,0 +1,78 @@
+#include "engine/PictureOps.h"
+
+#include "platform/CatchAll.h"
+#include "platform/Errors.h"
+#include "platform/Imaging.h"
+
+namespace WaterVars {
+
+namespace {
+const QString kUnableToOpenPicture = QStringLiteral("unable to open picture");
+const QString kScaleFailed = QStringLiteral("Problems making image in ScaleImg");
+const QString kRotateFailed = QStringLiteral("Error in WaterVars.RotateImage");
+}
+
+PicturePtr ScaleImg(const PicturePtr& picture, int32_t size, int32_t mode)
+{
+    if (!picture) {
+        MsgBox(kUnableToOpenPicture);
+        return nullptr;
+    }
+    return CatchAll(kScaleFailed, [&]() -> PicturePtr {
+        // 64-bit products: a 30000-pixel side times a large size overflows 32 bits.
+        const int64_t h = picture->Height();
+        const int64_t w = picture->Width();
+        const int64_t s = size;
+        auto ratio = [](int64_t a, int64_t b) -> int64_t { return b == 0 ? 0 : a / b; };
+        int64_t newWidth = 0, newHeight = 0;
+        switch (mode) {
+        case 0:
+            if (w < h) {
+                newWidth = ratio(s * w, h);
+                newHeight = s;
+            } else {
+                newWidth = s;
+                newHeight = ratio(s * h, w);
+            }
+            break;
+        case 1:
+            newWidth = ratio(s * w, h);
+            newHeight = s;
+            break;
+        case 2:
+            newWidth = s;
+            newHeight = ratio(s * h, w);
+            break;
+        default:
+            break;
+        }
+        // An empty or impossible size is a failure, not an empty picture.
+        if (newWidth <= 0 || newHeight <= 0 || newWidth > INT32_MAX || newHeight > INT32_MAX)
+            throw RuntimeError("no picture of that size");
+        return ScaleMBS(picture, static_cast<int>(newWidth), static_cast<int>(newHeight), true, 0);
+    });
+}
+
+PicturePtr RotateImage(const PicturePtr& picture, int32_t angle)
+{
+    return CatchAll(kRotateFailed, [&]() -> PicturePtr {
+        const Picture& source = Deref(picture);
+        PicturePtr result = Picture::Make(source.Height(), source.Width());
+        switch (angle) {
+        case 90:
+            result = Rotate90MBS(picture);
+            break;
+        case 180:
+            result = Rotate180MBS(picture);
+            break;
+        case 270:
+            result = Rotate270MBS(picture);
+            break;
+        default:
+            break;
+        }
+        return result;
+    });
+}
+
+} // namespace WaterVars

@@ -1,0 +1,110 @@
+#include "engine/Renderer.h"
+
+#include "engine/FrameVars.h"
+#include "engine/PictureOps.h"
+#include "engine/RenderStages.h"
+#include "engine/WaterVars.h"
+#include "platform/CatchAll.h"
+#include "platform/Errors.h"
+#include "platform/Imaging.h"
+
+namespace WaterVars {
+
+namespace {
+
+const QString kRenderFailed = QStringLiteral("Error in watermarkImg");
+
+// Puts the unprepared image watermark back into WIpicture on every way out, failures included, so
+// that no later render prepares an already prepared copy or loses the overlay.
+class KeepWatermark {
+public:
+    KeepWatermark() : m_kept(WIpicture) {}
+    ~KeepWatermark() { WIpicture = m_kept; }
+    const PicturePtr& kept() const { return m_kept; }
+
+private:
+    PicturePtr m_kept;
+};
+
+PicturePtr UprightTurn(const PicturePtr& picture, int32_t code)
+{
+    switch (code) {
+    case 1: return Rotate90MBS(picture);
+    case 2: return Rotate180MBS(picture);
+    case 3: return Rotate270MBS(picture);
+    default: return picture;
+    }
+}
+
+} // namespace
+
+PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
+{
+    KeepWatermark keep;
+    return CatchAll(kRenderFailed, [&]() -> PicturePtr {
+        Render::Context ctx;
+
+        // 1. Set-up: the working picture is a copy of the source at its own size.
+        const Picture& src = Deref(source);
+        ctx.working = Picture::Make(src.Width(), src.Height());
+        ctx.working->Graphics().UseOldRenderer = true;
+        ctx.layoutMeasure = Picture::Make(600, 600);
+        ctx.layoutMeasure->Graphics().UseOldRenderer = true;
+        ctx.working->Graphics().DrawPicture(src, 0, 0);
+
+        // 2-3. Upright turn and the size the layers work with.
+        const int32_t code = WRotation;
+        ctx.working = UprightTurn(ctx.working, code);
+        ctx.width = ctx.working->Width();
+        ctx.height = ctx.working->Height();
+
+        // 4-8. Text lines.
+        Render::BuildTextShapes(ctx);
+        Render::AutoScaleLines(ctx);
+        Render::MeasureLines(ctx);
+        Render::ComputeTileSteps(ctx);
+        Render::PlaceLines(ctx);
+
+        // 9. Image watermark.
+        if (WIpicture) {
+            ctx.keptWatermark = keep.kept();
+            Render::PrepareImageWatermark(ctx);
+        }
+
+        // 10. Layers.
+        const bool seeThrough = W1Type;
+        if (seeThrough)
+            Render::DrawLayersSeeThrough(ctx);
+        else
+            Render::DrawLayersNormal(ctx);
+
+        // 11. Put back.
+        WIpicture = keep.kept();
+
+        // 12. Frame and matte.
+        if (ShowFrame)
+            ctx.working = FrameVars::DrawFrame(ctx.working);
+
+        // 13. Flattening.
+        if (seeThrough)
+            Render::Flatten(ctx);
+
+        // 14. Turn back, unless the written picture is to stay upright.
+        const bool turnBack = code >= 1 && code <= 3 && !DoNotCopyMetadata;
+        if (!seeThrough) {
+            if (turnBack)
+                ctx.working = RotateImage(ctx.working, code == 1 ? 270 : code == 2 ? 180 : 90);
+            return ctx.working;
+        }
+        if (turnBack) {
+            switch (code) {
+            case 1: ctx.flattened = Rotate270MBS(ctx.flattened); break;
+            case 2: ctx.flattened = Rotate180MBS(ctx.flattened); break;
+            case 3: ctx.flattened = Rotate90MBS(ctx.flattened); break;
+            }
+        }
+        return ctx.flattened;
+    });
+}
+
+} // namespace WaterVars

@@ -1,0 +1,13 @@
+# Sources of src/engine. Paths relative to this file: ${CMAKE_CURRENT_LIST_DIR}/Name.cpp
+# Core files (no Qt Widgets):
+list(APPEND INKVANE_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WaterVars.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureOps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderStages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Frame.cpp
+)
+# Window files (Qt Widgets):
+list(APPEND INKVANE_UI_SOURCES
+)

@@ -1,0 +1,24 @@
+#pragma once
+// Number and text helpers shared by every layer.
+#include <QString>
+#include <cstdint>
+
+// The one conversion of a floating-point value to a 32-bit integer used for every computed pixel
+// value: truncates toward zero, NaN gives 0, values beyond the range saturate. A plain cast would be
+// undefined behaviour for out-of-range values.
+int32_t ToInt32(double value);
+
+// Leading number of a text ("12abc" -> 12, "  -3.5" -> -3.5, "&hFF" -> 255), else 0.
+double Val(const QString& text);
+
+// Plain decimal text of an integer ("-12").
+QString Str(int64_t value);
+// Text of a floating-point number: integral values without decimals, others with up to seven
+// significant digits ("0.5", "1.333333", "1e+20").
+QString Str(double value);
+// Resolves the overload for int arguments.
+inline QString Str(int value) { return Str(static_cast<int64_t>(value)); }
+
+// Formats a number with a simple picture: "0" a required digit, "#" an optional digit, one "." for
+// the decimals ("0000" pads to four digits, "#.##" gives at most two decimals without trailing zeros).
+QString Format(double value, const QString& pattern);

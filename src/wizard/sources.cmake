@@ -1,0 +1,7 @@
+# Sources of src/wizard. Paths relative to this file: ${CMAKE_CURRENT_LIST_DIR}/Name.cpp
+# Core files (no Qt Widgets):
+list(APPEND INKVANE_CORE_SOURCES
+)
+# Window files (Qt Widgets):
+list(APPEND INKVANE_UI_SOURCES
+)

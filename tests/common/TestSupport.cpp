@@ -1,0 +1,158 @@
+#include "TestSupport.h"
+
+namespace test {
+
+QString CorpusPath(const QString& relative)
+{
+    const QString base = QDir::cleanPath(QStringLiteral(INKVANE_CORPUS_DIR));
+    return relative.isEmpty() ? base : base + "/" + relative;
+}
+
+MessageRecorder::MessageRecorder()
+{
+    m_previous = SetMessageSink([this](const QString& text) {
+        std::lock_guard lock(m_mutex);
+        m_messages << text;
+    });
+}
+
+MessageRecorder::~MessageRecorder() { SetMessageSink(std::move(m_previous)); }
+
+QStringList MessageRecorder::Messages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_messages;
+}
+
+void MessageRecorder::Clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_messages.clear();
+}
+
+int ScriptedDialogs::Ask(const Dialogs::Question& q)
+{
+    questions.push_back(q);
+    log << "Ask: " + q.text;
+    if (askAnswers.empty())
+        return q.cancelButton;
+    const int a = askAnswers.front();
+    askAnswers.pop_front();
+    return a;
+}
+
+namespace {
+QString NextFile(std::deque<QString>& answers)
+{
+    if (answers.empty())
+        return {};
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+}
+} // namespace
+
+QString ScriptedDialogs::OpenFile(const Dialogs::FileRequest& r)
+{
+    fileRequests.push_back(r);
+    log << "OpenFile: " + r.title;
+    return NextFile(fileAnswers);
+}
+
+QStringList ScriptedDialogs::OpenFiles(const Dialogs::FileRequest& r)
+{
+    fileRequests.push_back(r);
+    log << "OpenFiles: " + r.title;
+    if (filesAnswers.empty())
+        return {};
+    QStringList a = filesAnswers.front();
+    filesAnswers.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::SaveFile(const Dialogs::FileRequest& r)
+{
+    fileRequests.push_back(r);
+    log << "SaveFile: " + r.title;
+    return NextFile(fileAnswers);
+}
+
+QString ScriptedDialogs::SelectFolder(const Dialogs::FileRequest& r)
+{
+    fileRequests.push_back(r);
+    log << "SelectFolder: " + r.title;
+    return NextFile(fileAnswers);
+}
+
+std::optional<QColor> ScriptedDialogs::ChooseColor(const QColor&, const QString& prompt, QObject*)
+{
+    log << "ChooseColor: " + prompt;
+    if (colorAnswers.empty())
+        return std::nullopt;
+    auto a = colorAnswers.front();
+    colorAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::AskText(const QString& title, const QString&, const QString&, QObject*)
+{
+    log << "AskText: " + title;
+    if (textAnswers.empty())
+        return std::nullopt;
+    auto a = textAnswers.front();
+    textAnswers.pop_front();
+    return a;
+}
+
+DialogScript::DialogScript() : m_dialogs(std::make_shared<ScriptedDialogs>())
+{
+    m_previous = Dialogs::Install(m_dialogs);
+}
+
+DialogScript::~DialogScript() { Dialogs::Install(m_previous); }
+
+PicturePtr SolidPicture(int width, int height, QRgb color)
+{
+    auto p = Picture::Make(width, height);
+    p->Image().fill(QColor::fromRgb(color));
+    return p;
+}
+
+uint32_t PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffffu; }
+uint32_t PixelAt(const Picture& picture, int x, int y) { return PixelAt(picture.Image(), x, y); }
+
+::testing::AssertionResult ImagesMatch(const QImage& expected, const QImage& actual, int tolerance)
+{
+    if (expected.size() != actual.size())
+        return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
+                                             << expected.width() << "x" << expected.height();
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = actual.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > tolerance)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << std::hex << (b & 0xffffff) << ", expected "
+                       << (a & 0xffffff) << std::dec << " (difference " << d << " > " << tolerance << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+QRect BoundingBox(const QImage& image, const std::function<bool(QRgb)>& pred)
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (pred(line[x])) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+} // namespace test
