@@ -12,6 +12,9 @@ class QObject;
 
 namespace Dialogs {
 
+// The graphic beside a question's text.
+enum class Icon { None, Note, Caution, Stop, Question };
+
 // A message box with buttons. The answer is the index into `buttons` of the button pressed, or -1
 // when the box was closed without one (Escape).
 struct Question {
@@ -20,6 +23,7 @@ struct Question {
     QString explanation;   // smaller text under it, may be empty
     QStringList buttons;   // in reading order; the first is the default
     int cancelButton = -1; // the button Escape presses, -1 none
+    Icon icon = Icon::None;
     QObject* parent = nullptr; // window the question belongs to (window-modal), may be null
 };
 
@@ -29,6 +33,8 @@ struct FileRequest {
     QString startFolder;   // may be empty
     QString defaultName;   // save dialogs: the suggested file name
     QStringList filters;   // name filters like "Images (*.jpg *.png)"; empty means every file
+    QString prompt;        // text shown in the dialog above its list, may be empty
+    QString actionCaption; // caption of the accepting button; empty keeps the dialog's own
     QObject* parent = nullptr;
 };
 
