@@ -1,0 +1,32 @@
+#pragma once
+// The settings text: the one format of setup files and the options file. A flat run of entries
+// "<key>value</key>" each ended by one carriage return; no declaration, no enclosing element, no
+// escaping. Keys are read back without regard to letter case (blanks count); a value runs to its own
+// closing tag, so it may hold "<", ">" and line ends.
+#include "platform/Color.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace WaterVars {
+
+// "<key>value</key>", without the carriage return.
+QString XMLCreateName(const QString& key, const QString& value);
+// RRGGBB in upper-case hexadecimal digits.
+QString wtrColorToString(Color color);
+// Red from the first two characters, green from the third and fourth, blue from the last two;
+// missing or non-hexadecimal digits read as 0.
+Color wtrStringToColor(const QString& text);
+
+} // namespace WaterVars
+
+using SettingApplier = std::function<void(const QString& key, const QString& value)>;
+
+// Hands every key and value pair of a settings text to `apply`, in text order. Any text ends the
+// scan in time linear in its length: a "<" with no ">" after it gives a last pair whose key is the
+// rest of the text and whose value is empty; a missing closing tag gives its key an empty value.
+void ScanSettingXML(QStringView text, const SettingApplier& apply);
+
+// Integer values of a settings text: the leading number, 0 when there is none.
+int32_t SettingToInt(const QString& value);
