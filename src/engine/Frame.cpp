@@ -3,22 +3,96 @@
 
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Num.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace FrameVars {
 
 namespace {
 const QString kDrawFrameFailed = QStringLiteral("error in drawframe");
+
+// A side of the framed picture; a size that does not fit a picture is a failure, not a wrap-around.
+int FramedSide(int side)
+{
+    const int64_t framed = int64_t{side} + 2 * int64_t{Matte_width} + 2 * int64_t{Frame_border_width};
+    if (framed <= 0 || framed > std::numeric_limits<int32_t>::max())
+        throw RuntimeError("no frame of that size");
+    return static_cast<int>(framed);
 }
+} // namespace
 
 PicturePtr DrawFrame(const PicturePtr& picture)
 {
-    return CatchAll(kDrawFrameFailed, [&]() -> PicturePtr { return Deref(picture).Copy(); });
+    return CatchAll(kDrawFrameFailed, [&]() -> PicturePtr {
+        const Picture& inner = Deref(picture);
+        const int frameWidth = FramedSide(inner.Width());
+        const int frameHeight = FramedSide(inner.Height());
+
+        RectShape rect;
+        rect.Width = frameWidth - Frame_border_width;
+        rect.Height = frameHeight - Frame_border_width;
+        rect.Border = Frame_transparency;
+        rect.BorderColor = Frame_border_color;
+        rect.FillColor = Matte_color;
+        rect.BorderWidth = Frame_border_width;
+
+        PicturePtr framed = Picture::Make(frameWidth, frameHeight);
+        framed->Transparent = 1;
+        Graphics& g = framed->Graphics();
+        // The middle of the new picture; the rectangle is centred on it.
+        const int32_t x = ToInt32(rect.Width / 2 + Frame_border_width / 2.0);
+        const int32_t y = ToInt32(rect.Height / 2 + Frame_border_width / 2.0);
+
+        if (Frame_Type == 0) {
+            g.DrawObject(rect, x, y);
+        } else if (Frame_Type == 1 && Single_image_frame) {
+            if (single_image_scaleup)
+                g.DrawPicture(*Single_image_frame, 0, 0, frameWidth, frameHeight);
+            else
+                g.DrawPicture(Deref(tileSingleImage(Single_image_frame, frameHeight, frameWidth)), 0, 0);
+        }
+
+        const int inset = Frame_border_width + Matte_width;
+        g.DrawPicture(inner, inset, inset);
+        return framed;
+    });
 }
 
 PicturePtr tileSingleImage(const PicturePtr& source, int32_t height, int32_t width)
 {
-    Deref(source);
-    return Picture::Make(width, height);
+    const Picture& frame = Deref(source);
+    PicturePtr result = Picture::Make(width, height);
+    Graphics& g = result->Graphics();
+
+    int32_t c = Frame_border_width;
+    if (frame.Width() < 2 * int64_t{c})
+        c = ToInt32(frame.Width() / 3.0);
+    if (frame.Height() < 2 * int64_t{c})
+        c = ToInt32(frame.Height() / 3.0);
+    // One length for all four edges; the longer one runs on under the corners, which cover it.
+    const int32_t e = std::max(height - 2 * c, width - 2 * c);
+    if (c <= 0)
+        return result; // a corner of no pixels: every piece is empty
+
+    const int sw = frame.Width();
+    const int sh = frame.Height();
+    // Edge samples start two pixels past the corner.
+    auto piece = [&](int x, int y, int w, int h, int sx, int sy) {
+        if (w > 0 && h > 0)
+            g.DrawPicture(frame, x, y, w, h, sx, sy, c, c);
+    };
+    piece(0, 0, c, c, 0, 0);
+    piece(c, 0, e, c, c + 2, 0);
+    piece(width - c, 0, c, c, sw - c, 0);
+    piece(0, c, c, e, 0, c + 2);
+    piece(width - c, c, c, e, sw - c, c + 2);
+    piece(0, height - c, c, c, 0, sh - c);
+    piece(c, height - c, e, c, c + 2, sh - c);
+    piece(width - c, height - c, c, c, sw - c, sh - c);
+    return result;
 }
 
 } // namespace FrameVars

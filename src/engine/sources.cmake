@@ -5,7 +5,10 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureOps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RenderStages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Placement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageWatermark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Layers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Frame.cpp
 )
 # Window files (Qt Widgets):
