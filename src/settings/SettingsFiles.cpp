@@ -38,8 +38,10 @@ void SetSetting(const SettingRef& target, const QString& text)
 
 QString ReadSettingsFile(const FolderItem& file)
 {
+    if (file.Directory())
+        throw IOException(("cannot read " + file.AbsolutePath() + ": it is a folder").toStdString());
     QFile stream(file.AbsolutePath());
-    if (file.Directory() || !stream.open(QIODevice::ReadOnly))
+    if (!stream.open(QIODevice::ReadOnly))
         throw IOException(("cannot open " + file.AbsolutePath() + ": " + stream.errorString()).toStdString());
     const QByteArray bytes = stream.readAll();
     if (stream.error() != QFileDevice::NoError)
