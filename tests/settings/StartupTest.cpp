@@ -6,6 +6,7 @@
 #include "engine/WaterVars.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
+#include "settings/SupportFolder.h"
 
 #include <QDir>
 
@@ -35,6 +36,16 @@ protected:
     }
     void WriteOptions(const QByteArray& text) { WriteBytes(SupportPath() + "/ikv_options", text); }
 };
+
+TEST(SupportFolder, LiesInTheUsersDataFolder)
+{
+    // The test runner gives every run a private XDG_DATA_HOME.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_FALSE(data.isEmpty());
+    const FolderItemPtr folder = SupportFolderLocation();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->AbsolutePath(), QDir::cleanPath(data) + "/Inkvane");
+}
 
 TEST_F(StartupTest, WithoutFilesTheDefaultsHold)
 {
