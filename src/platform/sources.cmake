@@ -11,4 +11,9 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  # The form builder every window is made from, and the Qt dialog service.
+  ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
 )
