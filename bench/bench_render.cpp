@@ -62,9 +62,10 @@ void SetTwoLines(bool tileLine2)
     w2tile = tileLine2;
 }
 
-void RunRender(benchmark::State& state, bool tileLine2)
+void RunRender(benchmark::State& state, bool tileLine2, bool seeThrough = false)
 {
     SetTwoLines(tileLine2);
+    WaterVars::W1Type = seeThrough;
     const double copy = SecondsPerCopy();
     double total = 0;
     for (auto _ : state) {
@@ -87,9 +88,11 @@ void BM_PlainCopy24MP(benchmark::State& state)
 
 void BM_RenderTwoLines24MP(benchmark::State& state) { RunRender(state, false); }
 void BM_RenderTwoLinesTiled24MP(benchmark::State& state) { RunRender(state, true); }
+void BM_RenderTwoLinesSeeThrough24MP(benchmark::State& state) { RunRender(state, false, true); }
 
 } // namespace
 
 BENCHMARK(BM_PlainCopy24MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoLines24MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoLinesTiled24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTwoLinesSeeThrough24MP)->Unit(benchmark::kMillisecond);

@@ -164,10 +164,14 @@ void DrawLayersNormal(Context& ctx)
 void DrawLayersSeeThrough(Context& ctx)
 {
     Picture& working = Deref(ctx.working);
+    const bool freshMask = !working.HasMask();
     Graphics& g = Deref(working.Mask(true)).Graphics();
-    // Opaque everywhere before any layer lets the white through.
-    g.ForeColor = RGB(0, 0, 0);
-    g.FillRect(0, 0, ctx.width, ctx.height);
+    // Opaque everywhere before any layer lets the white through. A new mask already is black, and
+    // on a photo-sized picture the fill is worth saving.
+    if (!freshMask) {
+        g.ForeColor = RGB(0, 0, 0);
+        g.FillRect(0, 0, ctx.width, ctx.height);
+    }
     DrawBorderStrips(g, ctx.width, ctx.height);
     if (WaterVars::WIpicture)
         WaterVars::WIpicture->Transparent = 1; // the overlay's white pixels leave the picture as it is

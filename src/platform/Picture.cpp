@@ -48,8 +48,12 @@ Graphics& Picture::Graphics()
 PicturePtr Picture::Mask(bool create)
 {
     if (!m_mask && create) {
-        m_mask = Make(Width(), Height());
-        m_mask->Image().fill(Qt::black);
+        // Filled black once: a photo-sized mask is not worth whitening first.
+        QImage black(Width(), Height(), QImage::Format_RGB32);
+        if (black.isNull())
+            throw RuntimeError("out of memory for picture");
+        black.fill(Qt::black);
+        m_mask = FromImage(std::move(black));
     }
     return m_mask;
 }
