@@ -21,16 +21,17 @@
 #include <QTreeWidget>
 #include <mutex>
 
-namespace Forms {
-namespace {
+namespace Forms
+{
+namespace
+{
 
 const char* const kTextProperty = "formsText";
 const char* const kHelpTagProperty = "formsHelpTag";
 
 // The exact text kept beside a widget's shown text, as long as the shown text is still the one it
 // was made from (code that sets the widget's text directly replaces both).
-QString Exact(const QObject* control, const char* property, const QString& shown,
-              QString (*display)(const QString&))
+QString Exact(const QObject* control, const char* property, const QString& shown, QString (*display)(const QString&))
 {
     const QVariant kept = control->property(property);
     if (kept.isValid() && display(kept.toString()) == shown)
@@ -53,28 +54,50 @@ UnhandledErrorHandler g_unhandled;
 QString KindName(Kind kind)
 {
     switch (kind) {
-    case Kind::PushButton: return "PushButton";
-    case Kind::BevelButton: return "BevelButton";
-    case Kind::Label: return "Label";
-    case Kind::TextField: return "TextField";
-    case Kind::TextArea: return "TextArea";
-    case Kind::CheckBox: return "CheckBox";
-    case Kind::RadioButton: return "RadioButton";
-    case Kind::PopupMenu: return "PopupMenu";
-    case Kind::ListBox: return "ListBox";
-    case Kind::Slider: return "Slider";
-    case Kind::ScrollBar: return "ScrollBar";
-    case Kind::ProgressBar: return "ProgressBar";
-    case Kind::GroupBox: return "GroupBox";
-    case Kind::TabPanel: return "TabPanel";
-    case Kind::PagePanel: return "PagePanel";
-    case Kind::Canvas: return "Canvas";
-    case Kind::ImageWell: return "ImageWell";
-    case Kind::Rectangle: return "Rectangle";
-    case Kind::Line: return "Line";
-    case Kind::Separator: return "Separator";
-    case Kind::Timer: return "Timer";
-    case Kind::Custom: return "Custom";
+    case Kind::PushButton:
+        return "PushButton";
+    case Kind::BevelButton:
+        return "BevelButton";
+    case Kind::Label:
+        return "Label";
+    case Kind::TextField:
+        return "TextField";
+    case Kind::TextArea:
+        return "TextArea";
+    case Kind::CheckBox:
+        return "CheckBox";
+    case Kind::RadioButton:
+        return "RadioButton";
+    case Kind::PopupMenu:
+        return "PopupMenu";
+    case Kind::ListBox:
+        return "ListBox";
+    case Kind::Slider:
+        return "Slider";
+    case Kind::ScrollBar:
+        return "ScrollBar";
+    case Kind::ProgressBar:
+        return "ProgressBar";
+    case Kind::GroupBox:
+        return "GroupBox";
+    case Kind::TabPanel:
+        return "TabPanel";
+    case Kind::PagePanel:
+        return "PagePanel";
+    case Kind::Canvas:
+        return "Canvas";
+    case Kind::ImageWell:
+        return "ImageWell";
+    case Kind::Rectangle:
+        return "Rectangle";
+    case Kind::Line:
+        return "Line";
+    case Kind::Separator:
+        return "Separator";
+    case Kind::Timer:
+        return "Timer";
+    case Kind::Custom:
+        return "Custom";
     }
     return "?";
 }
@@ -82,22 +105,38 @@ QString KindName(Kind kind)
 QString EventName(Event event)
 {
     switch (event) {
-    case Event::Action: return "Action";
-    case Event::Change: return "Change";
-    case Event::TextChange: return "TextChange";
-    case Event::ValueChanged: return "ValueChanged";
-    case Event::GotFocus: return "GotFocus";
-    case Event::LostFocus: return "LostFocus";
-    case Event::KeyDown: return "KeyDown";
-    case Event::MouseDown: return "MouseDown";
-    case Event::MouseDrag: return "MouseDrag";
-    case Event::MouseUp: return "MouseUp";
-    case Event::MouseEnter: return "MouseEnter";
-    case Event::MouseExit: return "MouseExit";
-    case Event::Paint: return "Paint";
-    case Event::DropObject: return "DropObject";
-    case Event::CellClick: return "CellClick";
-    case Event::Open: return "Open";
+    case Event::Action:
+        return "Action";
+    case Event::Change:
+        return "Change";
+    case Event::TextChange:
+        return "TextChange";
+    case Event::ValueChanged:
+        return "ValueChanged";
+    case Event::GotFocus:
+        return "GotFocus";
+    case Event::LostFocus:
+        return "LostFocus";
+    case Event::KeyDown:
+        return "KeyDown";
+    case Event::MouseDown:
+        return "MouseDown";
+    case Event::MouseDrag:
+        return "MouseDrag";
+    case Event::MouseUp:
+        return "MouseUp";
+    case Event::MouseEnter:
+        return "MouseEnter";
+    case Event::MouseExit:
+        return "MouseExit";
+    case Event::Paint:
+        return "Paint";
+    case Event::DropObject:
+        return "DropObject";
+    case Event::CellClick:
+        return "CellClick";
+    case Event::Open:
+        return "Open";
     }
     return "?";
 }
@@ -206,21 +245,35 @@ QString KeyText(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QStringLiteral("\t");
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Escape: return QStringLiteral("\x1b");
-    case Qt::Key_Left: return QStringLiteral("\x1c");
-    case Qt::Key_Right: return QStringLiteral("\x1d");
-    case Qt::Key_Up: return QStringLiteral("\x1e");
-    case Qt::Key_Down: return QStringLiteral("\x1f");
-    case Qt::Key_Delete: return QStringLiteral("\x7f");
-    case Qt::Key_Home: return QStringLiteral("\x01");
-    case Qt::Key_End: return QStringLiteral("\x04");
-    case Qt::Key_PageUp: return QStringLiteral("\x0b");
-    case Qt::Key_PageDown: return QStringLiteral("\x0c");
-    default: return event->text();
+    case Qt::Key_Backtab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Left:
+        return QStringLiteral("\x1c");
+    case Qt::Key_Right:
+        return QStringLiteral("\x1d");
+    case Qt::Key_Up:
+        return QStringLiteral("\x1e");
+    case Qt::Key_Down:
+        return QStringLiteral("\x1f");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Home:
+        return QStringLiteral("\x01");
+    case Qt::Key_End:
+        return QStringLiteral("\x04");
+    case Qt::Key_PageUp:
+        return QStringLiteral("\x0b");
+    case Qt::Key_PageDown:
+        return QStringLiteral("\x0c");
+    default:
+        return event->text();
     }
 }
 

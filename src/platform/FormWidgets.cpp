@@ -7,7 +7,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
-namespace Forms {
+namespace Forms
+{
 
 QImage DisplayImage(const Picture& picture)
 {

@@ -37,11 +37,12 @@
 #include <set>
 #include <unordered_map>
 
-namespace Forms {
-namespace {
+namespace Forms
+{
+namespace
+{
 
-template <class F>
-auto Guarded(F&& body) -> decltype(body())
+template <class F> auto Guarded(F&& body) -> decltype(body())
 {
     try {
         return body();
@@ -61,9 +62,12 @@ bool IsContainer(Kind kind)
 Qt::Alignment HorizontalAlignment(Align align)
 {
     switch (align) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
@@ -87,14 +91,15 @@ QPoint EventPoint(const QEvent* event)
 } // namespace
 
 // The window's content area: the surface the form's coordinates refer to.
-class ContentArea : public QWidget {
-public:
+class ContentArea : public QWidget
+{
+  public:
     ContentArea(Window* window, std::function<void(QSize)> resized, std::function<bool(QMouseEvent*, bool)> mouse)
         : QWidget(window), m_resized(std::move(resized)), m_mouse(std::move(mouse))
     {
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override { m_resized(event->size()); }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -107,7 +112,7 @@ protected:
             event->ignore();
     }
 
-private:
+  private:
     std::function<void(QSize)> m_resized;
     std::function<bool(QMouseEvent*, bool)> m_mouse;
 };
@@ -131,7 +136,7 @@ struct Window::Impl {
     std::vector<std::unique_ptr<Control>> controls;
     QHash<QString, std::vector<Control*>> byName;
     std::unordered_map<const Control*, Bound> bound;
-    std::unordered_map<QObject*, Control*> watched; // objects whose events the window filters
+    std::unordered_map<QObject*, Control*> watched;    // objects whose events the window filters
     std::unordered_map<const Control*, QRect> logical; // geometry as the locks compute it
     std::vector<QMetaObject::Connection> connections;
     QAbstractButton* defaultButton = nullptr;
@@ -226,8 +231,8 @@ struct Window::Impl {
         const QString label = index == kNoIndex ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
         auto it = byName.find(name);
         if (it == byName.end())
-            throw FormError(QStringLiteral("%1: no control of that name in \"%2\"").arg(label, form.window.title)
-                                .toStdString());
+            throw FormError(
+                QStringLiteral("%1: no control of that name in \"%2\"").arg(label, form.window.title).toStdString());
         QStringList members;
         for (Control* c : it.value())
             members << (c->index == kNoIndex ? QStringLiteral("no index") : QString::number(c->index));
@@ -249,13 +254,15 @@ struct Window::Impl {
         case Kind::TabPanel: {
             auto* panel = qobject_cast<TabPanel*>(parent->object);
             if (page < 1 || page > panel->Count())
-                throw FormError((label + ": " + parent->Label() + " has no page " + QString::number(page)).toStdString());
+                throw FormError(
+                    (label + ": " + parent->Label() + " has no page " + QString::number(page)).toStdString());
             return panel->Page(page - 1);
         }
         case Kind::PagePanel: {
             auto* panel = qobject_cast<QStackedWidget*>(parent->object);
             if (page < 1 || page > panel->count())
-                throw FormError((label + ": " + parent->Label() + " has no page " + QString::number(page)).toStdString());
+                throw FormError(
+                    (label + ": " + parent->Label() + " has no page " + QString::number(page)).toStdString());
             return panel->widget(page - 1);
         }
         case Kind::GroupBox:
@@ -290,7 +297,7 @@ struct Window::Impl {
                 button->setIcon(QPixmap::fromImage(DisplayImage(*picture)));
                 button->setIconSize(picture->Image().size());
             }
-            button->setToolButtonStyle(!picture          ? Qt::ToolButtonTextOnly
+            button->setToolButtonStyle(!picture             ? Qt::ToolButtonTextOnly
                                        : def.text.isEmpty() ? Qt::ToolButtonIconOnly
                                                             : Qt::ToolButtonTextBesideIcon);
             button->setChecked(def.checked && def.buttonType != ButtonType::Push);
@@ -332,12 +339,14 @@ struct Window::Impl {
             menu->setCurrentIndex(row >= 0 && row < menu->count() ? row : -1);
             return menu;
         }
-        case Kind::ListBox: return MakeList(def, parent);
+        case Kind::ListBox:
+            return MakeList(def, parent);
         case Kind::Slider:
         case Kind::ScrollBar: {
             const Qt::Orientation orientation = def.height > def.width ? Qt::Vertical : Qt::Horizontal;
-            QAbstractSlider* slider = def.kind == Kind::Slider ? static_cast<QAbstractSlider*>(new QSlider(orientation, parent))
-                                                               : new QScrollBar(orientation, parent);
+            QAbstractSlider* slider = def.kind == Kind::Slider
+                                          ? static_cast<QAbstractSlider*>(new QSlider(orientation, parent))
+                                          : new QScrollBar(orientation, parent);
             slider->setRange(def.minimum, def.maximum);
             slider->setValue(def.value);
             slider->setSingleStep(def.lineStep);
@@ -352,7 +361,8 @@ struct Window::Impl {
             bar->setValue(def.value);
             return bar;
         }
-        case Kind::GroupBox: return new QGroupBox(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(parent);
         case Kind::TabPanel: {
             auto* panel = new TabPanel(def.tabs, parent);
             panel->SetValue(def.value);
@@ -504,7 +514,8 @@ struct Window::Impl {
         if (!def.parent.name.isEmpty()) {
             parent = Find(def.parent.name, def.parent.index);
             if (!parent)
-                throw FormError((def.name + ": its parent " + def.parent.name + " is not made before it").toStdString());
+                throw FormError(
+                    (def.name + ": its parent " + def.parent.name + " is not made before it").toStdString());
             origin = QPoint(parent->def->left, parent->def->top);
         }
         QWidget* parentWidget = ParentWidget(def, parent);
@@ -543,9 +554,7 @@ struct Window::Impl {
             if (c->parent == parent && c->widget())
                 children.push_back(c.get());
         }
-        auto key = [](const Control* c) {
-            return std::pair(c->page, c->def->tab < 0 ? INT_MAX : c->def->tab);
-        };
+        auto key = [](const Control* c) { return std::pair(c->page, c->def->tab < 0 ? INT_MAX : c->def->tab); };
         std::stable_sort(children.begin(), children.end(),
                          [&](const Control* a, const Control* b) { return key(a) < key(b); });
         for (const Control* c : children) {
@@ -559,13 +568,12 @@ struct Window::Impl {
         }
     }
 
-    template <class H>
-    const H& Expect(const Handler& handler, const Control& c, Event event, const QString& name) const
+    template <class H> const H& Expect(const Handler& handler, const Control& c, Event event, const QString& name) const
     {
         if (auto* h = std::get_if<H>(&handler))
             return *h;
-        throw FormError((name + ": wrong parameters for the " + EventName(event) + " event of " + c.Label())
-                            .toStdString());
+        throw FormError(
+            (name + ": wrong parameters for the " + EventName(event) + " event of " + c.Label()).toStdString());
     }
 
     void Watch(QObject* object, Control* c)
@@ -576,11 +584,11 @@ struct Window::Impl {
 
     [[noreturn]] void NoSuchEvent(const Control& c, Event event) const
     {
-        throw FormError((c.Label() + ": a " + KindName(c.kind) + " has no " + EventName(event) + " event").toStdString());
+        throw FormError(
+            (c.Label() + ": a " + KindName(c.kind) + " has no " + EventName(event) + " event").toStdString());
     }
 
-    template <class Signal, class Sender>
-    void Connect(Sender* sender, Signal signal, std::function<void()> call)
+    template <class Signal, class Sender> void Connect(Sender* sender, Signal signal, std::function<void()> call)
     {
         connections.push_back(QObject::connect(sender, signal, q, [call] { Guarded(call); }));
     }
@@ -650,14 +658,30 @@ struct Window::Impl {
         // Scroll areas take their mouse presses on the viewport.
         auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget);
         switch (event) {
-        case Event::GotFocus: b.gotFocus = Expect<PlainHandler>(handler, *c, event, name); break;
-        case Event::LostFocus: b.lostFocus = Expect<PlainHandler>(handler, *c, event, name); break;
-        case Event::MouseEnter: b.mouseEnter = Expect<PlainHandler>(handler, *c, event, name); break;
-        case Event::MouseExit: b.mouseExit = Expect<PlainHandler>(handler, *c, event, name); break;
-        case Event::KeyDown: b.keyDown = Expect<KeyHandler>(handler, *c, event, name); break;
-        case Event::MouseDown: b.mouseDown = Expect<MouseDownHandler>(handler, *c, event, name); break;
-        case Event::MouseDrag: b.mouseDrag = Expect<MouseHandler>(handler, *c, event, name); break;
-        case Event::MouseUp: b.mouseUp = Expect<MouseHandler>(handler, *c, event, name); break;
+        case Event::GotFocus:
+            b.gotFocus = Expect<PlainHandler>(handler, *c, event, name);
+            break;
+        case Event::LostFocus:
+            b.lostFocus = Expect<PlainHandler>(handler, *c, event, name);
+            break;
+        case Event::MouseEnter:
+            b.mouseEnter = Expect<PlainHandler>(handler, *c, event, name);
+            break;
+        case Event::MouseExit:
+            b.mouseExit = Expect<PlainHandler>(handler, *c, event, name);
+            break;
+        case Event::KeyDown:
+            b.keyDown = Expect<KeyHandler>(handler, *c, event, name);
+            break;
+        case Event::MouseDown:
+            b.mouseDown = Expect<MouseDownHandler>(handler, *c, event, name);
+            break;
+        case Event::MouseDrag:
+            b.mouseDrag = Expect<MouseHandler>(handler, *c, event, name);
+            break;
+        case Event::MouseUp:
+            b.mouseUp = Expect<MouseHandler>(handler, *c, event, name);
+            break;
         case Event::DropObject:
             b.drop = Expect<DropHandler>(handler, *c, event, name);
             widget->setAcceptDrops(true);
@@ -675,7 +699,8 @@ struct Window::Impl {
             canvas->SetPaintHandler([h, &cc](Graphics& g, const QRect& area) { Guarded([&] { h(cc, g, area); }); });
             return;
         }
-        default: break;
+        default:
+            break;
         }
         Watch(widget, c);
         if (scrollArea)
@@ -1032,7 +1057,8 @@ QString Window::DumpText() const
     };
     QStringList lines;
     for (const ControlInfo& info : Dump()) {
-        const QString name = info.index == kNoIndex ? info.name : QStringLiteral("%1(%2)").arg(info.name).arg(info.index);
+        const QString name =
+            info.index == kNoIndex ? info.name : QStringLiteral("%1(%2)").arg(info.name).arg(info.index);
         const QRect& g = info.geometry;
         lines << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8 text=%9 help=%10")
                      .arg(name, info.kind)

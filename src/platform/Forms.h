@@ -50,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -58,7 +59,8 @@ class QComboBox;
 class QKeyEvent;
 class QMenuBar;
 
-namespace Forms {
+namespace Forms
+{
 
 // A failure of a form or of a lookup in it: a programming error, found by the first test.
 struct FormError : RuntimeError {
@@ -102,10 +104,10 @@ enum class Event {
     ValueChanged, // slider, scroll bar; also when code sets the value
     GotFocus,
     LostFocus,
-    KeyDown,    // bool (control, key): true consumes the key
-    MouseDown,  // bool (control, x, y): true claims the press, so MouseDrag and MouseUp follow
-    MouseDrag,  // (control, x, y)
-    MouseUp,    // (control, x, y)
+    KeyDown,   // bool (control, key): true consumes the key
+    MouseDown, // bool (control, x, y): true claims the press, so MouseDrag and MouseUp follow
+    MouseDrag, // (control, x, y)
+    MouseUp,   // (control, x, y)
     MouseEnter,
     MouseExit,
     Paint,      // canvas: (control, graphics, area)
@@ -124,11 +126,20 @@ struct Locks {
     {
         for (const char* p = text; *p; ++p) {
             switch (*p) {
-            case 'L': left = true; break;
-            case 'T': top = true; break;
-            case 'R': right = true; break;
-            case 'B': bottom = true; break;
-            case ' ': break;
+            case 'L':
+                left = true;
+                break;
+            case 'T':
+                top = true;
+                break;
+            case 'R':
+                right = true;
+                break;
+            case 'B':
+                bottom = true;
+                break;
+            case ' ':
+                break;
             default:
                 if (p == text && std::char_traits<char>::compare(text, "none", 5) == 0)
                     return;
@@ -145,8 +156,14 @@ struct ParentRef {
     int index = kNoIndex;
     int page = 0;
 };
-inline ParentRef In(const QString& name, int index = kNoIndex) { return {name, index, 0}; }
-inline ParentRef Page(const QString& panel, int page) { return {panel, kNoIndex, page}; }
+inline ParentRef In(const QString& name, int index = kNoIndex)
+{
+    return {name, index, 0};
+}
+inline ParentRef Page(const QString& panel, int page)
+{
+    return {panel, kNoIndex, page};
+}
 
 enum class Align { Default, Left, Center, Right };
 enum class ButtonType { Push = 0, Toggle = 1, Sticky = 2 }; // bevel buttons
@@ -159,34 +176,34 @@ struct ControlDef {
     ParentRef parent = {};
     int left = 0, top = 0, width = 0, height = 0; // window coordinates
     Locks locks = {};
-    int tab = -1;          // focus order among the controls of the same parent; ties by creation order
-    bool focus = true;     // false: never takes the keyboard focus
-    QString font = {};     // empty or "System": the application font; "SmallSystem": about 2 px smaller
-    int textSize = 0;      // pixels; 0: the font's standard size
+    int tab = -1;      // focus order among the controls of the same parent; ties by creation order
+    bool focus = true; // false: never takes the keyboard focus
+    QString font = {}; // empty or "System": the application font; "SmallSystem": about 2 px smaller
+    int textSize = 0;  // pixels; 0: the font's standard size
     bool bold = false, italic = false, underline = false;
-    QString text = {};     // caption or text, kept exactly; carriage returns show as line breaks
-    QString helpTag = {};  // tooltip, kept exactly
+    QString text = {};    // caption or text, kept exactly; carriage returns show as line breaks
+    QString helpTag = {}; // tooltip, kept exactly
     Align align = Align::Default;
     bool multiline = false; // labels wrap
     bool readOnly = false;
-    bool styled = false;    // text areas: rich text
+    bool styled = false; // text areas: rich text
     std::optional<Color> textColor = {}, fillColor = {}, borderColor = {};
-    int borderWidth = 1;    // rectangles and lines
+    int borderWidth = 1; // rectangles and lines
     bool visible = true, enabled = true;
-    QStringList rows = {};  // pop-up menu and list box rows (list box cells split at tabs)
-    QStringList headings = {}; // list box column headings (heading row shown when not empty)
-    int columns = 1;        // list box columns
+    QStringList rows = {};             // pop-up menu and list box rows (list box cells split at tabs)
+    QStringList headings = {};         // list box column headings (heading row shown when not empty)
+    int columns = 1;                   // list box columns
     std::optional<int> listIndex = {}; // chosen row; pop-up menus default to 0, list boxes to none
-    QStringList tabs = {};  // tab panel captions, one page each
-    int pages = 0;          // page panel page count
+    QStringList tabs = {};             // tab panel captions, one page each
+    int pages = 0;                     // page panel page count
     int minimum = 0, maximum = 100, value = 0, lineStep = 1, pageStep = 20;
     bool liveScroll = true; // sliders and scroll bars report every move, not only the release
     bool checked = false;   // check box ticked, radio button chosen, bevel button down
     ButtonType buttonType = ButtonType::Push;
-    bool isDefault = false; // Return presses it
-    bool isCancel = false;  // Escape presses it
-    std::function<PicturePtr()> picture = {}; // icon of a button, backdrop of a canvas, image of a well
-    int period = 0, mode = 0;            // timers: mode 0 off, 1 single shot, 2 repeating
+    bool isDefault = false;                               // Return presses it
+    bool isCancel = false;                                // Escape presses it
+    std::function<PicturePtr()> picture = {};             // icon of a button, backdrop of a canvas, image of a well
+    int period = 0, mode = 0;                             // timers: mode 0 off, 1 single shot, 2 repeating
     std::function<QWidget*(QWidget* parent)> create = {}; // custom controls
     std::vector<Event> events = {};
 };
@@ -221,8 +238,7 @@ struct Control {
     int page = 0;
 
     QWidget* widget() const { return qobject_cast<QWidget*>(object); }
-    template <class T>
-    T* as() const
+    template <class T> T* as() const
     {
         T* t = qobject_cast<T*>(object);
         if (!t)
@@ -239,50 +255,42 @@ using MouseHandler = std::function<void(const Control&, int x, int y)>;
 using PaintHandler = std::function<void(const Control&, Graphics& g, const QRect& area)>;
 using DropHandler = std::function<void(const Control&, const QStringList& paths)>;
 using CellHandler = std::function<bool(const Control&, int row, int column, int x, int y)>;
-using Handler = std::variant<PlainHandler, KeyHandler, MouseDownHandler, MouseHandler, PaintHandler, DropHandler,
-                             CellHandler>;
+using Handler =
+    std::variant<PlainHandler, KeyHandler, MouseDownHandler, MouseHandler, PaintHandler, DropHandler, CellHandler>;
 
 struct Binding {
     QString name = {}; // <control>_<event>
     Handler handler = {};
 };
 
-template <class W>
-Binding On(const char* name, W* w, void (W::*f)(const Control&))
+template <class W> Binding On(const char* name, W* w, void (W::*f)(const Control&))
 {
     return {name, PlainHandler([w, f](const Control& c) { (w->*f)(c); })};
 }
-template <class W>
-Binding On(const char* name, W* w, bool (W::*f)(const Control&, const QString&))
+template <class W> Binding On(const char* name, W* w, bool (W::*f)(const Control&, const QString&))
 {
     return {name, KeyHandler([w, f](const Control& c, const QString& k) { return (w->*f)(c, k); })};
 }
-template <class W>
-Binding On(const char* name, W* w, bool (W::*f)(const Control&, int, int))
+template <class W> Binding On(const char* name, W* w, bool (W::*f)(const Control&, int, int))
 {
     return {name, MouseDownHandler([w, f](const Control& c, int x, int y) { return (w->*f)(c, x, y); })};
 }
-template <class W>
-Binding On(const char* name, W* w, void (W::*f)(const Control&, int, int))
+template <class W> Binding On(const char* name, W* w, void (W::*f)(const Control&, int, int))
 {
     return {name, MouseHandler([w, f](const Control& c, int x, int y) { (w->*f)(c, x, y); })};
 }
-template <class W>
-Binding On(const char* name, W* w, void (W::*f)(const Control&, Graphics&, const QRect&))
+template <class W> Binding On(const char* name, W* w, void (W::*f)(const Control&, Graphics&, const QRect&))
 {
     return {name, PaintHandler([w, f](const Control& c, Graphics& g, const QRect& r) { (w->*f)(c, g, r); })};
 }
-template <class W>
-Binding On(const char* name, W* w, void (W::*f)(const Control&, const QStringList&))
+template <class W> Binding On(const char* name, W* w, void (W::*f)(const Control&, const QStringList&))
 {
     return {name, DropHandler([w, f](const Control& c, const QStringList& p) { (w->*f)(c, p); })};
 }
-template <class W>
-Binding On(const char* name, W* w, bool (W::*f)(const Control&, int, int, int, int))
+template <class W> Binding On(const char* name, W* w, bool (W::*f)(const Control&, int, int, int, int))
 {
-    return {name, CellHandler([w, f](const Control& c, int r, int col, int x, int y) {
-                return (w->*f)(c, r, col, x, y);
-            })};
+    return {name,
+            CellHandler([w, f](const Control& c, int r, int col, int x, int y) { return (w->*f)(c, r, col, x, y); })};
 }
 
 // Inside a window's Handlers(): binds the member function of that name, written once.
@@ -300,8 +308,9 @@ struct ControlInfo {
     bool enabled = false;
 };
 
-class Window : public QWidget {
-public:
+class Window : public QWidget
+{
+  public:
     // The form must outlive the window (a function-local static table).
     explicit Window(const FormDef& form);
     ~Window() override;
@@ -313,11 +322,7 @@ public:
 
     // The control of that name (and member index); throws FormError when there is none or when it
     // is not a T.
-    template <class T>
-    T* get(const QString& name, int index = kNoIndex) const
-    {
-        return control(name, index).as<T>();
-    }
+    template <class T> T* get(const QString& name, int index = kNoIndex) const { return control(name, index).as<T>(); }
     const Control& control(const QString& name, int index = kNoIndex) const;
     bool has(const QString& name, int index = kNoIndex) const;
     std::vector<const Control*> controls() const; // creation order
@@ -336,7 +341,7 @@ public:
     std::vector<ControlInfo> Dump() const;
     QString DumpText() const; // one line per control
 
-protected:
+  protected:
     virtual std::vector<Binding> Handlers() { return {}; }
     virtual void Event_Open() {}
     virtual void Event_Close() {}
@@ -354,14 +359,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Impl;
     friend struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-template <class W>
-QPointer<W>& SharedSlot()
+template <class W> QPointer<W>& SharedSlot()
 {
     static QPointer<W> current;
     return current;
@@ -369,8 +373,7 @@ QPointer<W>& SharedSlot()
 
 // The single shared window of a class: the open (or hidden) one, or a new one built from its
 // form. A closed window is built anew on the next request.
-template <class W>
-W& Instance()
+template <class W> W& Instance()
 {
     QPointer<W>& current = SharedSlot<W>();
     if (!current || current->IsClosed()) {
@@ -388,8 +391,7 @@ W& Instance()
 }
 
 // The shared window of a class when one is open or hidden, without building one.
-template <class W>
-W* Existing()
+template <class W> W* Existing()
 {
     QPointer<W>& current = SharedSlot<W>();
     return current && !current->IsClosed() ? current.data() : nullptr;

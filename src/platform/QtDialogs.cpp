@@ -5,16 +5,18 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
 #include <QThread>
 
-namespace Dialogs {
-namespace {
+namespace Dialogs
+{
+namespace
+{
 
 QWidget* ParentWidget(QObject* parent)
 {
@@ -30,11 +32,16 @@ void ToStderr(const QString& text)
 QMessageBox::Icon BoxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Note: return QMessageBox::Information;
-    case Icon::Caution: return QMessageBox::Warning;
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case Icon::Note:
+        return QMessageBox::Information;
+    case Icon::Caution:
+        return QMessageBox::Warning;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -91,8 +98,8 @@ int QtService::Ask(const Question& question)
     const QStringList buttons = question.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : question.buttons;
     std::vector<QPushButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton* button = box.addButton(buttons[i], i == question.cancelButton ? QMessageBox::RejectRole
-                                                                                    : QMessageBox::AcceptRole);
+        QPushButton* button =
+            box.addButton(buttons[i], i == question.cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         made.push_back(button);
     }
     box.setDefaultButton(made.front());
@@ -171,7 +178,8 @@ void InstallMessageBoxSink(bool echoToStderr)
         }
         // Waiting here for the main thread could deadlock with a box it is showing: hand the text
         // over and go on.
-        QMetaObject::invokeMethod(app, [text] { Dialogs::Ask(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text] { Dialogs::Ask(text); }, Qt::QueuedConnection);
     });
 }
 

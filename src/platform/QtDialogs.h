@@ -5,10 +5,12 @@
 // error and every question is answered as cancelled.
 #include "platform/Dialogs.h"
 
-namespace Dialogs {
+namespace Dialogs
+{
 
-class QtService : public Service {
-public:
+class QtService : public Service
+{
+  public:
     int Ask(const Question& question) override;
     QString OpenFile(const FileRequest& request) override;
     QStringList OpenFiles(const FileRequest& request) override;

@@ -1,5 +1,5 @@
-#include "platform/FormWidgets.h"
 #include "platform/Forms.h"
+#include "platform/FormWidgets.h"
 #include "platform/Graphics.h"
 
 #include "common/TestSupport.h"
@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,15 +21,14 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QMenuBar>
-#include <set>
 #include <QTreeWidget>
-#include <QMimeData>
 #include <QUrl>
+#include <set>
 
 using namespace Forms;
 
-namespace {
+namespace
+{
 
 const QString kCaption = "Line one\rLine two";
 const QString kTip = "Drop a photo here\r";
@@ -39,48 +40,183 @@ const FormDef& TestForm()
     static const FormDef form{
         .window = {.title = "Form Test", .width = 400, .height = 300, .minWidth = 300, .minHeight = 200},
         .controls = {
-            {.kind = Kind::Label, .name = "Caption", .left = 10, .top = 10, .width = 150, .height = 30, .font = "SmallSystem",
-             .text = kCaption, .helpTag = kTip, .multiline = true},
-            {.kind = Kind::GroupBox, .name = "GroupBoxx", .index = 5, .left = 240, .top = 40, .width = 140, .height = 100,
-             .locks = "T R", .tab = 2, .text = "Mode"},
-            {.kind = Kind::RadioButton, .name = "Mode", .index = 3, .parent = In("GroupBoxx", 5), .left = 250, .top = 85,
-             .width = 100, .height = 20, .tab = 1, .text = "Second", .events = {Event::Action}},
-            {.kind = Kind::RadioButton, .name = "Mode", .index = 0, .parent = In("GroupBoxx", 5), .left = 250, .top = 60,
-             .width = 100, .height = 20, .tab = 0, .text = "First", .checked = true, .events = {Event::Action}},
-            {.kind = Kind::GroupBox, .name = "GroupBoxx", .index = 2, .left = 20, .top = 40, .width = 200, .height = 100,
-             .locks = "L T R", .tab = 1, .text = "Text"},
-            {.kind = Kind::PushButton, .name = "OkButton", .parent = In("GroupBoxx", 2), .left = 130, .top = 60, .width = 80,
-             .height = 20, .locks = "T R", .tab = 1, .textSize = 12, .text = "OK", .isDefault = true,
+            {.kind = Kind::Label,
+             .name = "Caption",
+             .left = 10,
+             .top = 10,
+             .width = 150,
+             .height = 30,
+             .font = "SmallSystem",
+             .text = kCaption,
+             .helpTag = kTip,
+             .multiline = true},
+            {.kind = Kind::GroupBox,
+             .name = "GroupBoxx",
+             .index = 5,
+             .left = 240,
+             .top = 40,
+             .width = 140,
+             .height = 100,
+             .locks = "T R",
+             .tab = 2,
+             .text = "Mode"},
+            {.kind = Kind::RadioButton,
+             .name = "Mode",
+             .index = 3,
+             .parent = In("GroupBoxx", 5),
+             .left = 250,
+             .top = 85,
+             .width = 100,
+             .height = 20,
+             .tab = 1,
+             .text = "Second",
              .events = {Event::Action}},
-            {.kind = Kind::TextField, .name = "Field", .parent = In("GroupBoxx", 2), .left = 30, .top = 90, .width = 150,
-             .height = 22, .locks = "L T R", .tab = 0, .text = "start", .events = {Event::TextChange, Event::KeyDown}},
-            {.kind = Kind::TabPanel, .name = "TabPanel1", .left = 10, .top = 150, .width = 380, .height = 100,
-             .locks = "L T R", .tab = 3, .tabs = {"One", "Two"}},
-            {.kind = Kind::CheckBox, .name = "Tick", .parent = Page("TabPanel1", 1), .left = 20, .top = 190, .width = 100,
-             .height = 20, .focus = false, .text = "Tick", .checked = true, .events = {Event::Action}},
-            {.kind = Kind::PopupMenu, .name = "Choice", .parent = Page("TabPanel1", 2), .left = 20, .top = 190,
-             .width = 100, .height = 22, .rows = {"a", "b", "c"}, .listIndex = 1, .events = {Event::Change, Event::Open}},
-            {.kind = Kind::Slider, .name = "Level", .parent = Page("TabPanel1", 2), .left = 140, .top = 190,
-             .width = 100, .height = 20, .maximum = 255, .value = 40, .events = {Event::ValueChanged}},
-            {.kind = Kind::PagePanel, .name = "PagePanel1", .left = 10, .top = -1, .width = 100, .height = 10,
-             .locks = "L T R", .focus = false, .pages = 2},
-            {.kind = Kind::Label, .name = "PageText", .parent = Page("PagePanel1", 2), .left = 12, .top = 0, .width = 50,
-             .height = 9, .text = "bar"},
-            {.kind = Kind::Canvas, .name = "Canvas1", .left = 300, .top = 5, .width = 60, .height = 30,
+            {.kind = Kind::RadioButton,
+             .name = "Mode",
+             .index = 0,
+             .parent = In("GroupBoxx", 5),
+             .left = 250,
+             .top = 60,
+             .width = 100,
+             .height = 20,
+             .tab = 0,
+             .text = "First",
+             .checked = true,
+             .events = {Event::Action}},
+            {.kind = Kind::GroupBox,
+             .name = "GroupBoxx",
+             .index = 2,
+             .left = 20,
+             .top = 40,
+             .width = 200,
+             .height = 100,
+             .locks = "L T R",
+             .tab = 1,
+             .text = "Text"},
+            {.kind = Kind::PushButton,
+             .name = "OkButton",
+             .parent = In("GroupBoxx", 2),
+             .left = 130,
+             .top = 60,
+             .width = 80,
+             .height = 20,
+             .locks = "T R",
+             .tab = 1,
+             .textSize = 12,
+             .text = "OK",
+             .isDefault = true,
+             .events = {Event::Action}},
+            {.kind = Kind::TextField,
+             .name = "Field",
+             .parent = In("GroupBoxx", 2),
+             .left = 30,
+             .top = 90,
+             .width = 150,
+             .height = 22,
+             .locks = "L T R",
+             .tab = 0,
+             .text = "start",
+             .events = {Event::TextChange, Event::KeyDown}},
+            {.kind = Kind::TabPanel,
+             .name = "TabPanel1",
+             .left = 10,
+             .top = 150,
+             .width = 380,
+             .height = 100,
+             .locks = "L T R",
+             .tab = 3,
+             .tabs = {"One", "Two"}},
+            {.kind = Kind::CheckBox,
+             .name = "Tick",
+             .parent = Page("TabPanel1", 1),
+             .left = 20,
+             .top = 190,
+             .width = 100,
+             .height = 20,
+             .focus = false,
+             .text = "Tick",
+             .checked = true,
+             .events = {Event::Action}},
+            {.kind = Kind::PopupMenu,
+             .name = "Choice",
+             .parent = Page("TabPanel1", 2),
+             .left = 20,
+             .top = 190,
+             .width = 100,
+             .height = 22,
+             .rows = {"a", "b", "c"},
+             .listIndex = 1,
+             .events = {Event::Change, Event::Open}},
+            {.kind = Kind::Slider,
+             .name = "Level",
+             .parent = Page("TabPanel1", 2),
+             .left = 140,
+             .top = 190,
+             .width = 100,
+             .height = 20,
+             .maximum = 255,
+             .value = 40,
+             .events = {Event::ValueChanged}},
+            {.kind = Kind::PagePanel,
+             .name = "PagePanel1",
+             .left = 10,
+             .top = -1,
+             .width = 100,
+             .height = 10,
+             .locks = "L T R",
+             .focus = false,
+             .pages = 2},
+            {.kind = Kind::Label,
+             .name = "PageText",
+             .parent = Page("PagePanel1", 2),
+             .left = 12,
+             .top = 0,
+             .width = 50,
+             .height = 9,
+             .text = "bar"},
+            {.kind = Kind::Canvas,
+             .name = "Canvas1",
+             .left = 300,
+             .top = 5,
+             .width = 60,
+             .height = 30,
              .events = {Event::MouseDown, Event::MouseUp, Event::Paint}},
-            {.kind = Kind::Label, .name = "OnCanvas", .parent = In("Canvas1"), .left = 330, .top = 20, .width = 25,
-             .height = 12, .text = "x"},
-            {.kind = Kind::PushButton, .name = "CancelButton", .left = 300, .top = 270, .width = 80, .height = 20,
-             .locks = "R B", .tab = 4, .text = "Cancel", .isCancel = true, .events = {Event::Action}},
-            {.kind = Kind::Rectangle, .name = "Swatch", .left = 20, .top = 270, .width = 30, .height = 20, .locks = "L B",
-             .fillColor = 0xFF0000, .events = {Event::DropObject}},
+            {.kind = Kind::Label,
+             .name = "OnCanvas",
+             .parent = In("Canvas1"),
+             .left = 330,
+             .top = 20,
+             .width = 25,
+             .height = 12,
+             .text = "x"},
+            {.kind = Kind::PushButton,
+             .name = "CancelButton",
+             .left = 300,
+             .top = 270,
+             .width = 80,
+             .height = 20,
+             .locks = "R B",
+             .tab = 4,
+             .text = "Cancel",
+             .isCancel = true,
+             .events = {Event::Action}},
+            {.kind = Kind::Rectangle,
+             .name = "Swatch",
+             .left = 20,
+             .top = 270,
+             .width = 30,
+             .height = 20,
+             .locks = "L B",
+             .fillColor = 0xFF0000,
+             .events = {Event::DropObject}},
             {.kind = Kind::Timer, .name = "Timer1", .period = 1, .events = {Event::Action}},
         }};
     return form;
 }
 
-class TestWindow : public Window {
-public:
+class TestWindow : public Window
+{
+  public:
     TestWindow() : Window(TestForm()) {}
 
     QStringList log;
@@ -92,20 +228,20 @@ public:
     int resized = 0;
     void Record(const QString& entry) { log << entry; }
 
-protected:
+  protected:
     std::vector<Binding> Handlers() override
     {
-        return {FORMS_HANDLER(Mode_Action),     FORMS_HANDLER(OkButton_Action), FORMS_HANDLER(Field_TextChange),
-                FORMS_HANDLER(Field_KeyDown),   FORMS_HANDLER(Tick_Action),     FORMS_HANDLER(Choice_Change),
+        return {FORMS_HANDLER(Mode_Action),     FORMS_HANDLER(OkButton_Action),    FORMS_HANDLER(Field_TextChange),
+                FORMS_HANDLER(Field_KeyDown),   FORMS_HANDLER(Tick_Action),        FORMS_HANDLER(Choice_Change),
                 FORMS_HANDLER(Choice_Open),     FORMS_HANDLER(Level_ValueChanged), FORMS_HANDLER(Canvas1_MouseDown),
-                FORMS_HANDLER(Canvas1_MouseUp), FORMS_HANDLER(Canvas1_Paint),   FORMS_HANDLER(CancelButton_Action),
+                FORMS_HANDLER(Canvas1_MouseUp), FORMS_HANDLER(Canvas1_Paint),      FORMS_HANDLER(CancelButton_Action),
                 FORMS_HANDLER(Timer1_Action),   FORMS_HANDLER(Swatch_DropObject)};
     }
     void Event_Open() override { Record("Event_Open"); }
     void Event_Resized() override { ++resized; }
     void Event_Close() override { Record("Event_Close"); }
 
-private:
+  private:
     void Mode_Action(const Control& c) { Record("Mode_Action " + c.Label()); }
     void OkButton_Action(const Control&)
     {
@@ -135,7 +271,10 @@ private:
         Record(QStringLiteral("Canvas1_MouseDown %1,%2").arg(x).arg(y));
         return claimMouse;
     }
-    void Canvas1_MouseUp(const Control&, int x, int y) { Record(QStringLiteral("Canvas1_MouseUp %1,%2").arg(x).arg(y)); }
+    void Canvas1_MouseUp(const Control&, int x, int y)
+    {
+        Record(QStringLiteral("Canvas1_MouseUp %1,%2").arg(x).arg(y));
+    }
     void Canvas1_Paint(const Control&, Graphics& g, const QRect&)
     {
         g.ForeColor = 0x00FF00;
@@ -151,8 +290,9 @@ void FlushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class FormsTest : public ::testing::Test {
-protected:
+class FormsTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         window = new TestWindow;
@@ -266,9 +406,9 @@ TEST_F(FormsTest, KeysReachTheControlFirstThenTheDefaultAndCancelButtons)
     EXPECT_EQ(field->text(), "starta"); // "x" was swallowed by the handler
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_EQ(window->log, (QStringList{"Field_KeyDown a", "Field_TextChange starta", "Field_KeyDown x",
-                                        "Field_KeyDown \r", "OkButton_Action", "Field_KeyDown \x1b",
-                                        "CancelButton_Action"}));
+    EXPECT_EQ(window->log,
+              (QStringList{"Field_KeyDown a", "Field_TextChange starta", "Field_KeyDown x", "Field_KeyDown \r",
+                           "OkButton_Action", "Field_KeyDown \x1b", "CancelButton_Action"}));
     // Return and Escape are the form's own: the window is no dialog that would close on Escape.
     EXPECT_EQ(qobject_cast<QDialog*>(window.data()), nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -277,10 +417,14 @@ TEST_F(FormsTest, KeysReachTheControlFirstThenTheDefaultAndCancelButtons)
 TEST_F(FormsTest, TabOrderFollowsTheTabValuesWithinEachParentAndSkipsNoFocusControls)
 {
     const std::vector<QWidget*> expected = {
-        window->get<QLineEdit>("Field"),        window->get<QPushButton>("OkButton"),
-        window->get<QRadioButton>("Mode", 0),   window->get<QRadioButton>("Mode", 3),
-        window->get<TabPanel>("TabPanel1")->TabBar(), window->get<QComboBox>("Choice"),
-        window->get<QSlider>("Level"),          window->get<QPushButton>("CancelButton"),
+        window->get<QLineEdit>("Field"),
+        window->get<QPushButton>("OkButton"),
+        window->get<QRadioButton>("Mode", 0),
+        window->get<QRadioButton>("Mode", 3),
+        window->get<TabPanel>("TabPanel1")->TabBar(),
+        window->get<QComboBox>("Choice"),
+        window->get<QSlider>("Level"),
+        window->get<QPushButton>("CancelButton"),
     };
     // The focus chain also holds the parts of Qt's own widgets (the tab bar's scroll buttons).
     std::set<QWidget*> controls = {window->get<TabPanel>("TabPanel1")->TabBar()};
@@ -451,25 +595,27 @@ TEST(FormsWindow, ShowModalReturnsWhenTheWindowClosesOrHidesItself)
 }
 
 // A window over any table and any handlers, for the failures of the build.
-class TableWindow : public Window {
-public:
+class TableWindow : public Window
+{
+  public:
     TableWindow(const FormDef& form, std::vector<Binding> handlers) : Window(form), m_handlers(std::move(handlers)) {}
 
-protected:
+  protected:
     std::vector<Binding> Handlers() override { return m_handlers; }
     void Event_Resized() override { ++resized; }
 
-public:
+  public:
     int resized = 0;
 
-private:
+  private:
     std::vector<Binding> m_handlers;
 };
 
 TEST(FormsBuild, MistakesInATableFailTheBuild)
 {
     const PlainHandler nothing = [](const Control&) {};
-    const ControlDef button{.kind = Kind::PushButton, .name = "Go", .width = 10, .height = 10, .events = {Event::Action}};
+    const ControlDef button{
+        .kind = Kind::PushButton, .name = "Go", .width = 10, .height = 10, .events = {Event::Action}};
     const ControlDef box{.kind = Kind::GroupBox, .name = "Box", .width = 50, .height = 50};
     const struct {
         const char* what;
@@ -513,8 +659,13 @@ TEST(FormsBuild, MistakesInATableFailTheBuild)
 TEST(FormsBuild, TheFirstResizeComesWithShowingAndIsNotPassedOn)
 {
     static const FormDef form{.window = {.title = "Hidden", .width = 120, .height = 80, .visible = false},
-                              .controls = {{.kind = Kind::PushButton, .name = "Edge", .left = 100, .top = 10,
-                                            .width = 10, .height = 10, .locks = "T R"}}};
+                              .controls = {{.kind = Kind::PushButton,
+                                            .name = "Edge",
+                                            .left = 100,
+                                            .top = 10,
+                                            .width = 10,
+                                            .height = 10,
+                                            .locks = "T R"}}};
     auto* window = new TableWindow(form, {});
     window->Build();
     EXPECT_FALSE(window->isVisible());
@@ -532,24 +683,44 @@ TEST(FormsBuild, TheFirstResizeComesWithShowingAndIsNotPassedOn)
 
 TEST(FormsBuild, ListsButtonsAndMenusBehaveAsTheirKinds)
 {
-    static const FormDef form{
-        .window = {.title = "Kinds", .width = 300, .height = 200},
-        .controls = {
-            {.kind = Kind::ListBox, .name = "List", .width = 200, .height = 120, .rows = {"a\t1", "b\t2"},
-             .headings = {"Name", "Value"}, .events = {Event::CellClick}},
-            {.kind = Kind::BevelButton, .name = "Sticky", .left = 210, .width = 40, .height = 20, .text = "S",
-             .buttonType = ButtonType::Sticky},
-            {.kind = Kind::BevelButton, .name = "Toggle", .left = 210, .top = 30, .width = 40, .height = 20, .text = "T",
-             .buttonType = ButtonType::Toggle},
-            {.kind = Kind::PopupMenu, .name = "Fonts", .top = 150, .width = 100, .height = 22, .events = {Event::Change}},
-        }};
+    static const FormDef form{.window = {.title = "Kinds", .width = 300, .height = 200},
+                              .controls = {
+                                  {.kind = Kind::ListBox,
+                                   .name = "List",
+                                   .width = 200,
+                                   .height = 120,
+                                   .rows = {"a\t1", "b\t2"},
+                                   .headings = {"Name", "Value"},
+                                   .events = {Event::CellClick}},
+                                  {.kind = Kind::BevelButton,
+                                   .name = "Sticky",
+                                   .left = 210,
+                                   .width = 40,
+                                   .height = 20,
+                                   .text = "S",
+                                   .buttonType = ButtonType::Sticky},
+                                  {.kind = Kind::BevelButton,
+                                   .name = "Toggle",
+                                   .left = 210,
+                                   .top = 30,
+                                   .width = 40,
+                                   .height = 20,
+                                   .text = "T",
+                                   .buttonType = ButtonType::Toggle},
+                                  {.kind = Kind::PopupMenu,
+                                   .name = "Fonts",
+                                   .top = 150,
+                                   .width = 100,
+                                   .height = 22,
+                                   .events = {Event::Change}},
+                              }};
     QStringList log;
-    auto* window = new TableWindow(
-        form, {{"List_CellClick", CellHandler([&](const Control&, int row, int column, int, int) {
-                    log << QStringLiteral("cell %1,%2").arg(row).arg(column);
-                    return true; // handled: the row is not selected
-                })},
-               {"Fonts_Change", PlainHandler([&](const Control&) { log << "change"; })}});
+    auto* window =
+        new TableWindow(form, {{"List_CellClick", CellHandler([&](const Control&, int row, int column, int, int) {
+                                    log << QStringLiteral("cell %1,%2").arg(row).arg(column);
+                                    return true; // handled: the row is not selected
+                                })},
+                               {"Fonts_Change", PlainHandler([&](const Control&) { log << "change"; })}});
     window->Build();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Everything written to standard error while alive.
-class StderrCapture {
-public:
+class StderrCapture
+{
+  public:
     StderrCapture() : m_file(std::tmpfile())
     {
         std::fflush(stderr);
@@ -33,7 +35,7 @@ public:
         return QString::fromUtf8(in.readAll());
     }
 
-private:
+  private:
     void Restore()
     {
         if (m_saved < 0)
