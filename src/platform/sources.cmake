@@ -8,6 +8,17 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Imaging.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderItem.cpp
+  # The imaging kit's file operations: decoders, JPEG writing, colour profiles, file comment, icons,
+  # file types.
+  ${CMAKE_CURRENT_LIST_DIR}/CodecSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TiffCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeneralDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorProfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES

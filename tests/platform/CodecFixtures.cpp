@@ -1,0 +1,367 @@
+#include "CodecFixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <png.h>
+#include <tiffio.h>
+
+namespace fixtures {
+
+namespace {
+
+const QRgb kBlockColours[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x202020, 0xF0F0F0};
+
+QByteArray SaveProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+void SetDescription(cmsHPROFILE profile, const char* text)
+{
+    cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(mlu, "en", "US", text);
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, mlu);
+    cmsMLUfree(mlu);
+}
+
+} // namespace
+
+QImage BlockImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, 0xFF000000u | kBlockColours[(x / 16 + 3 * (y / 16)) % 8]);
+    return image;
+}
+
+::testing::AssertionResult BlocksMatch(const QImage& image, int tolerance)
+{
+    for (int y = 8; y + 8 <= image.height(); y += 16)
+        for (int x = 8; x + 8 <= image.width(); x += 16) {
+            const QRgb want = kBlockColours[(x / 16 + 3 * (y / 16)) % 8];
+            const QRgb got = image.pixel(x, y);
+            const int diff = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                       std::abs(qBlue(got) - qBlue(want))});
+            if (diff > tolerance)
+                return ::testing::AssertionFailure()
+                       << "block at (" << x << ", " << y << ") is " << std::hex << (got & 0xFFFFFF) << ", expected "
+                       << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+PicturePtr BlockPicture(int width, int height)
+{
+    return Picture::FromImage(BlockImage(width, height));
+}
+
+void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
+                  const std::vector<unsigned char>& samples, int quality)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = static_cast<J_COLOR_SPACE>(colorSpace);
+    jpeg_set_defaults(&cinfo);   // writes an Adobe marker for CMYK
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + size_t(cinfo.next_scanline) * width * components);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(out);
+}
+
+int EstimatedJpegQuality(const QString& path)
+{
+    // The luminance table of the JPEG standard (Annex K), which writers scale by the quality.
+    static const int kLuminance[64] = {
+        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!in)
+        return 0;
+    jpeg_decompress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    int found = 0;
+    if (const JQUANT_TBL* table = cinfo.quant_tbl_ptrs[0]) {
+        for (int q = 1; q <= 100 && !found; ++q) {
+            const int scale = q < 50 ? 5000 / q : 200 - q * 2;
+            bool all = true;
+            for (int i = 0; i < 64 && all; ++i)
+                all = table->quantval[i] == std::clamp((kLuminance[i] * scale + 50) / 100, 1, 255);
+            if (all)
+                found = q;
+        }
+    }
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    return found;
+}
+
+JfifDensity ReadJfifDensity(const QString& path)
+{
+    JfifDensity density;
+    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!in)
+        return density;
+    jpeg_decompress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.saw_JFIF_marker)
+        density = {cinfo.density_unit, cinfo.X_density, cinfo.Y_density};
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    return density;
+}
+
+void WriteTiff(const QString& path, const TiffSpec& spec)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    const int channels = spec.alpha ? 4 : 3;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(spec.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(spec.height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bitsPerSample));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    if (spec.alpha) {
+        const uint16_t kinds[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
+    }
+    if (spec.xResolution > 0) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, spec.xResolution);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.yResolution);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(spec.resolutionUnit));
+    }
+    if (!spec.icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(spec.icc.size()), spec.icc.constData());
+    const size_t rowValues = size_t(spec.width) * channels;
+    std::vector<uint8_t> row8(rowValues);
+    for (int y = 0; y < spec.height; ++y) {
+        const uint16_t* values = spec.samples.data() + y * rowValues;
+        if (spec.bitsPerSample == 16) {
+            TIFFWriteScanline(tif, const_cast<uint16_t*>(values), uint32_t(y), 0);
+        } else {
+            for (size_t i = 0; i < rowValues; ++i)
+                row8[i] = static_cast<uint8_t>(values[i]);
+            TIFFWriteScanline(tif, row8.data(), uint32_t(y), 0);
+        }
+    }
+    TIFFClose(tif);
+}
+
+void WritePng(const QString& path, int width, int height, const std::vector<uint8_t>& rgba, double gamma,
+              const QByteArray& icc)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma > 0)
+        png_set_gAMA(png, info, gamma);
+    if (!icc.isEmpty())
+        png_set_iCCP(png, info, "test", PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
+    png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dpi
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgba.data() + size_t(y) * width * 4);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
+void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes)
+{
+    QByteArray gif("GIF89a");
+    auto u16 = [&gif](int v) {
+        gif += char(v & 0xFF);
+        gif += char(v >> 8);
+    };
+    u16(width);
+    u16(height);
+    gif += char(0xF1);   // a global table of four colours
+    gif += char(0);
+    gif += char(0);
+    for (int i = 0; i < 4; ++i) {
+        gif += char(qRed(palette[i]));
+        gif += char(qGreen(palette[i]));
+        gif += char(qBlue(palette[i]));
+    }
+    gif += char(0x2C);
+    u16(0);
+    u16(0);
+    u16(width);
+    u16(height);
+    gif += char(0);
+    // LZW with a minimum code size of 2: a clear code before every two pixels keeps every code
+    // three bits wide, so no compression needs doing.
+    gif += char(2);
+    QByteArray data;
+    uint32_t bits = 0;
+    int count = 0;
+    auto emit = [&](int code) {
+        bits |= uint32_t(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (i % 2 == 0)
+            emit(4);
+        emit(indexes[i]);
+    }
+    emit(5);
+    if (count > 0)
+        data += char(bits & 0xFF);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += char(0);
+    gif += char(0x3B);
+    WriteAll(path, gif);
+}
+
+void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    const uint8_t version[4] = {1, 4, 0, 0};
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float neutral[3] = {1, 1, 1};
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(34892)   /* linear raw */);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_MAKE, "Inkvane");
+    TIFFSetField(tif, TIFFTAG_MODEL, "Test Camera");
+    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, version);
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Inkvane Test Camera");
+    TIFFSetField(tif, TIFFTAG_COLORMATRIX1, uint16_t(9), identity);
+    TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
+    TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, uint16_t(3), neutral);
+    std::vector<uint16_t> row(size_t(width) * 3);
+    for (int x = 0; x < width; ++x)
+        std::fill_n(&row[size_t(x) * 3], 3, x < width / 2 ? bright : dark);
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+    TIFFClose(tif);
+}
+
+QByteArray SrgbProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    return SaveProfile(profile);
+}
+
+QByteArray GrayProfile()
+{
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsFreeToneCurve(curve);
+    return SaveProfile(profile);
+}
+
+QByteArray CmykProfile()
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    SetDescription(profile, "Test CMYK");
+    return SaveProfile(profile);
+}
+
+QByteArray LargeRgbProfile()
+{
+    // Three different tabulated curves of 20,000 entries make the profile about 120 KB.
+    cmsToneCurve* curves[3];
+    for (int c = 0; c < 3; ++c) {
+        std::vector<cmsUInt16Number> table(20000);
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<cmsUInt16Number>(std::min<size_t>(65535, i * (65535 - c) / (table.size() - 1)));
+        curves[c] = cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()), table.data());
+    }
+    cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    for (cmsToneCurve* curve : curves)
+        cmsFreeToneCurve(curve);
+    SetDescription(profile, "Large test RGB");
+    return SaveProfile(profile);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ExifTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("exiftool"), arguments);
+    if (!process.waitForFinished(60000))
+        throw std::runtime_error("exiftool did not finish");
+    return process.readAllStandardOutput();
+}
+
+} // namespace fixtures

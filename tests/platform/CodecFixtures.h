@@ -1,0 +1,87 @@
+#pragma once
+// Image files made for the codec tests with the libraries themselves (or by hand where no writer
+// exists here), so each test knows exactly what a file holds.
+#include "platform/FolderItem.h"
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace fixtures {
+
+// A temp folder per test.
+class CodecTest : public ::testing::Test {
+public:
+    QTemporaryDir dir;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    FolderItemPtr Item(const QString& name) const { return FolderItem::Make(Path(name)); }
+};
+
+// A picture of flat 16x16 blocks in eight colours, so a lossy round trip stays close to it.
+PicturePtr BlockPicture(int width, int height);
+QImage BlockImage(int width, int height);
+// Compares the centre pixel of every whole block of `image` with the block picture's colour (JPEG
+// blurs colour edges, block centres stay true).
+::testing::AssertionResult BlocksMatch(const QImage& image, int tolerance);
+
+// Writes a JPEG with libjpeg from raw samples in the given colour space (JCS_CMYK, JCS_GRAYSCALE,
+// JCS_RGB): `components` bytes per pixel, rows top to bottom.
+void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
+                  const std::vector<unsigned char>& samples, int quality = 95);
+
+// The quality a JPEG was written with, told from its luminance quantisation table; 0 when it
+// matches none of the standard scaled tables.
+int EstimatedJpegQuality(const QString& path);
+
+// The JFIF density of a JPEG: unit, x, y.
+struct JfifDensity {
+    int unit = -1;
+    int x = 0;
+    int y = 0;
+};
+JfifDensity ReadJfifDensity(const QString& path);
+
+// A TIFF written with libtiff: RGB (optionally with unassociated alpha), 8 or 16 bits per sample,
+// `samples` holding that many values per pixel; a resolution with its unit; an optional profile.
+struct TiffSpec {
+    int width = 0;
+    int height = 0;
+    int bitsPerSample = 8;
+    bool alpha = false;
+    std::vector<uint16_t> samples;
+    float xResolution = 0;
+    float yResolution = 0;
+    int resolutionUnit = 2;
+    QByteArray icc;
+};
+void WriteTiff(const QString& path, const TiffSpec& spec);
+
+// A PNG written with libpng from 8-bit RGBA pixels, with an optional gAMA value and profile.
+void WritePng(const QString& path, int width, int height, const std::vector<uint8_t>& rgba, double gamma = 0,
+              const QByteArray& icc = {});
+
+// A GIF of up to four colours written by hand (Qt reads GIF but cannot write it).
+void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes);
+
+// A minimal linear DNG written with libtiff, as a camera-raw file: 16-bit grey samples, `bright`
+// in the left half and `dark` in the right half.
+void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark);
+
+// ICC profiles made with lcms2.
+QByteArray SrgbProfile();
+QByteArray GrayProfile();
+QByteArray CmykProfile();
+// An RGB profile of more than 65,519 bytes (more than one JPEG APP2 segment).
+QByteArray LargeRgbProfile();
+
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+
+// Runs exiftool with the arguments; its standard output.
+QByteArray ExifTool(const QStringList& arguments);
+
+} // namespace fixtures
