@@ -14,7 +14,6 @@
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -197,9 +196,12 @@ std::optional<qint64> MetadataWalk::OffsetEntry(const QString& key)
 {
     if (!m_dictionary->HasKey(key))
         return std::nullopt;
-    static const QRegularExpression plainDecimal(QStringLiteral("^-?[0-9]{1,18}$"));
+    // The entry's display text: plain decimal digits for an offset of an integer type; any other
+    // text (a tag of the wrong type) locates nothing.
     const QString text = m_dictionary->Text(key);
-    return plainDecimal.match(text).hasMatch() ? text.toLongLong() : 0;
+    bool ok = false;
+    const qint64 offset = text.toLongLong(&ok);
+    return ok && text == QString::number(offset) ? offset : 0;
 }
 
 void MetadataWalk::ReadExifSegment(qint64 markerPos, bool identified)

@@ -249,14 +249,22 @@ QString First(const QString& text)
     return text.trimmed().section(' ', 0, 0);
 }
 
-Verdict CompareNumber(const QString& key, QString ours, const QString& theirs)
+Verdict CompareNumber(const QString& key, QString ours, const QString& theirs,
+                      const std::optional<std::pair<qint64, qint64>>& raw)
 {
     static const QRegularExpression unit(QStringLiteral("^f |( sec| mm| EV| pixels)$"));
     ours = ours.remove(unit).trimmed();
     const QString first = First(theirs);
-    // A ratio with a zero denominator is shown as it is stored; exiftool has no number for it.
-    if (ours.endsWith("/0") || first == "inf" || first == "-inf" || first == "undef")
-        return {first == "inf" || first == "-inf" || first == "undef", "zero denominator"};
+    // exiftool has no number for a ratio with a zero denominator: its raw numerator and
+    // denominator tell what the reader must show (0 for 0/0, N/0 or, for the tags shown by their
+    // numerator alone, N).
+    if (first == "inf" || first == "-inf" || first == "undef") {
+        if (!raw)
+            return {false, "zero denominator, no raw value"};
+        const QString n = QString::number(raw->first);
+        const bool agree = raw->second == 0 && (raw->first == 0 ? ours == "0" : ours == n + "/0" || ours == n);
+        return {agree, "zero denominator " + n + "/0"};
+    }
     const std::optional<double> b = Number(first);
     if (!b)
         return {ours == first, {}};
@@ -305,7 +313,8 @@ Verdict CompareCode(const QString& key, const QString& ours, const QString& thei
     return {match.hasMatch() && match.captured(2).toDouble() == *code, {}};
 }
 
-Verdict Compare(const Tag& tag, const QString& ours, const QString& theirs, qint64 tiffBase)
+Verdict Compare(const Tag& tag, const QString& ours, const QString& theirs, qint64 tiffBase,
+                const std::optional<std::pair<qint64, qint64>>& raw)
 {
     switch (tag.kind) {
     case Kind::Text: {
@@ -326,7 +335,7 @@ Verdict Compare(const Tag& tag, const QString& ours, const QString& theirs, qint
         return {QString(ours).remove(notDigit) == QString(theirs).remove(notDigit), {}};
     }
     case Kind::Number:
-        return CompareNumber(tag.ours, ours, theirs);
+        return CompareNumber(tag.ours, ours, theirs, raw);
     case Kind::Code:
         return CompareCode(tag.ours, ours, theirs);
     case Kind::Version: {
@@ -377,6 +386,24 @@ qint64 TiffBase(const QString& path)
         pos += 2 + ((byte(pos + 2) << 8) | byte(pos + 3));
     }
     return -1;
+}
+
+// The stored numerator and denominator of a rational tag, from exiftool's listing of the raw
+// directory entries ("FNumber = 9 (9/1)").
+std::optional<std::pair<qint64, qint64>> RawRatio(const QString& path, const QString& name)
+{
+    QProcess exiftool;
+    exiftool.start("exiftool", {"-v2", path});
+    if (!exiftool.waitForFinished(60000))
+        return std::nullopt;
+    const QRegularExpression line("^[ |]*[0-9]+\\)\\s+" + QRegularExpression::escape(name) +
+                                  " = .*\\((-?[0-9]+)/(-?[0-9]+)\\)\\s*$");
+    for (const QString& text : QString::fromUtf8(exiftool.readAllStandardOutput()).split('\n')) {
+        const auto match = line.match(text);
+        if (match.hasMatch())
+            return std::make_pair(match.captured(1).toLongLong(), match.captured(2).toLongLong());
+    }
+    return std::nullopt;
 }
 
 std::optional<QJsonArray> RunExiftool(const QStringList& files)
@@ -456,8 +483,14 @@ int main(int argc, char** argv)
             }
             ++compared;
             Verdict verdict{false, "missing"};
-            if (ours && ours->HasKey(tag.ours))
-                verdict = Compare(tag, oursText, values.first(), TiffBase(file));
+            if (ours && ours->HasKey(tag.ours)) {
+                std::optional<std::pair<qint64, qint64>> raw;
+                if (tag.kind == Kind::Number && QStringList{"inf", "-inf", "undef"}.contains(First(values.first()))) {
+                    for (const char* name : tag.theirs)
+                        raw = raw ? raw : RawRatio(file, QString::fromLatin1(name));
+                }
+                verdict = Compare(tag, oursText, values.first(), TiffBase(file), raw);
+            }
             if (verdict.agree)
                 ++agreed;
             out << line << (verdict.agree ? "agree" : "DIFFER") << (verdict.note.isEmpty() ? "" : " (" + verdict.note + ")")
