@@ -1,0 +1,134 @@
+#include "engine/Tokens.h"
+
+#include "engine/MetadataReaders.h"
+#include "platform/CatchAll.h"
+#include "platform/Errors.h"
+#include "platform/FileType.h"
+#include "platform/ImageCodecs.h"
+#include "platform/Messages.h"
+#include "platform/Num.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kFileName = QStringLiteral("<!--ZippetFileName-->");
+const QString kFileNameWithoutExtension = QStringLiteral("<!--ZippetFileNameWOextension-->");
+const QString kFileSize = QStringLiteral("<!--ZippetFileSize-->");
+const QString kFileType = QStringLiteral("<!--ZippetFileType-->");
+const QString kCreationDate = QStringLiteral("<!--ZippetCreationDate-->");
+const QString kModifiedDate = QStringLiteral("<!--ZippetModifiedDate-->");
+const QString kImageWidth = QStringLiteral("<!--ZippetImgWidth-->");
+const QString kImageHeight = QStringLiteral("<!--ZippetImgHeight-->");
+const QString kMetadataPrefix = QStringLiteral("<!--EXIF...");
+const QString kMetadataSuffix = QStringLiteral("-->");
+const QString kLeftoverPattern = QStringLiteral("<!--[^>]*>");
+const QString kSizePattern = QStringLiteral("#.##");
+const QString kSizeUnit = QStringLiteral(" kb");
+constexpr int kLeftoverPasses = 7;
+
+const QString kCreateNewDescFailed = QStringLiteral("Error in CreateNewDesc");
+const QString kNoExtensionFailed = QStringLiteral("Error in the GetPreviousFileNoextension");
+const QString kUnableToOpen = QStringLiteral("unable to open picture");
+
+bool Has(const QString& text, const QString& token)
+{
+    return text.contains(token, Qt::CaseInsensitive);
+}
+
+void ReplaceAll(QString& text, const QString& token, const QString& value)
+{
+    text.replace(token, value, Qt::CaseInsensitive);
+}
+
+// The long date form of the user's system settings.
+QString LongDate(const QDateTime& when)
+{
+    if (!when.isValid())
+        throw RuntimeError("the file has no such date");
+    return QLocale::system().toString(when.date(), QLocale::LongFormat);
+}
+
+} // namespace
+
+QString Prefs::CreateNewDesc(const FolderItemPtr& file, const QString& text)
+{
+    return CatchAll(kCreateNewDescFailed, [&]() -> QString {
+        QString result = text;
+        if (Has(result, kFileName))
+            ReplaceAll(result, kFileName, Deref(file).Name());
+        if (Has(result, kFileNameWithoutExtension))
+            ReplaceAll(result, kFileNameWithoutExtension, WaterVars::GetFileNameNoExtension(Deref(file).Name()));
+        if (Has(result, kFileSize))
+            ReplaceAll(result, kFileSize, Format(static_cast<double>(Deref(file).Length()) / 1024.0, kSizePattern) + kSizeUnit);
+        if (Has(result, kFileType))
+            ReplaceAll(result, kFileType, FileTypeName(file));
+        if (Has(result, kCreationDate))
+            ReplaceAll(result, kCreationDate, LongDate(Deref(file).CreationDate()));
+        if (Has(result, kModifiedDate))
+            ReplaceAll(result, kModifiedDate, LongDate(Deref(file).ModificationDate()));
+
+        if (Has(result, kImageWidth) || Has(result, kImageHeight)) {
+            const PicturePtr picture = OpenPictureCascade(file);
+            if (!picture) {
+                MsgBox(kUnableToOpen);
+                ReplaceAll(result, kImageWidth, QString());
+                ReplaceAll(result, kImageHeight, QString());
+            } else {
+                if (Has(result, kImageWidth))
+                    ReplaceAll(result, kImageWidth, Str(picture->Width()));
+                if (Has(result, kImageHeight))
+                    ReplaceAll(result, kImageHeight, Str(picture->Height()));
+            }
+        }
+
+        if (Has(result, kMetadataPrefix) && file) {
+            const std::unique_ptr<IPTCpicture> reader = NewMetadataReader();
+            reader->ProcessHeader(file);
+            if (const DictionaryPtr metadata = reader->imgEXIF) {
+                const QStringList keys = metadata->Keys();
+                for (const QString& key : keys) {
+                    const QString token = kMetadataPrefix + key + kMetadataSuffix;
+                    if (Has(result, token))
+                        ReplaceAll(result, token, metadata->Value(key).toString());
+                }
+            }
+        }
+
+        // Each pass removes the first leftover token still in the text; an eighth one stays.
+        static const QRegularExpression leftover(kLeftoverPattern);
+        for (int pass = 0; pass < kLeftoverPasses; ++pass) {
+            const QRegularExpressionMatch match = leftover.match(result);
+            if (!match.hasMatch())
+                break;
+            result.remove(match.capturedStart(), match.capturedLength());
+        }
+        return result;
+    });
+}
+
+QString WaterVars::GetFileNameNoExtension(const QString& name)
+{
+    return CatchAll(kNoExtensionFailed, [&]() -> QString {
+        const int dot = static_cast<int>(name.lastIndexOf('.'));
+        if (dot < 0)
+            return name;
+        const QString lastField = name.mid(dot + 1);
+        return name.left(name.size() - lastField.size() - 1);
+    });
+}
+
+PicturePtr OpenPictureCascade(const FolderItemPtr& file)
+{
+    Deref(file);
+    if (PicturePtr picture = PictureOpen(file))
+        return picture;
+    if (PicturePtr picture = OpenAsJPEGMBS(file, true))
+        return picture;
+    if (TiffPictureMBSPtr tiff = OpenAsTiffMBS(file, false); tiff && tiff->Pict)
+        return tiff->Pict;
+    if (PNGPictureMBSPtr png = OpenAsPNGMBS(file, 0.0f, false); png && png->Pict)
+        return png->Pict;
+    return nullptr;
+}
