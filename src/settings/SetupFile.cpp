@@ -2,14 +2,15 @@
 
 #include "app/App.h"
 #include "engine/FrameVars.h"
+#include "engine/Tokens.h"
 #include "engine/WaterVars.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
+#include "platform/ImageCodecs.h"
 #include "settings/GetFolderItemModule.h"
 #include "settings/Prefs.h"
 #include "settings/SettingsFiles.h"
 #include "settings/SettingsText.h"
-#include "settings/SetupPictures.h"
 
 #include <QHash>
 #include <vector>
@@ -179,7 +180,7 @@ void LoadWatermarkPicture(const QString& path)
         return;
     const FolderItemPtr file = GetFolderItemModule::GetFolderItemFromAbsolutePath(path);
     if (file && file->Exists())
-        WaterVars::WIpicture = OpenWatermarkPicture(*file);
+        WaterVars::WIpicture = OpenPictureCascade(file);
 }
 
 void LoadFramePicture(const QString& path)
@@ -187,9 +188,12 @@ void LoadFramePicture(const QString& path)
     // An empty path keeps the frame picture that is already chosen.
     if (path.isEmpty())
         return;
-    FrameVars::Single_image_frame_path = GetFolderItem(path);
-    FolderItemPtr file = FrameVars::Single_image_frame_path;
-    FrameVars::Single_image_frame = OpenAsPicture(Deref(file));
+    const FolderItemPtr file = GetFolderItem(path);
+    FrameVars::Single_image_frame_path = file;
+    // A text that names no file fails the entry; the frame picture stays as it was.
+    if (!file)
+        throw NilObjectException();
+    FrameVars::Single_image_frame = PictureOpen(file);
 }
 
 } // namespace

@@ -5,7 +5,6 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SettingsText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SetupFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SetupPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OptionsFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupDefaults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SavedSetups.cpp
