@@ -8,6 +8,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libtiff-dev libpng-dev zlib1g-dev
   libraw-dev liblcms2-dev libarchive-dev
   libimage-exiftool-perl
+  libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb fonts-dejavu-core fonts-liberation2
 )

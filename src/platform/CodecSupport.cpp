@@ -6,8 +6,12 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,12 +91,78 @@ bool FitsInMemory(qint64 width, qint64 height, int bytesPerPixel)
     return width * height * bytesPerPixel <= PictureMemoryShare();
 }
 
+namespace {
+
+// Pictures of camera size get their rows in huge pages where the system offers them, and the rows
+// of the last such picture freed are kept for the next one: a fresh 24-megapixel picture otherwise
+// costs some 23,000 page faults and the zeroing of 96 MB by the kernel, a sixth of the time its
+// decoding takes, for every photo of a folder run.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct Rows {
+    void* data = nullptr;
+    size_t size = 0;
+};
+
+std::mutex g_spareMutex;
+Rows g_spare;
+
+Rows TakeRows(size_t bytes)
+{
+    const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    Rows old;
+    {
+        std::lock_guard lock(g_spareMutex);
+        // Reuse the spare when it fits without wasting more than half of it.
+        if (g_spare.data && g_spare.size >= size && g_spare.size / 2 <= size)
+            return std::exchange(g_spare, Rows{});
+        old = std::exchange(g_spare, Rows{});
+    }
+    std::free(old.data);
+    Rows rows;
+    if (::posix_memalign(&rows.data, kHugePage, size) != 0)
+        return {};
+    rows.size = size;
+    ::madvise(rows.data, size, MADV_HUGEPAGE);
+    return rows;
+}
+
+void GiveBackRows(void* info)
+{
+    auto* rows = static_cast<Rows*>(info);
+    Rows old;
+    {
+        std::lock_guard lock(g_spareMutex);
+        old = std::exchange(g_spare, *rows);
+    }
+    std::free(old.data);
+    delete rows;
+}
+
+QImage NewLargeImage(int width, int height, QImage::Format format, int bytesPerPixel)
+{
+    const qsizetype stride = (qsizetype(width) * bytesPerPixel + 3) & ~qsizetype(3);
+    auto* rows = new Rows(TakeRows(size_t(stride) * size_t(height)));
+    if (!rows->data) {
+        delete rows;
+        return {};
+    }
+    QImage image(static_cast<uchar*>(rows->data), width, height, stride, format, GiveBackRows, rows);
+    if (image.isNull())
+        GiveBackRows(rows);
+    return image;
+}
+
+} // namespace
+
 QImage NewImage(int width, int height, QImage::Format format)
 {
     const int bytesPerPixel = std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
     if (!FitsInMemory(width, height, bytesPerPixel))
         return {};
     try {
+        if (qint64(width) * height * bytesPerPixel >= qint64(kHugePage) * 4)
+            return NewLargeImage(width, height, format, bytesPerPixel);
         return QImage(width, height, format);   // null when the allocation fails
     } catch (const std::bad_alloc&) {
         return {};
