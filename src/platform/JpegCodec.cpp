@@ -120,6 +120,7 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
                               QImage::Format_RGB32);
     if (d.image.isNull())
         return false;
+    ReadResolution(d);   // before decoding, so a damaged file's picture has it too
     if (cmyk)
         d.cmykRow.resize(size_t(d.cinfo.output_width) * 4);
 
@@ -147,7 +148,6 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
         if (jpeg_read_scanlines(&d.cinfo, rows, n) == 0)
             break;
     }
-    ReadResolution(d);
     jpeg_finish_decompress(&d.cinfo);
     return true;
 }
@@ -165,8 +165,6 @@ PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
     d->created = true;
     if (!RunDecode(*d, in, allowDamaged))
         return nullptr;
-    if (d->image.dotsPerMeterX() <= 0)
-        codec::SetDpi(d->image, 72, 72);
     return codec::ToPicture(std::move(d->image));
 }
 

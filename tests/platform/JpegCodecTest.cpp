@@ -202,6 +202,7 @@ TEST_F(JpegCodecTest, DamageThatStopsTheDecoderNeedsAllowDamaged)
     PicturePtr damaged = OpenAsJPEGMBS(Item("broken.jpg"), true);
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->Width(), 256);
+    EXPECT_EQ(HorizontalResolution(damaged), 72);
     EXPECT_TRUE(BlocksMatch(damaged->Image().copy(0, 0, 256, 32), 8));
     EXPECT_FALSE(OpenAsJPEGMBS(Item("broken.jpg"), false));
     EXPECT_FALSE(PictureOpen(Item("broken.jpg")));
