@@ -1,6 +1,10 @@
 # Sources of src/batch. Paths relative to this file: ${CMAKE_CURRENT_LIST_DIR}/Name.cpp
 # Core files (no Qt Widgets):
 list(APPEND INKVANE_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/OutputNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifTool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Thumbnails.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES

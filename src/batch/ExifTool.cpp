@@ -1,0 +1,218 @@
+#include "batch/ExifTool.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace ExifTool {
+namespace {
+
+const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
+const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
+const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
+                               QStringLiteral("-")};
+// Printed by the kept process after each command, followed by that command's exit status.
+const QByteArray kStatusLine = "inkvane-status ";
+const int kQuitWaitMs = 5000;
+
+QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath)
+{
+    return {kOverwriteOriginal, kTagsFromFile, sourcePath, destinationPath};
+}
+
+// A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
+// every tool process together with the program.
+void EndWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+// exiftool expands %d, %f and %e in the -tagsFromFile file name and has no escape for "%" ("%%f"
+// expands all the same), so a source whose path holds a "%" is handed over through a link with a
+// plain name in a private temporary folder.
+class PlainSourcePath {
+public:
+    explicit PlainSourcePath(const QString& path)
+    {
+        if (!path.contains('%')) {
+            m_path = path;
+            return;
+        }
+        QString base = QDir::tempPath();
+        if (base.contains('%'))
+            base = QStringLiteral("/tmp");
+        m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/inkvane-exif-XXXXXX"));
+        if (!m_folder->isValid())
+            return;
+        // The extension is kept when it is plain, as it helps the tool tell the file's type.
+        static const QRegularExpression plainExtension(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+        const QString extension = QFileInfo(path).suffix();
+        const QString link = m_folder->filePath(QStringLiteral("source") +
+                                                (plainExtension.match(extension).hasMatch() ? "." + extension : QString()));
+        if (QFile::link(path, link))
+            m_path = link;
+    }
+    // Empty when no plain path could be made.
+    QString Path() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+bool RunOnce(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    // The tool's report is not used.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    EndWithParent(process);
+    process.start();
+    if (!process.waitForStarted(TimeLimitMs))
+        return false;
+    if (!process.waitForFinished(TimeLimitMs)) {
+        process.kill();
+        process.waitForFinished(kQuitWaitMs);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// One exiftool process reading commands from its input ("-stay_open True -@ -"): one argument per
+// line, each command closed by a numbered "-execute", after which the tool prints "{readyN}". The
+// command's exit status is printed just before that through "-echo3".
+class KeptProcess {
+public:
+    explicit KeptProcess(const QString& program)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(kStayOpen);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        EndWithParent(m_process);
+        m_process.start();
+        m_started = m_process.waitForStarted(TimeLimitMs);
+    }
+
+    ~KeptProcess()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("-stay_open\nFalse\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kQuitWaitMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kQuitWaitMs);
+        }
+    }
+
+    // The command's exit status was 0 (true) or not (false); nothing when the process did not
+    // start, died or did not answer in time - it is then of no further use.
+    std::optional<bool> Run(const QStringList& arguments)
+    {
+        if (!m_started)
+            return std::nullopt;
+        const QByteArray number = QByteArray::number(++m_commands);
+        QByteArray command;
+        for (const QString& argument : arguments)
+            command += QFile::encodeName(argument) + '\n';
+        command += "-echo3\n" + kStatusLine + "${status}\n";
+        command += "-execute" + number + '\n';
+        m_process.write(command);
+
+        const QByteArray ready = "{ready" + number + "}\n";
+        const QDeadlineTimer deadline(TimeLimitMs);
+        while (true) {
+            m_output += m_process.readAllStandardOutput();
+            const qsizetype at = m_output.indexOf(ready);
+            if (at >= 0 && (at == 0 || m_output.at(at - 1) == '\n')) {
+                const QByteArray report = m_output.left(at);
+                m_output.remove(0, at + ready.size());
+                const qsizetype status = report.lastIndexOf(kStatusLine);
+                if (status < 0)
+                    return false;
+                const QByteArray code = report.mid(status + kStatusLine.size()).trimmed();
+                return code == "0";
+            }
+            if (m_process.state() != QProcess::Running || deadline.hasExpired())
+                break;
+            m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        }
+        m_process.kill();
+        m_process.waitForFinished(kQuitWaitMs);
+        return std::nullopt;
+    }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+    qint64 m_commands = 0;
+    QByteArray m_output;
+};
+
+struct Session {
+    int depth = 0;
+    std::map<QString, std::unique_ptr<KeptProcess>> processes;
+};
+
+Session& KeptSession()
+{
+    static Session session;
+    return session;
+}
+
+// The kept process reads one argument per line, so a path with a line break goes to a process of
+// its own.
+bool FitsOnLines(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        if (argument.contains('\n') || argument.contains('\r'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath)
+{
+    if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/'))
+        return false;
+    const PlainSourcePath source(sourcePath);
+    if (source.Path().isEmpty())
+        return false;
+    const QStringList arguments = CopyArguments(source.Path(), destinationPath);
+
+    Session& session = KeptSession();
+    if (session.depth == 0 || !FitsOnLines(arguments))
+        return RunOnce(program, arguments);
+    std::unique_ptr<KeptProcess>& process = session.processes[program];
+    if (!process)
+        process = std::make_unique<KeptProcess>(program);
+    const std::optional<bool> result = process->Run(arguments);
+    if (!result) {
+        session.processes.erase(program);
+        return false;
+    }
+    return *result;
+}
+
+KeptRunning::KeptRunning() { ++KeptSession().depth; }
+
+KeptRunning::~KeptRunning()
+{
+    Session& session = KeptSession();
+    if (--session.depth == 0)
+        session.processes.clear();
+}
+
+} // namespace ExifTool

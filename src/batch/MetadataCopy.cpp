@@ -1,0 +1,46 @@
+#include "batch/MetadataCopy.h"
+
+#include "batch/ExifTool.h"
+#include "platform/CatchAll.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "settings/Prefs.h"
+
+namespace WaterVars {
+namespace {
+
+const QString kSupportFolderName = QStringLiteral("Support");
+const QString kToolName = QStringLiteral("exiftool");
+// The tool as the search path finds it.
+const QString kSearchPathTool = QStringLiteral("exiftool");
+
+const QString kNoSupportFolderItem = QStringLiteral("Can not copy metadata, missing support folder (f=nil)");
+const QString kNoSupportFolder = QStringLiteral("Can not copy metadata, missing support folder (f.exists=false)");
+const QString kNoTool = QStringLiteral("Can not copy metadata, missing exiftool");
+const QString kCopyFailed = QStringLiteral("Error in copyMetaData");
+
+} // namespace
+
+void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
+{
+    CatchAll(kCopyFailed, [&] {
+        const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
+        if (!support)
+            MsgBox(kNoSupportFolderItem);
+        else if (!support->Exists())
+            MsgBox(kNoSupportFolder);
+        const FolderItemPtr tool = Deref(support).Child(kToolName);
+        // Without its own copy the program still tries it, then the search path's.
+        if (!tool || !tool->Exists())
+            MsgBox(kNoTool);
+
+        const QString sourcePath = Deref(source).AbsolutePath();
+        const QString destinationPath = Deref(destination).AbsolutePath();
+        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath))
+            return;
+        // A failed fallback leaves the output as written, without the source's metadata.
+        ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath);
+    });
+}
+
+} // namespace WaterVars

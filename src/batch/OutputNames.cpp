@@ -1,0 +1,113 @@
+#include "batch/OutputNames.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/Num.h"
+#include "settings/Prefs.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace OutputNames {
+namespace {
+
+const QString kNumberPattern = QStringLiteral("0000");
+const QString kNumberSeparator = QStringLiteral("-");
+const QString kJpegExtension = QStringLiteral(".jpeg");
+const QString kAcceptedJpeg = QStringLiteral("jpeg");
+const QString kAcceptedJpg = QStringLiteral("jpg");
+
+const QString kSameFileMessage = QStringLiteral("You have selected to save the same file as the original");
+const QString kSameFileExplanation = QStringLiteral(
+    "You have selected to save the same file as the original and this will replace the original, "
+    "Click save if this is ok and Cancel if not. ");
+const QString kIrreversibleNote = QStringLiteral("Note that watermarking is not reversible.");
+const QString kEndOfLine = QStringLiteral("\n");
+const QString kSaveButton = QStringLiteral("Save");
+const QString kCancelButton = QStringLiteral("Cancel");
+const QString kUserCanceled = QStringLiteral("User canceled");
+
+} // namespace
+
+QString NameExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+QString NameBase(const QString& name)
+{
+    // Everything before the last "." - cutting at the first occurrence of ".ext" instead would make
+    // "x.jpg.jpg" and "x.jpg" (or "a.jpgx.jpg" and "a.jpg") the same output, and in a folder run the
+    // second output would silently replace the first.
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString OutputName(const QString& name)
+{
+    if (!Prefs::renameimage)
+        return name;
+    const QString extension = NameExtension(name);
+    if (Prefs::renameimagenumbering) {
+        const QString numbered = Prefs::renameImageBefore + kNumberSeparator +
+                                 Format(Prefs::renameimagenumber, kNumberPattern) + Prefs::renameimageafter +
+                                 "." + extension;
+        // The counter wraps like the 32-bit value it is instead of overflowing.
+        Prefs::renameimagenumber = static_cast<int32_t>(static_cast<uint32_t>(Prefs::renameimagenumber) + 1u);
+        return numbered;
+    }
+    return Prefs::renameImageBefore + NameBase(name) + Prefs::renameimageafter + "." + extension;
+}
+
+FolderItemPtr JpegOutputFile(const FolderItemPtr& output)
+{
+    const FolderItem& item = Deref(output);
+    const QString extension = NameExtension(item.Name());
+    if (extension.compare(kAcceptedJpeg, Qt::CaseInsensitive) == 0 ||
+        extension.compare(kAcceptedJpg, Qt::CaseInsensitive) == 0)
+        return output;
+    return Deref(item.Parent()).Child(item.Name() + kJpegExtension);
+}
+
+bool SameFile(const FolderItem& a, const FolderItem& b)
+{
+    if (a.AbsolutePath().compare(b.AbsolutePath(), Qt::CaseInsensitive) == 0)
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a.AbsolutePath()).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b.AbsolutePath()).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool ConfirmSameFile(const FolderItemPtr& output, const FolderItemPtr& source)
+{
+    const FolderItem& out = Deref(output);
+    const FolderItem& src = Deref(source);
+    if (!Prefs::MarkSingleImage)
+        return true;
+    bool same = SameFile(out, src);
+    // The file actually written may be the ".jpeg" sibling of the output ("scan" -> "scan.jpeg"),
+    // which replaces a source of that name just the same.
+    if (!same && out.Parent())
+        same = SameFile(*JpegOutputFile(output), src);
+    if (!same)
+        return true;
+
+    Dialogs::Question question;
+    question.icon = Dialogs::Icon::Caution;
+    question.text = kSameFileMessage;
+    question.explanation = kSameFileExplanation + kEndOfLine + kEndOfLine + kIrreversibleNote;
+    question.buttons = {kSaveButton, kCancelButton};
+    question.cancelButton = 1;
+    // Only the "Save" button goes on: a box closed any other way leaves the source untouched.
+    if (Dialogs::Instance().Ask(question) == 0)
+        return true;
+    MsgBox(kUserCanceled);
+    return false;
+}
+
+} // namespace OutputNames

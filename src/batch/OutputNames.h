@@ -1,0 +1,34 @@
+#pragma once
+// How an output file is named after its source, and the question asked before an output would
+// replace its source. The single-image flow uses all three; the folder flow names its outputs here.
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+namespace OutputNames {
+
+// The last "."-separated field of a file name. A name without "." is its own extension.
+QString NameExtension(const QString& name);
+
+// The file name without its last "." and extension. A name without "." is its own base name.
+QString NameBase(const QString& name);
+
+// The name of an output made from a file named `name`, under the renaming options of Prefs.
+// A numbered name uses Prefs::renameimagenumber and advances it by one.
+QString OutputName(const QString& name);
+
+// The file an output is written to: the output itself when its extension is "jpg" or "jpeg" in any
+// letter case, else its sibling named with ".jpeg" appended to the whole name. An output without a
+// parent folder throws NilObjectException.
+FolderItemPtr JpegOutputFile(const FolderItemPtr& output);
+
+// Whether two items name the same file: their paths equal without regard to letter case, or both
+// existing and the same file on disk (a link, a hard link or another spelling of the path).
+bool SameFile(const FolderItem& a, const FolderItem& b);
+
+// Asks before `output` would replace `source` while Prefs::MarkSingleImage is set; true to go on.
+// Nothing is asked when the flag is clear or they are different files. Cancelling shows
+// "User canceled" and gives false.
+bool ConfirmSameFile(const FolderItemPtr& output, const FolderItemPtr& source);
+
+} // namespace OutputNames

@@ -1,0 +1,89 @@
+#include "batch/Thumbnails.h"
+
+#include "engine/PictureOps.h"
+#include "engine/WaterVars.h"
+#include "platform/CatchAll.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/ImageCodecs.h"
+#include "settings/Prefs.h"
+
+#include <QDebug>
+
+namespace WaterVars {
+namespace {
+
+const QString kThumbnailFolderName = QStringLiteral("thumbnails");
+const QString kThumbnailPrefix = QStringLiteral("t_");
+const QString kThumbnailFailed = QStringLiteral("error in creating thumbnails");
+const QString kAskedForPlace = QStringLiteral("Had to ask for thumbnail location");
+const QString kFolderDialogAction = QStringLiteral("Select the folder for your thumbnails");
+const QString kFolderDialogTitle = QStringLiteral("Thumbnail folder");
+const QString kFolderDialogPrompt = QStringLiteral("Select");
+
+// The "thumbnails" folder inside `parent`, created when missing. Whether that worked shows in
+// FileIn.
+FolderItemPtr ThumbnailFolderIn(const FolderItem& parent)
+{
+    FolderItemPtr folder = parent.Child(kThumbnailFolderName);
+    if (!folder->Exists())
+        folder->CreateAsFolder();
+    return folder;
+}
+
+// A file inside `folder`; nothing when the folder is not there to hold it (it could not be made,
+// or something else has its name).
+FolderItemPtr FileIn(const FolderItemPtr& folder, const QString& name)
+{
+    if (!folder || !folder->Directory())
+        return nullptr;
+    return folder->Child(name);
+}
+
+FolderItemPtr AskForThumbnailFolder(const FolderItem& output)
+{
+    Dialogs::FileRequest request;
+    request.actionCaption = kFolderDialogAction;
+    request.title = kFolderDialogTitle;
+    request.prompt = kFolderDialogPrompt;
+    request.startFolder = Deref(output.Parent()).AbsolutePath();
+    const QString chosen = Dialogs::Instance().SelectFolder(request);
+    if (chosen.isEmpty())
+        throw RuntimeError("no thumbnail folder chosen");
+    return ThumbnailFolderIn(FolderItem(chosen));
+}
+
+} // namespace
+
+void CreateThumbnail(const PicturePtr& picture, const FolderItemPtr& output)
+{
+    CatchAll(kThumbnailFailed, [&] {
+        const FolderItem& out = Deref(output);
+        // Linux file managers show names with their extensions, so the display name is the name.
+        const QString name = kThumbnailPrefix + out.Name();
+        const FolderItemPtr besideOutput = ThumbnailFolderIn(Deref(out.Parent()));
+        FolderItemPtr file = FileIn(besideOutput, name);
+        const PicturePtr thumbnail = ScaleImg(picture, IKVThumbsSize, IKVThumbsSide);
+        if (file && SaveAsJPEGMBS(file, thumbnail, Prefs::ImageQuality))
+            return;
+
+        // A remembered folder takes every later failed thumbnail without a question, unless it is
+        // the very folder that has just failed.
+        if (thumbnailFolder &&
+            thumbnailFolder->AbsolutePath().compare(besideOutput->AbsolutePath(), Qt::CaseInsensitive) != 0) {
+            file = FileIn(thumbnailFolder, name);
+        } else {
+            const FolderItemPtr chosen = AskForThumbnailFolder(out);
+            file = FileIn(chosen, name);
+            thumbnailFolder = chosen;
+        }
+        if (!file) {
+            qDebug().noquote() << kAskedForPlace;
+            throw NilObjectException();
+        }
+        // Its outcome is not checked: there is no third place to try.
+        SaveAsJPEGMBS(file, thumbnail, Prefs::ImageQuality);
+    });
+}
+
+} // namespace WaterVars

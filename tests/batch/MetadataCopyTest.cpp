@@ -1,0 +1,272 @@
+// The source's metadata copied into an output by the real exiftool: hostile file names, the
+// support folder's copy before the search path's, the kept-running process and the failures.
+#include "batch/ExifTool.h"
+#include "batch/MetadataCopy.h"
+#include "common/TestSupport.h"
+#include "settings/Prefs.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <memory>
+
+namespace {
+
+// A tag's value as exiftool reads it from the file; empty when the file has none.
+QString ReadTag(const QString& path, const QString& tag)
+{
+    QProcess process;
+    process.start(QStringLiteral("exiftool"), {"-s", "-s", "-s", "-" + tag, path});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Make, Model and DateTimeOriginal as exiftool reads them, one line each ("-" for a missing tag).
+std::string ReadTags(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("exiftool"), {"-s", "-s", "-s", "-f", "-Make", "-Model", "-DateTimeOriginal", path});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+// Every file and folder under `root`, relative to it, sorted.
+QStringList Tree(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(root).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+enum class Mode { OneProcessPerCopy, KeptRunning };
+
+class MetadataCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty()) << "exiftool is not installed";
+        Prefs::ResetToLoadValues();
+        // A command that escaped into a shell would leave its files in the working folder.
+        m_previousCurrent = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        ASSERT_TRUE(QDir().mkpath(Path("Inkvane/Support")));
+        ASSERT_TRUE(QDir().mkpath(Path("photos/out")));
+        Prefs::appStoreFolder = Item("Inkvane");
+        LinkTool(QStandardPaths::findExecutable("exiftool"));
+        m_camera = test::CorpusPath("Canon_40D.jpg");
+        m_expected = ReadTags(m_camera);
+        ASSERT_EQ(m_expected, "Canon\nCanon EOS 40D\n2008:05:30 15:56:01\n");
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previousCurrent);
+        ExifTool::TimeLimitMs = 120000;
+        Prefs::ResetToLoadValues();
+    }
+
+    QString Path(const QString& relative) const { return m_dir.filePath(relative); }
+    FolderItemPtr Item(const QString& relative) const { return FolderItem::Make(Path(relative)); }
+    QString ToolPath() const { return Path("Inkvane/Support/exiftool"); }
+
+    void LinkTool(const QString& target) const
+    {
+        QFile::remove(ToolPath());
+        ASSERT_TRUE(QFile::link(target, ToolPath()));
+    }
+
+    // A stand-in for the support folder's tool: a shell script with the given body.
+    void StubTool(const QByteArray& body) const
+    {
+        QFile::remove(ToolPath());
+        QFile script(ToolPath());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The camera photo copied to `source`, and a plain JPEG without metadata at `destination`.
+    void MakeFiles(const QString& source, const QString& destination) const
+    {
+        ASSERT_TRUE(QFile::copy(m_camera, Path(source))) << source.toStdString();
+        QImage plain(64, 48, QImage::Format_RGB32);
+        plain.fill(Qt::gray);
+        ASSERT_TRUE(plain.save(Path(destination), "JPEG")) << destination.toStdString();
+        ASSERT_TRUE(ReadTag(Path(destination), "Make").isEmpty());
+    }
+
+    std::string Tags(const QString& relative) const { return ReadTags(Path(relative)); }
+
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+    QString m_camera;
+    std::string m_expected;
+    test::MessageRecorder m_messages;
+};
+
+class HostileNameTest : public MetadataCopyTest, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(HostileNameTest, TagsArriveAndNothingElseHappens)
+{
+    std::unique_ptr<ExifTool::KeptRunning> kept;
+    if (GetParam() == Mode::KeptRunning)
+        kept = std::make_unique<ExifTool::KeptRunning>();
+
+    const QStringList names = {
+        "a b.jpg",      "x$(touch p).jpg", "q\"';.jpg", "50%f.jpg", "%d%e.jpg",  "-lead.jpg",
+        "b`touch q`.jpg", "s;touch r;.jpg", "t\\n.jpg",  "#hash.jpg", "trail .jpg", "new\nline.jpg",
+        "-tagsFromFile", "=eq.jpg",
+    };
+    QStringList expectedTree = {"Inkvane", "Inkvane/Support", "Inkvane/Support/exiftool", "photos", "photos/out"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        MakeFiles("photos/" + name, "photos/out/" + name);
+        expectedTree << "photos/" + name << "photos/out/" + name;
+        WaterVars::copyMetaData(Item("photos/" + name), Item("photos/out/" + name));
+        EXPECT_EQ(Tags("photos/out/" + name), m_expected);
+    }
+    kept.reset();
+    expectedTree.sort();
+    EXPECT_EQ(Tree(m_dir.path()), expectedTree);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HostileNameTest, ::testing::Values(Mode::OneProcessPerCopy, Mode::KeptRunning),
+                         [](const auto& info) {
+                             return info.param == Mode::KeptRunning ? "KeptRunning" : "OneProcessPerCopy";
+                         });
+
+TEST_F(MetadataCopyTest, MissingToolIsReportedAndTheSearchPathCopies)
+{
+    QFile::remove(ToolPath());
+    MakeFiles("photos/a b.jpg", "photos/out/a b.jpg");
+    WaterVars::copyMetaData(Item("photos/a b.jpg"), Item("photos/out/a b.jpg"));
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Can not copy metadata, missing exiftool"}));
+    EXPECT_EQ(Tags("photos/out/a b.jpg"), m_expected);
+}
+
+TEST_F(MetadataCopyTest, MissingSupportFolderIsReportedAndTheSearchPathCopies)
+{
+    ASSERT_TRUE(QDir(Path("Inkvane/Support")).removeRecursively());
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Can not copy metadata, missing support folder (f.exists=false)",
+                                                  "Can not copy metadata, missing exiftool"}));
+    EXPECT_EQ(Tags("photos/out/a.jpg"), m_expected);
+}
+
+TEST_F(MetadataCopyTest, NoSupportFolderAtAllFailsTheCall)
+{
+    Prefs::appStoreFolder = nullptr;
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Can not copy metadata, missing support folder (f=nil)",
+                                                  "Error in copyMetaData"}));
+    EXPECT_TRUE(ReadTag(Path("photos/out/a.jpg"), "Make").isEmpty());
+}
+
+TEST_F(MetadataCopyTest, MissingSourceOrDestinationItemFailsTheCall)
+{
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    WaterVars::copyMetaData(nullptr, Item("photos/out/a.jpg"));
+    WaterVars::copyMetaData(Item("photos/a.jpg"), nullptr);
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Error in copyMetaData", "Error in copyMetaData"}));
+    EXPECT_TRUE(ReadTag(Path("photos/out/a.jpg"), "Make").isEmpty());
+}
+
+TEST_F(MetadataCopyTest, MissingDestinationFailsQuietly)
+{
+    ASSERT_TRUE(QFile::copy(m_camera, Path("photos/a.jpg")));
+    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("photos/out/a.jpg")));
+}
+
+TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
+{
+    // A tool that records its arguments and fails: the search path's tool then does the copy.
+    StubTool("printf '%s\\n' \"$@\" > \"" + QFile::encodeName(Path("args.txt")) + "\"\nexit 1");
+    MakeFiles("photos/q\"$(x).jpg", "photos/out/q\"$(x).jpg");
+    WaterVars::copyMetaData(Item("photos/q\"$(x).jpg"), Item("photos/out/q\"$(x).jpg"));
+
+    QFile args(Path("args.txt"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()),
+              "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") + "\n" +
+                  Path("photos/out/q\"$(x).jpg") + "\n");
+    EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+TEST_F(MetadataCopyTest, SuccessOfTheSupportCopyEndsTheCall)
+{
+    StubTool("exit 0");
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
+    // Only the stand-in ran, and it copies nothing.
+    EXPECT_TRUE(ReadTag(Path("photos/out/a.jpg"), "Make").isEmpty());
+}
+
+TEST_F(MetadataCopyTest, HangingToolIsEndedAndCountsAsFailed)
+{
+    StubTool("exec sleep 60");
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    for (const Mode mode : {Mode::OneProcessPerCopy, Mode::KeptRunning}) {
+        SCOPED_TRACE(mode == Mode::KeptRunning ? "kept running" : "one process per copy");
+        std::unique_ptr<ExifTool::KeptRunning> kept;
+        if (mode == Mode::KeptRunning)
+            kept = std::make_unique<ExifTool::KeptRunning>();
+        ExifTool::TimeLimitMs = 300;
+        EXPECT_FALSE(ExifTool::CopyTags(ToolPath(), Path("photos/a.jpg"), Path("photos/out/a.jpg")));
+        // The ended tool is replaced by a fresh one on the next copy.
+        ExifTool::TimeLimitMs = 120000;
+        LinkTool(QStandardPaths::findExecutable("exiftool"));
+        EXPECT_TRUE(ExifTool::CopyTags(ToolPath(), Path("photos/a.jpg"), Path("photos/out/a.jpg")));
+        EXPECT_EQ(Tags("photos/out/a.jpg"), m_expected);
+        StubTool("exec sleep 60");
+    }
+}
+
+TEST_F(MetadataCopyTest, ToolThatDoesNotStartCountsAsFailed)
+{
+    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    const QString missing = Path("Inkvane/Support/none");
+    EXPECT_FALSE(ExifTool::CopyTags(missing, Path("photos/a.jpg"), Path("photos/out/a.jpg")));
+    ExifTool::KeptRunning kept;
+    EXPECT_FALSE(ExifTool::CopyTags(missing, Path("photos/a.jpg"), Path("photos/out/a.jpg")));
+    EXPECT_EQ(Tags("photos/out/a.jpg"), "-\n-\n-\n");
+}
+
+TEST_F(MetadataCopyTest, KeptRunningStartsTheToolOnce)
+{
+    const QString real = QStandardPaths::findExecutable("exiftool");
+    StubTool("echo started >> \"" + QFile::encodeName(Path("starts.txt")) + "\"\nexec \"" +
+             QFile::encodeName(real) + "\" \"$@\"");
+    {
+        ExifTool::KeptRunning kept;
+        for (const QString name : {"1.jpg", "2.jpg", "3.jpg"}) {
+            MakeFiles("photos/" + name, "photos/out/" + name);
+            WaterVars::copyMetaData(Item("photos/" + name), Item("photos/out/" + name));
+            EXPECT_EQ(Tags("photos/out/" + name), m_expected) << name.toStdString();
+        }
+    }
+    QFile starts(Path("starts.txt"));
+    ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(starts.readAll(), "started\n");
+    EXPECT_FALSE(QFile::exists(Path("photos/out/1.jpg_original")));
+}
+
+TEST(ExifToolCopyTags, RefusesRelativePaths)
+{
+    EXPECT_FALSE(ExifTool::CopyTags("exiftool", "-all=", "/tmp/x.jpg"));
+    EXPECT_FALSE(ExifTool::CopyTags("exiftool", "/tmp/x.jpg", "-all="));
+}
+
+} // namespace
