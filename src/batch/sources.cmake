@@ -5,6 +5,8 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ExifTool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Thumbnails.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkImg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Markfld.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES

@@ -1,0 +1,234 @@
+#include "FlowsTestSupport.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "engine/FrameVars.h"
+#include "engine/WaterVars.h"
+#include "platform/ImageCodecs.h"
+#include "settings/Prefs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace flows {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+namespace {
+
+// Reads a JPEG's header with libjpeg; false when it is no JPEG.
+template <class Use>
+bool WithJpegHeader(const QString& path, Use&& use)
+{
+    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!in)
+        return false;
+    jpeg_decompress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    if (ok)
+        use(cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    return ok;
+}
+
+QByteArray RunExifTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("exiftool"), arguments);
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+int EstimatedJpegQuality(const QString& path)
+{
+    // The luminance table of the JPEG standard (Annex K), which writers scale by the quality.
+    static const int kLuminance[64] = {
+        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    int found = 0;
+    WithJpegHeader(path, [&](jpeg_decompress_struct& cinfo) {
+        const JQUANT_TBL* table = cinfo.quant_tbl_ptrs[0];
+        for (int q = 1; table && q <= 100 && !found; ++q) {
+            const int scale = q < 50 ? 5000 / q : 200 - q * 2;
+            bool all = true;
+            for (int i = 0; i < 64 && all; ++i)
+                all = table->quantval[i] == std::clamp((kLuminance[i] * scale + 50) / 100, 1, 255);
+            if (all)
+                found = q;
+        }
+    });
+    return found;
+}
+
+Density JfifDensity(const QString& path)
+{
+    Density density;
+    WithJpegHeader(path, [&](jpeg_decompress_struct& cinfo) {
+        if (!cinfo.saw_JFIF_marker)
+            return;
+        density.unit = cinfo.density_unit;
+        density.x = cinfo.X_density;
+        density.y = cinfo.Y_density;
+    });
+    return density;
+}
+
+QByteArray ScanData(const QString& path)
+{
+    const QByteArray bytes = ReadAll(path);
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    qsizetype pos = 2;
+    while (pos + 4 <= bytes.size() && b[pos] == 0xFF) {
+        if (b[pos + 1] == 0xDA)
+            return bytes.mid(pos);
+        pos += 2 + qFromBigEndian<quint16>(b + pos + 2);
+    }
+    return {};
+}
+
+QString ExifTag(const QString& path, const QString& tag)
+{
+    return QString::fromUtf8(RunExifTool({"-s", "-s", "-s", "-" + tag, path})).trimmed();
+}
+
+QByteArray IccProfile(const QString& path)
+{
+    return RunExifTool({"-b", "-ICC_Profile", path});
+}
+
+QImage Decoded(const QString& path)
+{
+    const PicturePtr picture = OpenAsJPEGMBS(FolderItem::Make(path), false);
+    return picture ? picture->Image() : QImage();
+}
+
+void WritePlainJpeg(const QString& path, int width, int height, QRgb color)
+{
+    ASSERT_TRUE(SaveAsJPEGMBS(FolderItem::Make(path), test::SolidPicture(width, height, color), 95));
+}
+
+void RecordingProgress::Show()
+{
+    shown = true;
+    calls << QStringLiteral("Show");
+}
+
+void RecordingProgress::SetMaximum(int m)
+{
+    maximum = m;
+    calls << QStringLiteral("Maximum %1").arg(m);
+}
+
+void RecordingProgress::SetValue(int v)
+{
+    value = v;
+    calls << QStringLiteral("Value %1").arg(v);
+}
+
+void RecordingProgress::SetText1(const QString& text)
+{
+    text1 = text;
+    calls << "Text1 " + text;
+}
+
+void RecordingProgress::SetText2(const QString& text)
+{
+    text2 = text;
+    calls << "Text2 " + text;
+}
+
+void RecordingProgress::Refresh() { calls << QStringLiteral("Refresh"); }
+
+void RecordingProgress::Hide()
+{
+    shown = false;
+    calls << QStringLiteral("Hide");
+}
+
+void FlowTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    ASSERT_FALSE(exiftool.isEmpty()) << "exiftool is not installed";
+
+    WaterVars::ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+    Prefs::ResetToLoadValues();
+    App::CreateLoadSettingXMLonOpen();
+    FileTypes::_Initialize();
+
+    ASSERT_TRUE(QDir().mkpath(Path("Inkvane/Support")));
+    ASSERT_TRUE(QFile::link(exiftool, Path("Inkvane/Support/exiftool")));
+    Prefs::appStoreFolder = Item("Inkvane");
+
+    FlowHooks::ProgressWindow = [this] { return &m_progress; };
+    FlowHooks::InteractiveBoxValue = [this] { return m_interactiveBox; };
+    FlowHooks::ShowEditor = [this] { ++m_editorShown; };
+    FlowHooks::InteractiveMarkModal = [this](const FolderItemPtr& source, const FolderItemPtr& output) {
+        m_interactive.emplace_back(source ? source->AbsolutePath() : QString(), output ? output->AbsolutePath() : QString());
+    };
+    FlowHooks::Launch = [this](const FolderItemPtr& file) { m_launched << file->AbsolutePath(); };
+}
+
+void FlowTest::TearDown()
+{
+    FlowHooks::ProgressWindow = nullptr;
+    FlowHooks::InteractiveBoxValue = nullptr;
+    FlowHooks::ShowEditor = nullptr;
+    FlowHooks::InteractiveMarkModal = nullptr;
+    FlowHooks::Launch = nullptr;
+    WaterVars::ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+    Prefs::ResetToLoadValues();
+}
+
+QString FlowTest::CopyCorpus(const QString& corpusName, const QString& name) const
+{
+    const QString target = Path(name);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(test::CorpusPath(corpusName), target))
+        return {};
+    // The corpus is read-only; the copies are the tests' own.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return target;
+}
+
+void FlowTest::SetUpWatermark()
+{
+    WaterVars::W1Text = QStringLiteral("<!--ZippetFileName-->");
+    WaterVars::W1Color = 0xFFFFFF;
+    WaterVars::BorderTop = true;
+    WaterVars::BorderTopHeight = 6;
+    WaterVars::BorderTopColor = 0xFF0000;
+}
+
+} // namespace flows
