@@ -10,7 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <random>
 
-namespace {
+namespace
+{
 
 QByteArray Be16(int v)
 {

@@ -3,8 +3,10 @@
 #include <QLatin1StringView>
 #include <iterator>
 
-namespace ExifTables {
-namespace {
+namespace ExifTables
+{
+namespace
+{
 
 struct Row {
     const char* key;
@@ -134,9 +136,9 @@ struct TypeRow {
 };
 
 constexpr TypeRow kTypes[] = {
-    {"0001", "UBYTE", 1},  {"0002", "ASCII", 1},     {"0003", "USHORT", 2}, {"0004", "ULONG", 4},
-    {"0005", "URATIONAL", 8}, {"0006", "SBYTE", 1},  {"0007", "UNDEFINED", 1}, {"0008", "SSHORT", 2},
-    {"0009", "SLONG", 4},  {"000a", "SRATIONAL", 8}, {"000b", "FLOAT", 4},  {"000c", "DOUBLE", 8},
+    {"0001", "UBYTE", 1},     {"0002", "ASCII", 1},     {"0003", "USHORT", 2},    {"0004", "ULONG", 4},
+    {"0005", "URATIONAL", 8}, {"0006", "SBYTE", 1},     {"0007", "UNDEFINED", 1}, {"0008", "SSHORT", 2},
+    {"0009", "SLONG", 4},     {"000a", "SRATIONAL", 8}, {"000b", "FLOAT", 4},     {"000c", "DOUBLE", 8},
 };
 
 // Datasets of the IPTC application record (record 2), by dataset number.

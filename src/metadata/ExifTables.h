@@ -5,14 +5,15 @@
 #include <QString>
 #include <cstdint>
 
-namespace ExifTables {
+namespace ExifTables
+{
 
 // Name of a tag given as four hex digits (letter case ignored); "unknown tag" when not listed.
 QString TagName(const QString& tagText);
 
 struct FieldType {
-    QString name;    // "UBYTE", "ASCII", ... or "UNKNOWN"
-    int32_t size;    // bytes per component; 0 for an unknown type
+    QString name; // "UBYTE", "ASCII", ... or "UNKNOWN"
+    int32_t size; // bytes per component; 0 for an unknown type
 };
 // Type given as four hex digits (letter case ignored).
 FieldType TypeOf(const QString& typeText);

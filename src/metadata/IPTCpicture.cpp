@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString kHex2Failed = QStringLiteral("Error in  iPTC.Hex2");
 const QString kIntel2MotoFailed = QStringLiteral("Error in  iPTC.intel2Moto");
@@ -51,8 +52,9 @@ const QByteArray kResourceSignature("8BIM");
 
 // One reading of one file. Three entry points share it: the full reading, its variant Parse, and
 // the orientation reader, which stops at the first orientation entry of IFD0.
-class MetadataWalk {
-public:
+class MetadataWalk
+{
+  public:
     enum class Mode { Full, Parse, Orientation };
     enum class End { Finished, Stopped };
 
@@ -66,11 +68,13 @@ public:
     // The orientation text, once the orientation reader has met the entry.
     const std::optional<QString>& Orientation() const { return m_orientation; }
 
-private:
+  private:
     // Ends the reading at once without publishing anything.
-    struct Stop {};
+    struct Stop {
+    };
     // The orientation reader has its answer.
-    struct Found {};
+    struct Found {
+    };
 
     void WalkSegments(qint64 pos);
     void ReadIptcSegment(qint64 begin, qint64 end);

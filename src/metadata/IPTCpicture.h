@@ -12,16 +12,16 @@
 #include <QString>
 #include <cstdint>
 
-class IPTCpicture {
-public:
+class IPTCpicture
+{
+  public:
     virtual ~IPTCpicture() = default;
 
     // Display text of one directory entry. `value` is the entry's 4-byte value field as eight hex
     // digits in file order when the value fits there, else the value's bytes as stored. `count` is
     // the entry's component count; when it is not given (-1) the form is told by the value itself:
     // exactly eight hex digits are the value field.
-    virtual QString FormatData(QString& typeName, const QString& tag, bool intel, QByteArray& value,
-                               qint64 count = -1);
+    virtual QString FormatData(QString& typeName, const QString& tag, bool intel, QByteArray& value, qint64 count = -1);
     // Two upper-case hex digits of a byte value ("0A").
     virtual QString Hex2(int32_t value);
     // Reverses the order of the two-digit groups of a hex text ("0E01" -> "010E").
@@ -45,10 +45,10 @@ public:
     // Decimal text of the length field of the last segment passed over.
     QString JfifSize;
 
-protected:
+  protected:
     // Type name that LookUpType found last.
     QString JType;
 
-private:
+  private:
     friend class MetadataWalk;
 };

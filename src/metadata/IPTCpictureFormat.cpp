@@ -13,15 +13,16 @@
 #include <initializer_list>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString kFormatDataFailed = QStringLiteral("Error in  iPTC.FormatData");
 
 // What a code table shows for a code it does not list.
 enum class Otherwise {
-    Number,      // the code
-    Glued,       // the text directly followed by the code
-    Fixed,       // the text alone
+    Number, // the code
+    Glued,  // the text directly followed by the code
+    Fixed,  // the text alone
 };
 
 struct Code {
@@ -210,7 +211,8 @@ QString RationalText(const QString& typeName, const QString& tag, bool intel, co
         return {};
     const bool isSigned = Is(typeName, "SRATIONAL");
     const int64_t n = isSigned ? Signed(bytes, 4, intel) : static_cast<int64_t>(Unsigned(bytes, 4, intel));
-    const int64_t d = isSigned ? Signed(bytes.mid(4), 4, intel) : static_cast<int64_t>(Unsigned(bytes.mid(4), 4, intel));
+    const int64_t d =
+        isSigned ? Signed(bytes.mid(4), 4, intel) : static_cast<int64_t>(Unsigned(bytes.mid(4), 4, intel));
     const QString ratio = RatioText(n, d);
     const double quotient = d != 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0;
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 // Budget: four times the file, plus room for the fixed-size fields of the four directories that a
 // small file may name beyond its end.

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-class MetadataFile {
-public:
+class MetadataFile
+{
+  public:
     // Thrown when the budget is spent: the reading stops as at any other stop.
     struct BudgetSpent : std::runtime_error {
         BudgetSpent() : std::runtime_error("metadata read budget spent") {}
@@ -32,7 +33,7 @@ public:
     uint16_t U16(qint64 pos, bool intel = false);
     uint32_t U32(qint64 pos, bool intel = false);
 
-private:
+  private:
     // Reads through one cached window: the metadata of a JPEG file sits in its first kilobytes.
     const char* Window(qint64 pos, qint64 count);
     void Spend(qint64 count);

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace fixtures {
+namespace fixtures
+{
 
 QByteArray Tiff::U16(uint32_t v) const
 {

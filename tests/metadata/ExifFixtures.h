@@ -7,11 +7,22 @@
 #include <optional>
 #include <vector>
 
-namespace fixtures {
+namespace fixtures
+{
 
 enum Type : uint16_t {
-    UBYTE = 1, ASCII = 2, USHORT = 3, ULONG = 4, URATIONAL = 5, SBYTE = 6,
-    UNDEFINED = 7, SSHORT = 8, SLONG = 9, SRATIONAL = 10, FLOAT = 11, DOUBLE = 12,
+    UBYTE = 1,
+    ASCII = 2,
+    USHORT = 3,
+    ULONG = 4,
+    URATIONAL = 5,
+    SBYTE = 6,
+    UNDEFINED = 7,
+    SSHORT = 8,
+    SLONG = 9,
+    SRATIONAL = 10,
+    FLOAT = 11,
+    DOUBLE = 12,
 };
 
 // One directory entry. `data` holds the value's bytes in the file's byte order; values of four
@@ -31,8 +42,9 @@ struct Entry {
 
 // Builds a TIFF structure: IFD0, optionally the EXIF sub-directory (its offset entry 8769 is added
 // to IFD0), IFD1 (IFD0's link) and the interoperability directory (entry a005 in the sub-directory).
-class Tiff {
-public:
+class Tiff
+{
+  public:
     explicit Tiff(bool intel) : m_intel(intel) {}
 
     bool Intel() const { return m_intel; }
@@ -49,14 +61,14 @@ public:
     Entry Undefined(uint16_t tag, const QByteArray& bytes) const;
 
     std::vector<Entry> ifd0, subIfd, ifd1, interop;
-    bool withSubIfd = true;      // adds entry 8769 pointing at the sub-directory
-    bool withIfd1 = true;        // IFD0's link points at IFD1 (else 0)
-    bool withInterop = false;    // adds entry a005 pointing at the interoperability directory
+    bool withSubIfd = true;   // adds entry 8769 pointing at the sub-directory
+    bool withIfd1 = true;     // IFD0's link points at IFD1 (else 0)
+    bool withInterop = false; // adds entry a005 pointing at the interoperability directory
     uint32_t ifd0Offset = 8;
 
     QByteArray Build() const;
 
-private:
+  private:
     bool m_intel;
 };
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Exposes the type name that LookUpType records.
 struct Reader : IPTCpicture {
@@ -24,7 +25,11 @@ TEST(IPTCpictureHex, Intel2MotoReversesBytePairs)
 {
     Reader reader;
     const std::pair<QString, QString> cases[] = {
-        {"0E01", "010E"}, {"2A000000", "0000002A"}, {"A1B2C3D4", "D4C3B2A1"}, {"0100", "0001"}, {"", ""},
+        {"0E01", "010E"},
+        {"2A000000", "0000002A"},
+        {"A1B2C3D4", "D4C3B2A1"},
+        {"0100", "0001"},
+        {"", ""},
         // Half a byte cannot be reversed.
         {"ABC", ""},
     };
@@ -38,14 +43,27 @@ TEST(IPTCpictureTables, TagNamesAsListed)
 {
     Reader reader;
     const std::pair<QString, QString> cases[] = {
-        {"010E", "ImageDescription"}, {"010e", "ImageDescription"}, {"9c9b", "Title"},
-        {"a215", "ExposureIndex"},    {"9215", "ExposureIndex"},    {"a214", "SubjectLocation"},
-        {"0128", "ResultionUnit"},    {"9202", "AperatureValue"},   {"0106", "PhotometricInterpreatation"},
-        {"9290", "SubsecTime"},       {"9291", "SubSecTimeOriginal"}, {"9292", "SubsecTimeDigitized"},
-        {"8769", "ExifOffset"},       {"0001", "InteroperabilityIndex"},
+        {"010E", "ImageDescription"},
+        {"010e", "ImageDescription"},
+        {"9c9b", "Title"},
+        {"a215", "ExposureIndex"},
+        {"9215", "ExposureIndex"},
+        {"a214", "SubjectLocation"},
+        {"0128", "ResultionUnit"},
+        {"9202", "AperatureValue"},
+        {"0106", "PhotometricInterpreatation"},
+        {"9290", "SubsecTime"},
+        {"9291", "SubSecTimeOriginal"},
+        {"9292", "SubsecTimeDigitized"},
+        {"8769", "ExifOffset"},
+        {"0001", "InteroperabilityIndex"},
         // Whole-text comparison: anything else is not a tag of the table.
-        {"a213", "unknown tag"},      {"", "unknown tag"},          {" 010E", "unknown tag"},
-        {"10E", "unknown tag"},       {"0010E", "unknown tag"},     {"0x010E", "unknown tag"},
+        {"a213", "unknown tag"},
+        {"", "unknown tag"},
+        {" 010E", "unknown tag"},
+        {"10E", "unknown tag"},
+        {"0010E", "unknown tag"},
+        {"0x010E", "unknown tag"},
     };
     for (const auto& [tag, name] : cases) {
         SCOPED_TRACE(tag.toStdString());
@@ -83,8 +101,8 @@ struct FormatCase {
     const char* type;
     const char* tag;
     bool intel;
-    QByteArray value;   // eight hex digits (the value field) or the raw bytes
-    qint64 count;       // -1: the form tells
+    QByteArray value; // eight hex digits (the value field) or the raw bytes
+    qint64 count;     // -1: the form tells
     QString expected;
 };
 

@@ -6,7 +6,8 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 DictionaryPtr Read(const QString& relative)
 {

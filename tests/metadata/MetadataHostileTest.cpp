@@ -14,17 +14,18 @@
 
 using namespace fixtures;
 
-namespace {
+namespace
+{
 
 // The bytes of a string literal, zero bytes included, without the terminating one.
-template <size_t N>
-QByteArray Literal(const char (&text)[N])
+template <size_t N> QByteArray Literal(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
 
-class HostileFiles : public ::testing::Test {
-protected:
+class HostileFiles : public ::testing::Test
+{
+  protected:
     QString Write(const QByteArray& bytes, const QString& name = "hostile.jpg")
     {
         return WriteFile(m_dir.path(), name, bytes);
@@ -129,8 +130,11 @@ TEST_F(HostileFiles, SegmentLengthsThatDoNotFit)
         // Lengths 0 and 1, again and again.
         soi + Literal("\xFF\xE1\x00\x00").repeated(50) + Literal("\xFF\xED\x00\x01").repeated(50),
         // A length beyond the end, on an EXIF and on an IPTC segment.
-        soi + Literal("\xFF\xE1\xFF\xF0" "Exif\0\0MM\0*"),
-        soi + Literal("\xFF\xED\xFF\xF0" "Photoshop 3.0\0" "8BIM\x04\x04"),
+        soi + Literal("\xFF\xE1\xFF\xF0"
+                      "Exif\0\0MM\0*"),
+        soi + Literal("\xFF\xED\xFF\xF0"
+                      "Photoshop 3.0\0"
+                      "8BIM\x04\x04"),
         // A start marker and nothing else, and half a marker.
         soi,
         soi + Literal("\xFF"),
@@ -158,7 +162,10 @@ TEST_F(HostileFiles, BrokenImageResourcesAndDatasets)
         {IptcSegment(tooLong), "Oslo"},
         {IptcSegment(padded), "Oslo"},
         {Segment(0xFFED, QByteArray(40, 'P')), ""},
-        {Segment(0xFFED, Literal("Photoshop 3.0\0" "8BIX") + good), ""},
+        {Segment(0xFFED, Literal("Photoshop 3.0\0"
+                                 "8BIX") +
+                             good),
+         ""},
     };
     int i = 0;
     for (const auto& [segment, city] : cases) {

@@ -10,13 +10,15 @@
 
 using namespace fixtures;
 
-namespace {
+namespace
+{
 
 const QString kOrientationFailed = "Error in  iPTC.ProcessHeader_orienation";
 const QString kParseFailed = "Error in  iPTC.parse";
 
-class MetadataWalk : public ::testing::Test {
-protected:
+class MetadataWalk : public ::testing::Test
+{
+  protected:
     QString Write(const QByteArray& bytes, const QString& name = "photo.jpg")
     {
         return WriteFile(m_dir.path(), name, bytes);
@@ -37,15 +39,32 @@ protected:
     static Tiff CameraTiff(bool intel)
     {
         Tiff t(intel);
-        t.ifd0 = {t.Ascii(0x010f, "Canon"), t.Ascii(0x0110, "Canon EOS 40D"), t.Short(0x0112, 6),
-                  t.Rational(0x011a, 72, 1), t.Rational(0x011b, 72, 1), t.Short(0x0128, 2),
-                  t.Ascii(0x0132, "2008:07:31 10:38:11"), t.Short(0x0213, 2)};
-        t.subIfd = {t.Rational(0x829a, 1, 160), t.Rational(0x829d, 71, 10), t.Short(0x8822, 1),
-                    t.Short(0x8827, 100), t.Undefined(0x9000, "0221"), t.Ascii(0x9003, "2008:05:30 15:56:01"),
-                    t.Undefined(0x9101, QByteArray("\1\2\3\0", 4)), t.SRational(0x9201, 7375, 1000),
-                    t.Rational(0x9202, 5625, 1000), t.SRational(0x9204, 0, 1), t.Short(0x9207, 5),
-                    t.Short(0x9209, 9), t.Rational(0x920a, 135, 1), t.Ascii(0x9290, "00"),
-                    t.Undefined(0xa000, "0100"), t.Short(0xa001, 1), t.Short(0xa002, 100), t.Long(0xa003, 68),
+        t.ifd0 = {t.Ascii(0x010f, "Canon"),
+                  t.Ascii(0x0110, "Canon EOS 40D"),
+                  t.Short(0x0112, 6),
+                  t.Rational(0x011a, 72, 1),
+                  t.Rational(0x011b, 72, 1),
+                  t.Short(0x0128, 2),
+                  t.Ascii(0x0132, "2008:07:31 10:38:11"),
+                  t.Short(0x0213, 2)};
+        t.subIfd = {t.Rational(0x829a, 1, 160),
+                    t.Rational(0x829d, 71, 10),
+                    t.Short(0x8822, 1),
+                    t.Short(0x8827, 100),
+                    t.Undefined(0x9000, "0221"),
+                    t.Ascii(0x9003, "2008:05:30 15:56:01"),
+                    t.Undefined(0x9101, QByteArray("\1\2\3\0", 4)),
+                    t.SRational(0x9201, 7375, 1000),
+                    t.Rational(0x9202, 5625, 1000),
+                    t.SRational(0x9204, 0, 1),
+                    t.Short(0x9207, 5),
+                    t.Short(0x9209, 9),
+                    t.Rational(0x920a, 135, 1),
+                    t.Ascii(0x9290, "00"),
+                    t.Undefined(0xa000, "0100"),
+                    t.Short(0xa001, 1),
+                    t.Short(0xa002, 100),
+                    t.Long(0xa003, 68),
                     t.Undefined(0x927c, QByteArray(64, 'm'))};
         t.ifd1 = {t.Short(0x0103, 6), t.Rational(0x011a, 180, 1), t.Rational(0x011b, 180, 1), t.Long(0x0201, 1120),
                   t.Long(0x0202, 1378)};
@@ -57,7 +76,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-class ByteOrder : public MetadataWalk, public ::testing::WithParamInterface<bool> {};
+class ByteOrder : public MetadataWalk, public ::testing::WithParamInterface<bool>
+{
+};
 
 TEST_P(ByteOrder, ReadsAllFourDirectories)
 {
@@ -203,8 +224,8 @@ TEST_F(MetadataWalk, SegmentsOfEveryLengthBeforeTheExifSegment)
     Tiff tiff(true);
     tiff.ifd0 = {tiff.Short(0x0112, 6)};
     // A restart interval (4-byte segment), a quantisation table, an empty comment.
-    const QByteArray before = Segment(0xFFDD, QByteArray(2, '\0')) + Segment(0xFFDB, QByteArray(65, '\1')) +
-                              Segment(0xFFFE, QByteArray());
+    const QByteArray before =
+        Segment(0xFFDD, QByteArray(2, '\0')) + Segment(0xFFDB, QByteArray(65, '\1')) + Segment(0xFFFE, QByteArray());
     const QString path = Write(Jpeg(before + ExifSegment(tiff.Build())));
     EXPECT_EQ(Orientation(path), "90 deg CCW");
     ASSERT_TRUE(Read(path));
@@ -222,9 +243,9 @@ TEST_F(MetadataWalk, DirectoryOf1000EntriesIsReadAnd1001EndsTheReading)
             // IFD0 also gets the sub-directory's offset.
             while (static_cast<int>(big.size()) < count - (inSubIfd ? 0 : 1))
                 big.push_back(tiff.Short(0x9999, 7));
-            const QString path = Write(Jpeg(IptcSegment(Resource(0x0404, Dataset(2, 0x5A, "Nice"))) +
-                                            ExifSegment(tiff.Build())),
-                                       QString("d%1%2.jpg").arg(count).arg(inSubIfd));
+            const QString path =
+                Write(Jpeg(IptcSegment(Resource(0x0404, Dataset(2, 0x5A, "Nice"))) + ExifSegment(tiff.Build())),
+                      QString("d%1%2.jpg").arg(count).arg(inSubIfd));
             const DictionaryPtr exif = Read(path);
             if (count == 1000) {
                 ASSERT_TRUE(exif);

@@ -21,25 +21,26 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // How a value of the program is compared with exiftool's.
 enum class Kind {
-    Text,        // equal after trimming
-    Date,        // equal digits ("20080530" and "2008:05:30")
-    Number,      // a number, ratio or APEX value, perhaps with a unit; the first of several components
-    Offset,      // an offset from the TIFF header, which exiftool gives from the file's start
-    Code,        // a code text ("90 deg CW") against exiftool's number
-    Version,     // "version 2.21" against "0221"
-    Components,  // "YCbCr" against "1 2 3 0"
-    Skip,        // not read by design or left empty by rule
+    Text,       // equal after trimming
+    Date,       // equal digits ("20080530" and "2008:05:30")
+    Number,     // a number, ratio or APEX value, perhaps with a unit; the first of several components
+    Offset,     // an offset from the TIFF header, which exiftool gives from the file's start
+    Code,       // a code text ("90 deg CW") against exiftool's number
+    Version,    // "version 2.21" against "0221"
+    Components, // "YCbCr" against "1 2 3 0"
+    Skip,       // not read by design or left empty by rule
 };
 
 struct Tag {
     const char* ours;
-    std::vector<const char*> theirs;  // exiftool's names for the tags that write this key
+    std::vector<const char*> theirs; // exiftool's names for the tags that write this key
     Kind kind;
-    const char* why = "";             // for Skip
+    const char* why = ""; // for Skip
 };
 
 // Every key of the reader's tables. Where the reader's name differs from exiftool's, exiftool's
@@ -493,8 +494,8 @@ int main(int argc, char** argv)
             }
             if (verdict.agree)
                 ++agreed;
-            out << line << (verdict.agree ? "agree" : "DIFFER") << (verdict.note.isEmpty() ? "" : " (" + verdict.note + ")")
-                << "\n";
+            out << line << (verdict.agree ? "agree" : "DIFFER")
+                << (verdict.note.isEmpty() ? "" : " (" + verdict.note + ")") << "\n";
         }
     }
     out << "exif agreement: " << agreed << " of " << compared << " values (" << files.size() << " files)\n";
