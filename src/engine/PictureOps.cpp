@@ -57,21 +57,18 @@ PicturePtr RotateImage(const PicturePtr& picture, int32_t angle)
 {
     return CatchAll(kRotateFailed, [&]() -> PicturePtr {
         const Picture& source = Deref(picture);
-        PicturePtr result = Picture::Make(source.Height(), source.Width());
+        // The blank of any other angle is made only when needed: beside a turned photo it would be
+        // one more full-size picture in memory.
         switch (angle) {
         case 90:
-            result = Rotate90MBS(picture);
-            break;
+            return Rotate90MBS(picture);
         case 180:
-            result = Rotate180MBS(picture);
-            break;
+            return Rotate180MBS(picture);
         case 270:
-            result = Rotate270MBS(picture);
-            break;
+            return Rotate270MBS(picture);
         default:
-            break;
+            return Picture::Make(source.Height(), source.Width());
         }
-        return result;
     });
 }
 

@@ -1,0 +1,238 @@
+// The single-image flow on a 24-megapixel JPEG (two text lines, a border strip, the metadata copy
+// through the kept-running exiftool, as in a folder run) beside the bare decode and encode of the
+// same file in the same run: "ratio" is the flow's median over the bare median. A second benchmark
+// marks a folder of such photos and gives the run's peak memory above what the process held before,
+// in megabytes and in decoded pictures, and the whole process's peak.
+#include "app/App.h"
+#include "batch/ExifTool.h"
+#include "batch/Flows.h"
+#include "engine/FrameVars.h"
+#include "engine/WaterVars.h"
+#include "platform/ImageCodecs.h"
+#include "platform/Messages.h"
+#include "settings/Prefs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kQuality = 85;
+constexpr int kFolderPhotos = 4;
+constexpr double kDecodedPictureMB = kWidth * double(kHeight) * 4 / (1024 * 1024);
+
+// Smooth gradients, fine texture and sensor-like noise, so the file compresses like a photo.
+PicturePtr PhotoLikePicture()
+{
+    auto picture = Picture::Make(kWidth, kHeight);
+    QImage& image = picture->Image();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const int texture = ((x * 7 + y * 3) % 23) - 11;
+            const int r = x * 200 / kWidth + 30 + texture + noise(random);
+            const int g = y * 180 / kHeight + 40 + noise(random);
+            const int b = (x + y) * 150 / (kWidth + kHeight) + 60 - texture + noise(random);
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// A support folder with its exiftool link, and a camera-like photo with EXIF to copy.
+struct FlowFiles {
+    QTemporaryDir dir;
+    QString source = dir.filePath("photos/photo.jpg");
+    QString portrait = dir.filePath("photos/portrait.jpg");   // the same, tagged to be turned upright
+    QString out = dir.filePath("out/photo.jpg");
+    QString bare = dir.filePath("bare.jpg");
+    bool ready = false;
+
+    FlowFiles()
+    {
+        const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        if (exiftool.isEmpty() || !QDir().mkpath(dir.filePath("photos")) || !QDir().mkpath(dir.filePath("out")) ||
+            !QDir().mkpath(dir.filePath("Inkvane/Support")) ||
+            !QFile::link(exiftool, dir.filePath("Inkvane/Support/exiftool")))
+            return;
+        if (!SaveAsJPEGMBS(FolderItem::Make(source), PhotoLikePicture(), 92))
+            return;
+        QProcess tag;
+        tag.start(exiftool, {"-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
+                             "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench", source});
+        if (!tag.waitForFinished(60000) || tag.exitCode() != 0)
+            return;
+        QProcess turn;
+        turn.start(exiftool, {"-Orientation#=6", "-o", portrait, source});
+        ready = turn.waitForFinished(60000) && turn.exitCode() == 0;
+    }
+};
+
+FlowFiles& TheFiles()
+{
+    static FlowFiles files;
+    return files;
+}
+
+// Two text lines, a strip along the bottom, the metadata copied; nothing opened afterwards.
+void SetUpMarking()
+{
+    WaterVars::ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+    Prefs::ResetToLoadValues();
+    App::CreateLoadSettingXMLonOpen();
+    WaterVars::W1Text = QStringLiteral("© 2024 Inkvane Photography - <!--ZippetFileName-->");
+    WaterVars::W1Position = 8;
+    WaterVars::W1Color = 0xFFFFFF;
+    WaterVars::w1Shadow = true;
+    WaterVars::W2Text = QStringLiteral("PROOF");
+    WaterVars::W2Position = 4;
+    WaterVars::W2Rotation = 30;
+    WaterVars::BorderBottom = true;
+    WaterVars::BorderBottomHeight = 40;
+    Prefs::PreviewAfterCreation = false;
+    Prefs::ImageQuality = kQuality;
+    Prefs::appStoreFolder = FolderItem::Make(TheFiles().dir.filePath("Inkvane"));
+}
+
+// The benchmark's error text must outlive the run.
+void SkipWithMessages(benchmark::State& state, const QStringList& messages)
+{
+    static std::string text;
+    text = ("the flow reported: " + messages.join(" | ")).toStdString();
+    state.SkipWithError(text.c_str());
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
+{
+    FlowFiles& files = TheFiles();
+    if (!files.ready) {
+        state.SkipWithError("no test photo (is exiftool installed?)");
+        return;
+    }
+    SetUpMarking();
+    QStringList messages;
+    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    const FolderItemPtr source = FolderItem::Make(files.source);
+    const FolderItemPtr out = FolderItem::Make(files.out);
+    const FolderItemPtr bare = FolderItem::Make(files.bare);
+
+    const ExifTool::KeptRunning keepExifTool;
+    WaterVars::MarkImg(source, out, false);   // starts exiftool once, as the first file of a run does
+
+    std::vector<double> bareMs, flowMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            JPEGExporterMBS exporter;
+            exporter.File = bare;
+            exporter.Picture = OpenAsJPEGMBS(source, true);
+            exporter.Quality = kQuality;
+            benchmark::DoNotOptimize(exporter.Export());
+        }
+        bareMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        WaterVars::MarkImg(source, out, false);
+        flowMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    SetMessageSink(previous);
+    if (!messages.isEmpty())
+        SkipWithMessages(state, messages);
+
+    const double bareMedian = Median(bareMs);
+    const double flowMedian = Median(flowMs);
+    state.counters["bare_ms"] = bareMedian;
+    state.counters["flow_ms"] = flowMedian;
+    state.counters["ratio"] = bareMedian > 0 ? flowMedian / bareMedian : 0;
+}
+BENCHMARK(BM_MarkImgBesideDecodeEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// Resident memory of this process in kilobytes, from /proc/self/status ("VmRSS", "VmHWM").
+double StatusKB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// Lets VmHWM start again from the present resident size.
+bool ResetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+void BM_FolderRunPeakMemory24MP(benchmark::State& state)
+{
+    FlowFiles& files = TheFiles();
+    if (!files.ready) {
+        state.SkipWithError("no test photo (is exiftool installed?)");
+        return;
+    }
+    SetUpMarking();
+    // Upright photos, or photos that are turned upright before the render and back after it.
+    const bool turned = state.range(0) == 6;
+    const QString folder = files.dir.filePath(QStringLiteral("folder%1").arg(state.range(0)));
+    const QString output = folder + QStringLiteral("-out");
+    QDir().mkpath(folder);
+    QDir().mkpath(output);
+    for (int i = 0; i < kFolderPhotos; ++i)
+        QFile::link(turned ? files.portrait : files.source, folder + QStringLiteral("/photo%1.jpg").arg(i));
+
+    QStringList messages;
+    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    double peakMB = 0;
+    double peakTotalMB = 0;
+    std::vector<double> perFileMs;
+    for (auto _ : state) {
+        const double before = StatusKB("VmRSS:");
+        if (!ResetPeakMemory()) {
+            state.SkipWithError("/proc/self/clear_refs is not writable");
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        WaterVars::Markfld(FolderItem::Make(folder), FolderItem::Make(output));
+        perFileMs.push_back(timer.nsecsElapsed() / 1e6 / kFolderPhotos);
+        peakMB = std::max(peakMB, (StatusKB("VmHWM:") - before) / 1024);
+        peakTotalMB = std::max(peakTotalMB, StatusKB("VmHWM:") / 1024);
+    }
+    SetMessageSink(previous);
+    if (!messages.isEmpty())
+        SkipWithMessages(state, messages);
+    state.counters["per_file_ms"] = Median(perFileMs);
+    state.counters["peak_MB"] = peakMB;
+    state.counters["peak_pictures"] = peakMB / kDecodedPictureMB;
+    state.counters["process_peak_MB"] = peakTotalMB;
+}
+// The argument is the photos' EXIF orientation.
+BENCHMARK(BM_FolderRunPeakMemory24MP)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
