@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace WaterVars {
@@ -243,7 +244,9 @@ public:
         if (!m_folder->isValid())
             return;
         const QString aside = m_folder->filePath(source->Name());
-        if (::link(QFile::encodeName(source->AbsolutePath()).constData(), QFile::encodeName(aside).constData()) == 0 ||
+        // A source reached through a symbolic link is kept as the file the link names.
+        if (::linkat(AT_FDCWD, QFile::encodeName(source->AbsolutePath()).constData(), AT_FDCWD,
+                     QFile::encodeName(aside).constData(), AT_SYMLINK_FOLLOW) == 0 ||
             QFile::copy(source->AbsolutePath(), aside))
             m_source = FolderItem::Make(aside);
     }

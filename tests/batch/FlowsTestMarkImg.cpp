@@ -223,41 +223,52 @@ TEST_F(FlowsMarkImg, WhatStopsACallAndWhatItSays)
 {
     const QString photo = CopyCorpus("Canon_40D.jpg", "photos/p.jpg");
     WriteAll(Path("photos/notes.jpg"), "not a picture at all");
+    const QString out = Path("out/r.jpg");
     const struct Case {
         const char* name;
         std::function<void()> arrange;
         QString source;
+        QString destination;
         QStringList messages;
         bool written;
         int editorShown;
     } cases[] = {
         {"no watermark", [] { WaterVars::W1Text.clear(); WaterVars::W2Text.clear(); WaterVars::WiPath.clear(); },
-         photo, {"Please setup your watermark"}, false, 1},
-        {"second line of one blank", [] { WaterVars::W1Text.clear(); WaterVars::W2Text = " "; }, photo, {}, true, 0},
-        {"not a picture", [] {}, Path("photos/notes.jpg"), {"unable to open picture"}, false, 0},
-        {"resize to nothing", [] { WaterVars::IKVScale = true; WaterVars::IKVscaleSize = 0; }, photo,
+         photo, out, {"Please setup your watermark"}, false, 1},
+        {"second line of one blank", [] { WaterVars::W1Text.clear(); WaterVars::W2Text = " "; }, photo, out, {},
+         true, 0},
+        {"not a picture", [] {}, Path("photos/notes.jpg"), out, {"unable to open picture"}, false, 0},
+        {"resize to nothing", [] { WaterVars::IKVScale = true; WaterVars::IKVscaleSize = 0; }, photo, out,
          {"Problems making image in ScaleImg", "Problems watermarking the image P1 = nil for replace"}, false, 0},
+        {"output without a parent folder", [] {}, photo, "/", {"Error in MarkImg"}, false, 0},
+        {"date the file cannot take",
+         [] { WaterVars::nonvisual_modifiedbox = true; WaterVars::nonvisual_modified = "last Tuesday"; }, photo, out,
+         {"Error in MarkImg"}, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUpWatermark();
         WaterVars::W2Text = " ";
         WaterVars::IKVScale = false;
+        WaterVars::nonvisual_modifiedbox = false;
         Prefs::ImageQuality = 5;
         m_messages.Clear();
         m_editorShown = 0;
-        QFile::remove(Path("out/r.jpg"));
+        m_launched.clear();
+        QFile::remove(out);
         c.arrange();
         const QString template1 = WaterVars::W1Text;
 
-        WaterVars::MarkImg(FolderItem::Make(c.source), Item("out/r.jpg"), false);
+        WaterVars::MarkImg(FolderItem::Make(c.source), FolderItem::Make(c.destination), false);
 
         EXPECT_EQ(m_messages.Messages(), c.messages);
-        EXPECT_EQ(QFileInfo::exists(Path("out/r.jpg")), c.written);
+        EXPECT_EQ(QFileInfo::exists(out), c.written);
+        EXPECT_EQ(m_launched, c.messages.isEmpty() ? QStringList{out} : QStringList());
         EXPECT_EQ(m_editorShown, c.editorShown);
         EXPECT_EQ(Prefs::ImageQuality, 85);
         EXPECT_EQ(WaterVars::W1Text, template1);
         EXPECT_EQ(WaterVars::WRotation, 0);
+        EXPECT_EQ(WaterVars::p1, nullptr);
     }
 }
 
