@@ -1,0 +1,48 @@
+#include "settings/SavedSetupSave.h"
+
+#include "platform/CatchAll.h"
+#include "settings/SavedSetupWin.h"
+#include "settings/SavedSetups.h"
+#include "settings/SupportFolder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace
+{
+
+const QString kSaveFailed = QStringLiteral("error in SavedSetupSave.savebutton");
+// The name of the setup the program loads at start-up, without its extension.
+const QString kDefaultSetupBaseName = kDefaultSetupName.left(kDefaultSetupName.lastIndexOf(u'.'));
+
+} // namespace
+
+std::vector<Forms::Binding> SavedSetupSave::Handlers()
+{
+    return {FORMS_HANDLER(PushButton1_Action), FORMS_HANDLER(PushButton2_Action), FORMS_HANDLER(CheckBox1_Action)};
+}
+
+void SavedSetupSave::LoadSaved()
+{
+    Forms::SetText(get<QLineEdit>("EditField1"), CurrentSetupName());
+}
+
+void SavedSetupSave::PushButton1_Action(const Forms::Control&)
+{
+    CatchAll(kSaveFailed, [this] {
+        // The name goes as typed: the save operation refuses names that would leave the folder.
+        WaterVars::SavedSetupsSave(Forms::Text(get<QLineEdit>("EditField1")));
+        close();
+    });
+}
+
+void SavedSetupSave::PushButton2_Action(const Forms::Control&)
+{
+    close();
+}
+
+void SavedSetupSave::CheckBox1_Action(const Forms::Control& control)
+{
+    if (control.as<QCheckBox>()->isChecked())
+        Forms::SetText(get<QLineEdit>("EditField1"), kDefaultSetupBaseName);
+}

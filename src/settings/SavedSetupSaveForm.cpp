@@ -1,0 +1,73 @@
+#include "settings/SavedSetupSave.h"
+
+using namespace Forms;
+
+// Stored 118 high with a largest height of 110: the window opens 110 high, which leaves the
+// buttons (bottom edge 106) inside.
+const FormDef& SavedSetupSaveForm()
+{
+    static const FormDef form{
+        .window = {.title = "Save Watermark Setup",
+                   .width = 320,
+                   .height = 118,
+                   .minWidth = 320,
+                   .minHeight = 110,
+                   .maxWidth = 320,
+                   .maxHeight = 110,
+                   .frame = Frame::Sheet},
+        .controls = {
+            {.kind = Kind::PushButton,
+             .name = "PushButton1",
+             .left = 231,
+             .top = 86,
+             .width = 69,
+             .height = 20,
+             .textSize = 12,
+             .text = "Save",
+             .isDefault = true,
+             .events = {Event::Action}},
+            {.kind = Kind::TextField,
+             .name = "EditField1",
+             .left = 109,
+             .top = 36,
+             .width = 191,
+             .height = 20,
+             .textSize = 12},
+            {.kind = Kind::Label,
+             .name = "StaticText1",
+             .left = 15,
+             .top = 10,
+             .width = 271,
+             .height = 20,
+             .textSize = 12,
+             .text = "Enter the Name for the Watermark Setup",
+             .multiline = true},
+            {.kind = Kind::PushButton,
+             .name = "PushButton2",
+             .left = 15,
+             .top = 86,
+             .width = 69,
+             .height = 20,
+             .textSize = 12,
+             .text = "Cancel",
+             .events = {Event::Action}},
+            {.kind = Kind::Label,
+             .name = "StaticText2",
+             .left = 15,
+             .top = 38,
+             .width = 74,
+             .height = 18,
+             .textSize = 12,
+             .text = "Name:"},
+            {.kind = Kind::CheckBox,
+             .name = "CheckBox1",
+             .left = 107,
+             .top = 60,
+             .width = 193,
+             .height = 20,
+             .text = "Default watermark",
+             .helpTag = "Create a watermark setup that will load every time that the program starts",
+             .events = {Event::Action}},
+        }};
+    return form;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// "Saved Setups": loads, adds and deletes named watermark setups. The window holds no file logic;
+// the saved-setup operations (SavedSetups.h) do the work and report their own failures.
+#include "platform/Forms.h"
+
+#include <QString>
+
+const Forms::FormDef& SavedSetupWinForm();
+
+// The name of the current setup: the last field of App::WMfilePath without ".ikvss"; empty when no
+// setup file is current.
+QString CurrentSetupName();
+
+class SavedSetupWin : public Forms::Window
+{
+  public:
+    SavedSetupWin() : Forms::Window(SavedSetupWinForm()) {}
+
+  protected:
+    std::vector<Forms::Binding> Handlers() override;
+    void Event_Open() override;
+    // Refills both pop-up menus from the setup folder.
+    void LoadSS();
+
+  private:
+    void SSAddText_Open(const Forms::Control&);
+    void SSLoadButton_Action(const Forms::Control&);
+    void SSAddButton_Action(const Forms::Control&);
+    void SSDeleteButton_Action(const Forms::Control&);
+    void PushButton1_Action(const Forms::Control&);
+};
