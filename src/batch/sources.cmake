@@ -10,4 +10,8 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SelectWindowForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/iphotowinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/iphotowin.cpp
 )
