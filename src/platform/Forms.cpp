@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
@@ -133,6 +134,7 @@ struct Window::Impl {
     const FormDef& form;
     ContentArea* content = nullptr;
     QMenuBar* menuBar = nullptr;
+    QToolBar* toolBar = nullptr;
     std::vector<std::unique_ptr<Control>> controls;
     QHash<QString, std::vector<Control*>> byName;
     std::unordered_map<const Control*, Bound> bound;
@@ -151,19 +153,23 @@ struct Window::Impl {
     Impl(Window* window, const FormDef& def) : q(window), form(def) {}
 
     int MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+    int ToolBarHeight() const { return toolBar ? toolBar->sizeHint().height() : 0; }
 
     void LayOutFrame()
     {
         const int bar = MenuBarHeight();
         if (menuBar)
             menuBar->setGeometry(0, 0, q->width(), bar);
-        content->setGeometry(0, bar, q->width(), std::max(0, q->height() - bar));
+        const int tools = ToolBarHeight();
+        if (toolBar)
+            toolBar->setGeometry(0, bar, q->width(), tools);
+        content->setGeometry(0, bar + tools, q->width(), std::max(0, q->height() - bar - tools));
     }
 
     void ApplyWindowSize()
     {
         const WindowDef& w = form.window;
-        const int bar = MenuBarHeight();
+        const int bar = MenuBarHeight() + ToolBarHeight();
         if (!w.resizable) {
             q->setFixedSize(contentSize.width(), contentSize.height() + bar);
         } else {
@@ -529,10 +535,19 @@ struct Window::Impl {
         c.parent = parent;
         c.page = def.parent.page;
         c.object = MakeObject(def, parentWidget);
-        if (QWidget* widget = c.widget())
+        if (QWidget* widget = c.widget()) {
             ApplyCommon(def, c, widget, origin);
-        else
+            // A tool bar is no control among the others: it lies in the window's tool bar area,
+            // under the menu bar and above the content, whatever place the table gives it.
+            if (auto* bar = qobject_cast<QToolBar*>(widget); bar && def.kind == Kind::Custom && !parent) {
+                toolBar = bar;
+                bar->setParent(q);
+                bar->show();
+                ApplyWindowSize();
+            }
+        } else {
             c.object->setObjectName(c.Label());
+        }
         byName[def.name].push_back(&c);
         controls.push_back(std::move(control));
     }
@@ -970,7 +985,9 @@ void Window::SetMenuBar(QMenuBar* bar)
         bar->setParent(this);
         bar->show();
     }
-    d->ApplyWindowSize();
+    // Before the form is built the window has no size yet; building it counts the bar in.
+    if (d->contentSize.isValid())
+        d->ApplyWindowSize();
 }
 
 void Window::Show()
@@ -1027,7 +1044,8 @@ std::vector<ControlInfo> Window::Dump() const
         info.index = c->index;
         info.kind = KindName(c->kind);
         if (QWidget* widget = c->widget()) {
-            info.geometry = QRect(widget->mapTo(d->content, QPoint(0, 0)), widget->size());
+            // Mapped through the window: a tool bar lies outside the content area.
+            info.geometry = QRect(widget->mapTo(this, QPoint(0, 0)) - d->content->pos(), widget->size());
             info.text = Text(widget);
             if (auto* panel = qobject_cast<TabPanel*>(widget)) {
                 QStringList tabs;
@@ -1036,8 +1054,8 @@ std::vector<ControlInfo> Window::Dump() const
                 info.text = tabs.join(QLatin1String(" | "));
             }
             info.helpTag = HelpTag(widget);
-            info.visible = widget->isVisibleTo(d->content);
-            info.enabled = widget->isEnabledTo(d->content);
+            info.visible = widget->isVisibleTo(this);
+            info.enabled = widget->isEnabledTo(this);
         } else if (auto* timer = qobject_cast<QTimer*>(c->object)) {
             info.enabled = timer->isActive();
         }

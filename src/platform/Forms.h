@@ -91,7 +91,7 @@ enum class Kind {
     Line,        // Forms::Line
     Separator,   // QFrame line
     Timer,       // QTimer (no widget)
-    Custom,      // whatever ControlDef::create makes
+    Custom,      // whatever ControlDef::create makes; a QToolBar on the window goes in its tool bar area
     StaticText = Label,
     EditField = TextField,
 };
