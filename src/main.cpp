@@ -1,11 +1,79 @@
-#include <QApplication>
+// Start-up, in this order: the application object and its dialog service, the file types, the
+// application's Open event (support folder, defaults, default setup, options, command-line run),
+// the main window, the documents named on the command line, then the event loop until the
+// program quits.
+#include "app/AppEvents.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/FileTypes.h"
+#include "app/MainWindow.h"
+#include "platform/Forms.h"
+#include "platform/QtDialogs.h"
+
+#include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// The last stop of an error that escaped start-up or the event loop itself.
+void RuntimeUnhandledException(std::exception_ptr error)
+{
+    QTextStream err(stderr);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        err << "Inkvane: " << e.what() << Qt::endl;
+    } catch (...) {
+        err << "Inkvane: unknown error" << Qt::endl;
+    }
+}
+
+// Paths a desktop passes when files are opened with the program go the road of an opened
+// document, one after the other, once the main window stands.
+void OpenDocumentsLater(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QTimer::singleShot(0, [paths] {
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            if (!info.exists()) {
+                QTextStream(stderr) << path << ": no such file or folder" << Qt::endl;
+                continue;
+            }
+            App::Event_OpenDocument(FolderItem::Make(info.absoluteFilePath()));
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Inkvane");
-    QApplication::setApplicationVersion(INKVANE_VERSION);
-    QTextStream(stdout) << "Inkvane " << INKVANE_VERSION << Qt::endl;
-    return 0;
+    int status = 1;
+    try {
+        Application app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Inkvane"));
+        QApplication::setApplicationVersion(QStringLiteral(INKVANE_VERSION));
+
+        App::CommandLineArguments = QCoreApplication::arguments();
+        const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineText(App::CommandLineArguments));
+        Dialogs::InstallQtService();
+        // A command-line run tells every message on standard error as well; without a display,
+        // only there.
+        Dialogs::InstallMessageBoxSink(options.run);
+        Forms::SetUnhandledErrorHandler([](std::exception_ptr error) { App::Event_UnhandledException(error); });
+        App::InstallWindowHooks();
+        _InitFileTypes();
+
+        App::Event_Open();
+        Forms::Instance<MainWindow>();
+        OpenDocumentsLater(App::OpenedDocumentPaths(App::CommandLineArguments));
+        status = QApplication::exec();
+    } catch (...) {
+        RuntimeUnhandledException(std::current_exception());
+    }
+    return status;
 }

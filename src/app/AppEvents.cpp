@@ -1,0 +1,279 @@
+#include "app/AppEvents.h"
+
+#include "app/App.h"
+#include "app/CPwin.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/SupportArchive.h"
+#include "batch/FlowHooks.h"
+#include "batch/Flows.h"
+#include "engine/WaterVars.h"
+#include "platform/CatchAll.h"
+#include "platform/Errors.h"
+#include "platform/Icons.h"
+#include "settings/Prefs.h"
+#include "settings/SavedSetups.h"
+#include "settings/SupportFolder.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+#ifndef INKVANE_STAGE_CODE
+#define INKVANE_STAGE_CODE 3
+#endif
+#ifndef INKVANE_NON_RELEASE
+#define INKVANE_NON_RELEASE 0
+#endif
+
+namespace App {
+
+namespace {
+
+const QString kStartupFailed = QStringLiteral("startup error 001  App.open");
+const QString kMakeFolderFailed = QStringLiteral("IKV Error code making prefsFolder: ");
+const QString kUnpackFailed = QStringLiteral("IKV Error code: ");
+const QString kOpenPrefix = QStringLiteral("App.open = ");
+const QString kReadDenied = QStringLiteral(" cannot be opened because Read Permission is denied.");
+const QString kOpenDocumentFailed = QStringLiteral("error in app.openDocument");
+const QString kDropFailed = QStringLiteral("Error in app.processDrop");
+const QString kConfigureFirst = QStringLiteral("please Configure your Watermark First");
+const QString kCommandLineFailed = QStringLiteral("Error in process command line");
+const QString kSupportArchive = QStringLiteral("Support.zip");
+const QString kResourcesFolder = QStringLiteral("Resources");
+constexpr int kQuitDelayMs = 1000;
+
+// The first run: the support folder made complete from the archive, or not at all.
+void MakeSupportFolder(const FolderItem& folder)
+{
+    const SupportArchive::Outcome outcome = SupportArchive::CreateSupportFolder(
+        folder, Deref(ResourcesFolder()).Child(kSupportArchive), QStandardPaths::findExecutable("exiftool"));
+    if (outcome.createError != 0)
+        MsgBox(kMakeFolderFailed + QString::number(outcome.createError));
+    if (!outcome.readable) {
+        const QString denied = folder.AbsolutePath() + kReadDenied;
+        qWarning().noquote() << denied;
+        MsgBox(kOpenPrefix + denied);
+    } else if (outcome.createError == 0 && outcome.unpackError != 0) {
+        MsgBox(kUnpackFailed + QString::number(outcome.unpackError));
+    }
+}
+
+QString ClassName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : type.name());
+}
+
+FolderItemPtr ShellPathItem(const QString& text)
+{
+    const QString path = ResolveShellPath(text);
+    return path.isEmpty() ? nullptr : FolderItem::Make(path);
+}
+
+// Counts the messages shown while it lives: in a command-line run each one is a file that was not
+// written as asked.
+class MessageCounter
+{
+  public:
+    MessageCounter()
+    {
+        m_previous = SetMessageSink([this](const QString& text) {
+            ++m_count;
+            if (m_previous)
+                m_previous(text);
+            else
+                QTextStream(stderr) << text << Qt::endl;
+        });
+    }
+    ~MessageCounter() { SetMessageSink(m_previous); }
+    MessageCounter(const MessageCounter&) = delete;
+    MessageCounter& operator=(const MessageCounter&) = delete;
+    int Count() const { return m_count; }
+
+  private:
+    MessageSink m_previous;
+    int m_count = 0;
+};
+
+} // namespace
+
+QString MakeVersionText(int major, int minor, int bug, int stageCode, int nonRelease)
+{
+    QString stage;
+    if (stageCode == 1)
+        stage = QStringLiteral(" Alpha ") + QString::number(nonRelease);
+    else if (stageCode == 2)
+        stage = QStringLiteral(" Beta ") + QString::number(nonRelease);
+    return QStringLiteral("%1.%2.%3 ").arg(major).arg(minor).arg(bug) + stage;
+}
+
+QString BuildVersionText()
+{
+    const QStringList fields = QStringLiteral(INKVANE_VERSION).split(QLatin1Char('.'));
+    auto field = [&](int i) { return i < fields.size() ? fields[i].toInt() : 0; };
+    return MakeVersionText(field(0), field(1), field(2), INKVANE_STAGE_CODE, INKVANE_NON_RELEASE);
+}
+
+FolderItemPtr ResourcesFolder()
+{
+    if (!ResourcesPath.isEmpty())
+        return FolderItem::Make(ResourcesPath);
+    const FolderItemPtr programFolder = Deref(ApplicationFileMBS()).Parent();
+    const FolderItemPtr beside = Deref(programFolder).Child(kResourcesFolder);
+    if (beside->Exists())
+        return beside;
+    return Deref(programFolder->Parent()).Child(QStringLiteral("share"))->Child(QStringLiteral("inkvane"));
+}
+
+void Event_Open()
+{
+    CatchAll(kStartupFailed, [] {
+        Prefs::appStoreFolder = SupportFolderLocation();
+        const FolderItem& support = Deref(Prefs::appStoreFolder);
+        if (!support.Exists())
+            MakeSupportFolder(support);
+
+        CurrentVersionTVK = BuildVersionText();
+        kBreak = QStringLiteral("/");
+        CheckX();
+        quick = 1;
+        KCr = QStringLiteral("\r");
+        CreateLoadSettingXMLonOpen();
+
+        WMName = kDefaultSetupName;
+        const FolderItemPtr setups = support.Child(kSetupFolderName);
+        if (setups->Exists()) {
+            const FolderItemPtr defaultSetup = setups->Child(kDefaultSetupName);
+            if (defaultSetup->Exists()) {
+                WMfilePath = defaultSetup->AbsolutePath();
+                PrefsLoadAllXML1(defaultSetup);
+            }
+        }
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        if (support.Child(kOptionsFileName)->Exists())
+            PREFprefsLoadAllXML1();
+        ProcessCommandLine();
+    });
+}
+
+bool Event_UnhandledException(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    // C++ errors carry no call stack; their text stands where the stack would.
+    QString name;
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        name = ClassName(typeid(e));
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        name = QStringLiteral("unknown error");
+    }
+    MsgBox(name + QStringLiteral("\n\n") + text);
+    return false;
+}
+
+void Event_OpenDocument(const FolderItemPtr& item)
+{
+    CatchAll(kOpenDocumentFailed, [&] { ProcessDrop(item); });
+}
+
+void CheckX()
+{
+    XAvailable = true;
+}
+
+void GetFocusMacOnly()
+{
+}
+
+void ProcessDrop(const FolderItemPtr& item)
+{
+    CatchAll(kDropFailed, [&] {
+        if (WaterVars::W1Text.isEmpty() && WaterVars::W2Text.isEmpty() && WaterVars::WiPath.isEmpty()) {
+            MsgBox(kConfigureFirst);
+            return;
+        }
+        if (Deref(item).Directory()) {
+            WaterVars::Markfld(item, nullptr);
+            return;
+        }
+        // Without an interactive window the file is marked at once, as with the box cleared.
+        if (Forms::Instance<MainWindow>().InteractiveBox()->isChecked() && FlowHooks::InteractiveOpen) {
+            Prefs::interactiveItem1 = item;
+            Prefs::interactiveItem2 = nullptr;
+            GetFocusMacOnly();
+            FlowHooks::InteractiveOpen(item);
+            return;
+        }
+        WaterVars::MarkImg(item, nullptr, false);
+    });
+}
+
+void ProcessCommandLine()
+{
+    CatchAll(kCommandLineFailed, [] {
+        const CommandLineOptions options =
+            ParseCommandLine(CommandLineText(CommandLineArguments), [] { QCoreApplication::processEvents(); });
+        if (options.ignored || options.f.isEmpty())
+            return;
+        const FolderItemPtr source = ShellPathItem(options.f);
+        if (!Deref(source).Exists() || options.o.isEmpty())
+            return;
+        const FolderItemPtr output = ShellPathItem(options.o);
+        if (!Deref(output).Exists())
+            return;
+
+        MainWindow& main = Forms::Instance<MainWindow>();
+        main.InteractiveBox()->setChecked(false);
+        if (!options.w.isEmpty())
+            WaterVars::SavedSetupsLoadIndividual(options.w);
+        int failures = 0;
+        {
+            const MessageCounter messages;
+            if (source->Directory())
+                WaterVars::Markfld(source, output);
+            else
+                WaterVars::MarkImg(source, output, false);
+            failures = messages.Count();
+        }
+        if (failures > 0)
+            ExitStatus = 1;
+        QTimer* quit = main.QuitTimer();
+        quit->setInterval(kQuitDelayMs);
+        quit->setSingleShot(true);
+        quit->start();
+    });
+}
+
+void Quit()
+{
+    QCoreApplication::exit(ExitStatus);
+}
+
+void InstallWindowHooks()
+{
+    FlowHooks::ProgressWindow = []() -> FlowHooks::Progress* { return &Forms::Instance<CPwin>(); };
+    FlowHooks::InteractiveBoxValue = [] { return Forms::Instance<MainWindow>().InteractiveBox()->isChecked(); };
+    FlowHooks::ClearInteractiveBox = [] { Forms::Instance<MainWindow>().InteractiveBox()->setChecked(false); };
+    FlowHooks::Launch = [](const FolderItemPtr& file) {
+        if (file)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file->AbsolutePath()));
+    };
+}
+
+} // namespace App

@@ -1,0 +1,40 @@
+#pragma once
+// The first run's support folder: made from the archive "Support.zip" that ships with the program.
+//
+// The folder appears only complete: the archive is unpacked into a temporary sibling that is
+// renamed into place at the end. An existing support folder is used as it is for ever, so a run
+// cut short must not leave a half-filled one behind.
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+namespace SupportArchive {
+
+// Why an unpack failed; shown as the number after "IKV Error code: ".
+enum UnpackError {
+    kUnpacked = 0,
+    kArchiveMissing = 1,    // no archive, or not a file
+    kArchiveUnreadable = 2, // not a zip archive, or damaged
+    kEntryRefused = 3,      // an entry with "..", an absolute path, a link or a special file
+    kWriteFailed = 4,       // a folder or file could not be written
+};
+
+// Unpacks the zip archive into `target`, an existing folder. Only folders and plain files are
+// written, each inside `target`; one refused entry fails the whole unpack. Returns kUnpacked or the
+// first error; on an error `target` may hold part of the archive.
+int Unpack(const QString& archive, const QString& target);
+
+// What the first-run set-up reports.
+struct Outcome {
+    int createError = 0;   // errno of making the folder; 0 when it was made
+    bool readable = true;  // the new folder can be read
+    int unpackError = 0;   // an UnpackError; 0 when the archive was unpacked
+};
+
+// Makes `folder` from `archive`: a temporary sibling is made and unpacked into; when `exiftool` is
+// not empty, "Support/exiftool" in it becomes a link to that program; then it is renamed to
+// `folder`. Nothing is left behind on a failure. When another process made `folder` in the
+// meantime, that one is kept.
+Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool);
+
+} // namespace SupportArchive

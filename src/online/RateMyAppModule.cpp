@@ -1,0 +1,9 @@
+#include "online/RateMyAppModule.h"
+
+namespace RateMyAppModule {
+
+void Start()
+{
+}
+
+} // namespace RateMyAppModule

@@ -1,0 +1,212 @@
+// The command line: its grammar as a pure function, and the run it starts inside the program.
+#include "AppUiFixture.h"
+
+#include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "engine/WaterVars.h"
+#include "settings/Prefs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    bool ignored;
+    bool run;
+    const char* f;
+    const char* w;
+    const char* o;
+};
+
+// The whole line as the program reads it, the program's own name first.
+const LineCase kLines[] = {
+    // The worked example: an empty first part, then f, w and o.
+    {"inkvane -f /Volumes/Photos/Trip -w Proof -o /Volumes/Photos/Out", false, true, "/Volumes/Photos/Trip",
+     "Proof", "/Volumes/Photos/Out"},
+    // Any order after " -f ".
+    {"inkvane -f /src -o /out -w Proof", false, true, "/src", "Proof", "/out"},
+    // Options before the first " -f " are not read.
+    {"inkvane -o /out -f /src", false, true, "/src", "", ""},
+    // A later part with the same key wins.
+    {"inkvane -f /src -w One -w Two -o /out", false, true, "/src", "Two", "/out"},
+    // A second " -f " ends what is read.
+    {"inkvane -f /src -o /out -f /other -o /elsewhere", false, true, "/src", "", "/out"},
+    // A blank "-w" gives an empty setup name.
+    {"inkvane -f /src -w  -o /out", false, true, "/src", "", "/out"},
+    // A "-" inside a value ends it: Out-2 reads as Out.
+    {"inkvane -f /src -o /photos/Out-2", false, true, "/src", "", "/photos/Out"},
+    // The key letter must be followed by a blank.
+    {"inkvane -f /src -ox", false, true, "/src", "", ""},
+    // Keys in any letter case; values trimmed.
+    {"inkvane -f   /src   -O /out -W Proof ", false, true, "/src", "Proof", "/out"},
+    // "-psn" anywhere, in any letter case, and nothing is read.
+    {"inkvane -psn_0_4711 -f /src -o /out", true, false, "", "", ""},
+    {"inkvane -f /src -o /out -PSN", true, false, "", "", ""},
+    // No " -f ": no run.
+    {"inkvane /photos/a.jpg", false, false, "", "", ""},
+    {"inkvane -f", false, false, "", "", ""},
+};
+
+TEST(CommandLineGrammar, ReadsTheOptionsAfterTheFirstF)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.line);
+        const App::CommandLineOptions options = App::ParseCommandLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(options.ignored, c.ignored);
+        EXPECT_EQ(options.run, c.run);
+        EXPECT_EQ(options.f, QString::fromUtf8(c.f));
+        EXPECT_EQ(options.w, QString::fromUtf8(c.w));
+        EXPECT_EQ(options.o, QString::fromUtf8(c.o));
+    }
+}
+
+TEST(CommandLineGrammar, YieldsAfterEachPart)
+{
+    int yields = 0;
+    App::ParseCommandLine("inkvane -f /a -w b -o /c", [&] { ++yields; });
+    EXPECT_EQ(yields, 3);
+}
+
+TEST(CommandLineGrammar, OpenedDocumentsAreTheArgumentsOfALineWithoutARun)
+{
+    EXPECT_EQ(App::OpenedDocumentPaths({"inkvane", "/photos/a.jpg", "/photos/b folder"}),
+              QStringList({"/photos/a.jpg", "/photos/b folder"}));
+    EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane"}).isEmpty());
+    EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane", "-f", "/a", "-o", "/b"}).isEmpty());
+    EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane", "-psn_0_1", "/a.jpg"}).isEmpty());
+}
+
+TEST(CommandLineGrammar, PathsAreUsedAsPaths)
+{
+    EXPECT_EQ(App::ResolveShellPath("/photos/a b/$(rm -rf x);.jpg"), "/photos/a b/$(rm -rf x);.jpg");
+    EXPECT_EQ(App::ResolveShellPath("photos/../out"), QDir::current().absoluteFilePath("out"));
+    EXPECT_TRUE(App::ResolveShellPath("").isEmpty());
+    EXPECT_TRUE(App::ResolveShellPath(QStringLiteral("/a") + QChar(0) + "b").isEmpty());
+}
+
+// The run inside the program: marks, then arms the quit timer.
+class CommandLineRunTest : public test::AppUiTest {
+protected:
+    void SetUp() override
+    {
+        AppUiTest::SetUp();
+        UseExistingSupportFolder();
+        App::CreateLoadSettingXMLonOpen();
+        WaterVars::W1Text = "Proof";
+        ASSERT_TRUE(QDir().mkpath(TempPath("in")));
+        ASSERT_TRUE(QDir().mkpath(TempPath("out")));
+    }
+    void Run(const QStringList& arguments)
+    {
+        App::CommandLineArguments = QStringList{"inkvane"} + arguments;
+        App::ProcessCommandLine();
+    }
+    bool QuitArmed()
+    {
+        MainWindow* main = Forms::Existing<MainWindow>();
+        return main && main->QuitTimer()->isActive();
+    }
+};
+
+TEST_F(CommandLineRunTest, AFolderRunMarksEveryPhotoAndArmsTheQuitTimer)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    test::CopyPhoto(TempPath("in/b.jpg"), "Nikon_D70.jpg");
+    Run({"-f", TempPath("in"), "-o", TempPath("out")});
+
+    EXPECT_FALSE(QImage(TempPath("out/a.jpg")).isNull());
+    EXPECT_FALSE(QImage(TempPath("out/b.jpg")).isNull());
+    ASSERT_TRUE(QuitArmed());
+    QTimer* quit = Forms::Existing<MainWindow>()->QuitTimer();
+    EXPECT_EQ(quit->interval(), 1000);
+    EXPECT_TRUE(quit->isSingleShot());
+    EXPECT_EQ(App::ExitStatus, 0);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
+    EXPECT_TRUE(m_dialogs->log.isEmpty());
+}
+
+TEST_F(CommandLineRunTest, ASinglePhotoReplacesTheOutputFile)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    test::WriteFile(TempPath("out/result.jpg"), "old");
+    Run({"-f", TempPath("in/a.jpg"), "-o", TempPath("out/result.jpg")});
+
+    EXPECT_FALSE(QImage(TempPath("out/result.jpg")).isNull());
+    EXPECT_TRUE(QuitArmed());
+    EXPECT_EQ(App::ExitStatus, 0);
+}
+
+TEST_F(CommandLineRunTest, AFileThatCannotBeMarkedMakesTheExitStatusOne)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    test::WriteFile(TempPath("in/broken.jpg"), QByteArray(3000, 'x'));
+    Run({"-f", TempPath("in"), "-o", TempPath("out")});
+
+    EXPECT_FALSE(QImage(TempPath("out/a.jpg")).isNull());
+    EXPECT_FALSE(m_messages.Messages().isEmpty());
+    EXPECT_EQ(App::ExitStatus, 1);
+    // The program still quits by itself.
+    EXPECT_TRUE(QuitArmed());
+}
+
+TEST_F(CommandLineRunTest, WithoutASourceOrOutputNothingRunsAndNothingQuits)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    const QList<QStringList> lines = {
+        {"-f", TempPath("missing"), "-o", TempPath("out")},
+        {"-f", TempPath("in"), "-o", TempPath("missing")},
+        {"-f", TempPath("in")},
+        {"-o", TempPath("out")},
+        {"-psn_0_1", "-f", TempPath("in"), "-o", TempPath("out")},
+    };
+    for (const QStringList& line : lines) {
+        SCOPED_TRACE(line.join(' ').toStdString());
+        Run(line);
+        EXPECT_FALSE(QuitArmed());
+        EXPECT_TRUE(m_messages.Messages().isEmpty());
+        EXPECT_TRUE(QDir(TempPath("out")).isEmpty());
+    }
+}
+
+TEST_F(CommandLineRunTest, APathThatNamesNothingIsReported)
+{
+    Run({"-f", QStringLiteral("/a") + QChar(0) + "b", "-o", TempPath("out")});
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Error in process command line"}));
+    EXPECT_FALSE(QuitArmed());
+}
+
+TEST_F(CommandLineRunTest, TheNamedSetupIsLoadedAndAMissingOneChangesNothing)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    test::CopyPhoto(TempPath("out/result.jpg"));
+    test::WriteFile(SupportPath() + "/watermark/Proof.ikvss", "<W1Text>From the setup</W1Text>\r");
+
+    // Looked up as "Proof.ikvss.ikvss", which is not there.
+    Run({"-f", TempPath("in/a.jpg"), "-w", "Proof.ikvss", "-o", TempPath("out/result.jpg")});
+    EXPECT_EQ(WaterVars::W1Text, "Proof");
+
+    Run({"-f", TempPath("in/a.jpg"), "-w", "Proof", "-o", TempPath("out/result.jpg")});
+    EXPECT_EQ(WaterVars::W1Text, "From the setup");
+    EXPECT_EQ(App::WMName, "Proof.ikvss");
+}
+
+TEST_F(CommandLineRunTest, TheRunIsNeverInteractiveAndStoresThat)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    Prefs::InteractiveMode = true;
+    Run({"-f", TempPath("in"), "-o", TempPath("out")});
+
+    ASSERT_TRUE(Forms::Existing<MainWindow>());
+    EXPECT_FALSE(Forms::Existing<MainWindow>()->InteractiveBox()->isChecked());
+    EXPECT_FALSE(Prefs::InteractiveMode);
+    EXPECT_TRUE(test::ReadFile(SupportPath() + "/ikv_options").contains("<interactivemode>false</interactivemode>"));
+    EXPECT_FALSE(QImage(TempPath("out/a.jpg")).isNull());
+}
+
+} // namespace
