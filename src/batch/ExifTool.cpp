@@ -17,6 +17,10 @@ namespace {
 
 const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
+// The written file's resolution is the export's (72 dpi unless the source's was asked for): copied
+// from the source, exiftool would also set the JFIF density to the source's value.
+const QStringList kKeepOwnResolution = {QStringLiteral("--XResolution"), QStringLiteral("--YResolution"),
+                                        QStringLiteral("--ResolutionUnit")};
 const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
                                QStringLiteral("-")};
 // Printed by the kept process after each command, followed by that command's exit status.
@@ -25,7 +29,8 @@ const int kQuitWaitMs = 5000;
 
 QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath)
 {
-    return {kOverwriteOriginal, kTagsFromFile, sourcePath, destinationPath};
+    return QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution +
+           QStringList{destinationPath};
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends

@@ -11,7 +11,7 @@ inline int TimeLimitMs = 120000;
 
 // Copies every tag of `sourcePath` into `destinationPath` in place with the exiftool `program` (an
 // absolute path, or a bare name looked up on the search path): the arguments "-overwrite_original",
-// "-tagsFromFile", the source and the destination. True when the tool ran to its end with exit
+// "-tagsFromFile", the source, the three resolution tags left out of the copy, and the destination. True when the tool ran to its end with exit
 // status 0; a tool that does not start or does not end in time gives false. Both paths must be
 // absolute, else false without a run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath);

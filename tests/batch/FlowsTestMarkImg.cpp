@@ -101,21 +101,21 @@ TEST_F(FlowsMarkImg, QualityBelow25BecomesTheDefault)
 TEST_F(FlowsMarkImg, ResolutionIsTheSourcesOnlyWhenAsked)
 {
     const QString source = CopyCorpus("gps/DSCN0010.jpg", "photos/gps.jpg");   // 300 dpi
-    // The metadata copy brings the source's EXIF resolution along, and exiftool sets the JFIF
-    // density to match it; the export's own density shows without the copy.
-    WaterVars::DoNotCopyMetadata = true;
-    for (const bool original : {false, true}) {
-        SCOPED_TRACE(original);
-        Prefs::OrginalDPI = original;
-        WaterVars::MarkImg(FolderItem::Make(source), Item("out/dpi.jpg"), false);
-        const Density density = JfifDensity(Path("out/dpi.jpg"));
-        const int expected = original ? 300 : 72;
-        EXPECT_EQ(density.unit, 1);
-        EXPECT_EQ(density.x, expected);
-        EXPECT_EQ(density.y, expected);
-        EXPECT_EQ(Prefs::OrginalDPIHorz, expected);
-        EXPECT_EQ(Prefs::OrginalDPIVert, expected);
-    }
+    // With the metadata copy on, the source's resolution tags must not come along with the rest.
+    for (const bool copyMetadata : {false, true})
+        for (const bool original : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "copy " << copyMetadata << " original " << original);
+            WaterVars::DoNotCopyMetadata = !copyMetadata;
+            Prefs::OrginalDPI = original;
+            WaterVars::MarkImg(FolderItem::Make(source), Item("out/dpi.jpg"), false);
+            const Density density = JfifDensity(Path("out/dpi.jpg"));
+            const int expected = original ? 300 : 72;
+            EXPECT_EQ(density.unit, 1);
+            EXPECT_EQ(density.x, expected);
+            EXPECT_EQ(density.y, expected);
+            EXPECT_EQ(Prefs::OrginalDPIHorz, expected);
+            EXPECT_EQ(Prefs::OrginalDPIVert, expected);
+        }
     // A source without a profile gets none.
     EXPECT_TRUE(IccProfile(Path("out/dpi.jpg")).isEmpty());
 }
