@@ -10,7 +10,7 @@ PACKAGES=(
   libimage-exiftool-perl
   libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb fonts-dejavu-core fonts-liberation2
+  xvfb fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
 )
 
 missing=()
