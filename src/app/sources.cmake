@@ -4,6 +4,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportArchive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuLinks.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
@@ -17,6 +18,15 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Toolbar1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPwinForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPwin.cpp
+  # The menu bar and its commands; the help and about windows.
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpWinTopics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AboutWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AboutWinForm.cpp
 )
 
 # The release stage of a build, shown in the version text: 1 alpha, 2 beta, 3 final.
