@@ -7,10 +7,14 @@
 #include "app/CommandLine.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
+#include "app/Menu.h"
+#include "app/MenuCommands.h"
+#include "app/WindowLinks.h"
 #include "platform/Forms.h"
 #include "platform/QtDialogs.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QTextStream>
 #include <QTimer>
 
@@ -57,6 +61,9 @@ int main(int argc, char* argv[])
         Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Inkvane"));
         QApplication::setApplicationVersion(QStringLiteral(INKVANE_VERSION));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/IKVLogo.png")));
+        // Desktops without a theme of their own still get the caution and file icons.
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
         App::CommandLineArguments = QCoreApplication::arguments();
         const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineText(App::CommandLineArguments));
@@ -66,6 +73,11 @@ int main(int argc, char* argv[])
         Dialogs::InstallMessageBoxSink(options.run);
         Forms::SetUnhandledErrorHandler([](std::exception_ptr error) { App::Event_UnhandledException(error); });
         App::InstallWindowHooks();
+        App::InstallWindowLinks();
+        Menu::Instance();
+        App::ApplicationAddMenuHandlers();
+        App::InstallMenuLinks();
+        Menu::QuitApplication = [] { App::Quit(); };
         _InitFileTypes();
 
         App::Event_Open();

@@ -15,6 +15,7 @@ list(APPEND INKVANE_UI_SOURCES
   # The main window and its toolbar; the progress window.
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Toolbar1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPwinForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPwin.cpp

@@ -1,0 +1,34 @@
+#include "app/WindowLinks.h"
+
+#include "app/AppLinks.h"
+#include "app/MainWindow.h"
+#include "batch/SelectWindow.h"
+#include "batch/iphotowin.h"
+#include "platform/Forms.h"
+#include "settings/OptionsWindow.h"
+#include "settings/SavedSetupLoad.h"
+#include "settings/SavedSetupSave.h"
+
+namespace App {
+
+void InstallWindowLinks()
+{
+    AppLinks::ShowOptionsWindow = [] { Forms::Instance<OptionsWindow>().Show(); };
+    AppLinks::ShowOptionsWindowModal = [] { Forms::Instance<OptionsWindow>().ShowModal(); };
+    AppLinks::ShowSavedSetupSaveModal = [] { Forms::Instance<SavedSetupSave>().ShowModal(); };
+    AppLinks::ShowSavedSetupSaveLoadSaved = [] {
+        auto& window = Forms::Instance<SavedSetupSave>();
+        window.Show();
+        window.LoadSaved();
+    };
+    AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
+    AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
+    AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
+        if (MainWindow* main = Forms::Existing<MainWindow>())
+            return main->pos();
+        return std::nullopt;
+    };
+}
+
+} // namespace App
