@@ -1,5 +1,6 @@
 #include "app/AppEvents.h"
 
+#include "platform/SharedTexts.h"
 #include "app/App.h"
 #include "app/CPwin.h"
 #include "app/CommandLine.h"
@@ -43,7 +44,7 @@ const QString kStartupFailed = QStringLiteral("startup error 001  App.open");
 const QString kMakeFolderFailed = QStringLiteral("IKV Error code making prefsFolder: ");
 const QString kUnpackFailed = QStringLiteral("IKV Error code: ");
 const QString kOpenPrefix = QStringLiteral("App.open = ");
-const QString kReadDenied = QStringLiteral(" cannot be opened because Read Permission is denied.");
+const QString& kReadDenied = SharedTexts::kReadPermissionDenied;
 const QString kOpenDocumentFailed = QStringLiteral("error in app.openDocument");
 const QString kDropFailed = QStringLiteral("Error in app.processDrop");
 const QString kConfigureFirst = QStringLiteral("please Configure your Watermark First");

@@ -1,5 +1,6 @@
 // The single-image flow: decode, stand upright, stamp, resize, name, export, then the file's dates,
 // comment, metadata, preview and thumbnail.
+#include "platform/SharedTexts.h"
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "batch/MetadataCopy.h"
@@ -32,10 +33,10 @@ namespace {
 
 const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
 const QString kSetUpWatermark = QStringLiteral("Please setup your watermark");
-const QString kUnableToOpen = QStringLiteral("unable to open picture");
+const QString& kUnableToOpen = SharedTexts::kUnableToOpenPicture;
 const QString kNothingRendered = QStringLiteral("Problems watermarking the image P1 = nil for replace");
 const QString kNotWritten = QStringLiteral("Problems watermarking the image");
-const QString kReadDenied = QStringLiteral(" cannot be opened because Read Permission is denied.");
+const QString& kReadDenied = SharedTexts::kReadPermissionDenied;
 
 const QString kSavePrompt = QStringLiteral("Choose where to save the JPEG to");
 const QString kSaveTitle = QStringLiteral("Watermark and save as New JPEG");

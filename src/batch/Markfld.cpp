@@ -18,7 +18,6 @@ namespace WaterVars {
 namespace {
 
 const QString kMarkfldFailed = QStringLiteral("Error in MarkFLD");
-const QString kUserCanceled = QStringLiteral("User canceled");
 
 const QString kFolderTitle = QStringLiteral("New Folder for watermarked folder");
 const QString kFolderPrompt = QStringLiteral("Select where to put the output watermarked images folder?");
@@ -27,10 +26,6 @@ const QString kSameFolderMessage = QStringLiteral("You have selected to save the
 const QString kSameFolderExplanation = QStringLiteral(
     "You have selected to save the same folder as the original and this will replace the original, "
     "Click save if this is ok and Cancel if not. ");
-const QString kIrreversibleNote = QStringLiteral("Note that watermarking is not reversible.");
-const QString kEndOfLine = QStringLiteral("\n");
-const QString kSaveButton = QStringLiteral("Save");
-const QString kCancelButton = QStringLiteral("Cancel");
 
 const QString kTypePrefix = QStringLiteral("Type = ");
 const QString kSourceCopiesFolder = QStringLiteral("source images");
@@ -60,17 +55,7 @@ FolderItemPtr ChooseOutputFolder(const FolderItemPtr& sourceFolder, const Folder
     if (!OutputNames::SameFile(*folder, Deref(sourceFolder)))
         return folder;
 
-    Dialogs::Question question;
-    question.icon = Dialogs::Icon::Caution;
-    question.text = kSameFolderMessage;
-    question.explanation = kSameFolderExplanation + kEndOfLine + kEndOfLine + kIrreversibleNote;
-    question.buttons = {kSaveButton, kCancelButton};
-    question.cancelButton = 1;
-    // Only "Save" marks over the originals; a box closed any other way leaves them alone.
-    if (Dialogs::Instance().Ask(question) == 0)
-        return folder;
-    MsgBox(kUserCanceled);
-    return nullptr;
+    return OutputNames::ConfirmReplace(kSameFolderMessage, kSameFolderExplanation) ? folder : nullptr;
 }
 
 bool IsAcceptedExtension(const QString& extension)

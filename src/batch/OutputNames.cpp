@@ -97,13 +97,18 @@ bool ConfirmSameFile(const FolderItemPtr& output, const FolderItemPtr& source)
     if (!same)
         return true;
 
+    return ConfirmReplace(kSameFileMessage, kSameFileExplanation);
+}
+
+bool ConfirmReplace(const QString& message, const QString& explanation)
+{
     Dialogs::Question question;
     question.icon = Dialogs::Icon::Caution;
-    question.text = kSameFileMessage;
-    question.explanation = kSameFileExplanation + kEndOfLine + kEndOfLine + kIrreversibleNote;
+    question.text = message;
+    question.explanation = explanation + kEndOfLine + kEndOfLine + kIrreversibleNote;
     question.buttons = {kSaveButton, kCancelButton};
     question.cancelButton = 1;
-    // Only the "Save" button goes on: a box closed any other way leaves the source untouched.
+    // Only the "Save" button goes on: a box closed any other way leaves the originals untouched.
     if (Dialogs::Instance().Ask(question) == 0)
         return true;
     MsgBox(kUserCanceled);

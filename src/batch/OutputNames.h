@@ -26,6 +26,11 @@ FolderItemPtr JpegOutputFile(const FolderItemPtr& output);
 // existing and the same file on disk (a link, a hard link or another spelling of the path).
 bool SameFile(const FolderItem& a, const FolderItem& b);
 
+// Asks before originals would be replaced: `message` and `explanation`, then the note that
+// watermarking is not reversible, with "Save" and "Cancel". True for "Save"; otherwise shows
+// "User canceled" and gives false.
+bool ConfirmReplace(const QString& message, const QString& explanation);
+
 // Asks before `output` would replace `source` while Prefs::MarkSingleImage is set; true to go on.
 // Nothing is asked when the flag is clear or they are different files. Cancelling shows
 // "User canceled" and gives false.

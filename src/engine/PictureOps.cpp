@@ -1,5 +1,6 @@
 #include "engine/PictureOps.h"
 
+#include "platform/SharedTexts.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
 #include "platform/Imaging.h"
@@ -7,7 +8,7 @@
 namespace WaterVars {
 
 namespace {
-const QString kUnableToOpenPicture = QStringLiteral("unable to open picture");
+const QString& kUnableToOpenPicture = SharedTexts::kUnableToOpenPicture;
 const QString kScaleFailed = QStringLiteral("Problems making image in ScaleImg");
 const QString kRotateFailed = QStringLiteral("Error in WaterVars.RotateImage");
 }

@@ -1,5 +1,6 @@
 #include "engine/Tokens.h"
 
+#include "platform/SharedTexts.h"
 #include "engine/MetadataReaders.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
@@ -30,7 +31,7 @@ constexpr int kLeftoverPasses = 7;
 
 const QString kCreateNewDescFailed = QStringLiteral("Error in CreateNewDesc");
 const QString kNoExtensionFailed = QStringLiteral("Error in the GetPreviousFileNoextension");
-const QString kUnableToOpen = QStringLiteral("unable to open picture");
+const QString& kUnableToOpen = SharedTexts::kUnableToOpenPicture;
 
 bool Has(const QString& text, const QString& token)
 {

@@ -1,5 +1,6 @@
 #include "settings/OptionsFile.h"
 
+#include "platform/SharedTexts.h"
 #include "app/App.h"
 #include "engine/WaterVars.h"
 #include "platform/CatchAll.h"
@@ -19,7 +20,7 @@ const QString kEntryFailed = QStringLiteral("Error in CreateSaveSettingXML");
 // The options loader reports with the setup loader's text.
 const QString kLoadFailed = QStringLiteral("Error in PrefsLoadAllXML1");
 const QString kSaveFailed = QStringLiteral("Error in PREFSPrefssaveallxml1");
-const QString kReadDenied = QStringLiteral(" cannot be opened because Read Permission is denied.");
+const QString& kReadDenied = SharedTexts::kReadPermissionDenied;
 
 // The twenty entries in file order. Four keys end with a blank, in both tags; files in use have
 // them, so the blank is part of the key.
