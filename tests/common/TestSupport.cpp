@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "engine/FrameVars.h"
+#include "engine/WaterVars.h"
+
 namespace test {
 
 QString CorpusPath(const QString& relative)
@@ -110,6 +113,18 @@ DialogScript::DialogScript() : m_dialogs(std::make_shared<ScriptedDialogs>())
 }
 
 DialogScript::~DialogScript() { Dialogs::Install(m_previous); }
+
+void LoadValuesTest::SetUp()
+{
+    WaterVars::ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+}
+
+void LoadValuesTest::TearDown()
+{
+    WaterVars::ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+}
 
 PicturePtr SolidPicture(int width, int height, QRgb color)
 {

@@ -69,6 +69,15 @@ private:
     std::shared_ptr<Dialogs::Service> m_previous;
 };
 
+// A test that starts and ends with the watermark and frame settings at their load values, and
+// records every message shown meanwhile.
+class LoadValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    MessageRecorder messages;
+};
+
 // A picture filled with one colour.
 PicturePtr SolidPicture(int width, int height, QRgb color);
 

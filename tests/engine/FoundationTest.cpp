@@ -8,20 +8,7 @@
 
 namespace {
 
-class Engine : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    void TearDown() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    test::MessageRecorder messages;
-};
+using Engine = test::LoadValuesTest;
 
 } // namespace
 

@@ -7,20 +7,7 @@
 
 namespace {
 
-class Frame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    void TearDown() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    test::MessageRecorder messages;
-};
+using Frame = test::LoadValuesTest;
 
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 

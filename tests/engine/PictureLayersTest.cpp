@@ -14,19 +14,8 @@ namespace {
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 
-class PictureLayers : public ::testing::Test {
+class PictureLayers : public test::LoadValuesTest {
 protected:
-    void SetUp() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    void TearDown() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-
     static PicturePtr Render(const PicturePtr& source)
     {
         PicturePtr out = WaterVars::WaterMarkImg(source);
@@ -41,8 +30,6 @@ protected:
         WaterVars::W1Position = 4;
         WaterVars::W1Transparency = level;
     }
-
-    test::MessageRecorder messages;
 };
 
 bool NotWhite(QRgb c) { return (c & 0xffffff) != 0xffffff; }

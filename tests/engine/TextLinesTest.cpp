@@ -13,19 +13,8 @@
 
 namespace {
 
-class TextLines : public ::testing::Test {
+class TextLines : public test::LoadValuesTest {
 protected:
-    void SetUp() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-    void TearDown() override
-    {
-        WaterVars::ResetToLoadValues();
-        FrameVars::ResetToLoadValues();
-    }
-
     // Line 1 as the editor starts it: black, fully opaque, no auto-scale, no rotation.
     static void SetLine1(const QString& text, int size, int place)
     {
@@ -35,8 +24,6 @@ protected:
         WaterVars::W1Color = RGB(0, 0, 0);
         WaterVars::W1Transparency = 255;
     }
-
-    test::MessageRecorder messages;
 };
 
 bool IsDark(QRgb c) { return qGray(c) < 128; }
