@@ -417,54 +417,6 @@ TEST_F(FlowsMarkImg, OutputsOfAFolderRunAreCollectedForPreview)
     EXPECT_EQ(m_launched, QStringList());
 }
 
-// A camera-raw file whose first image is a 16 x 12 preview and whose raw sensor data (a linear DNG
-// of 64 x 48) lies in a sub-image, as cameras write them.
-void WriteRawWithPreview(const QString& path)
-{
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    ASSERT_NE(tif, nullptr);
-    const uint8_t version[4] = {1, 4, 0, 0};
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float neutral[3] = {1, 1, 1};
-    uint64_t subIfd[1] = {0};
-
-    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(FILETYPE_REDUCEDIMAGE));
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(16));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(12));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tif, TIFFTAG_MAKE, "Inkvane");
-    TIFFSetField(tif, TIFFTAG_MODEL, "Test Camera");
-    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, version);
-    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Inkvane Test Camera");
-    TIFFSetField(tif, TIFFTAG_COLORMATRIX1, uint16_t(9), identity);
-    TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
-    TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, uint16_t(3), neutral);
-    TIFFSetField(tif, TIFFTAG_SUBIFD, uint16_t(1), subIfd);
-    std::vector<uint8_t> preview(16 * 3, 128);
-    for (uint32_t y = 0; y < 12; ++y)
-        TIFFWriteScanline(tif, preview.data(), y, 0);
-    TIFFWriteDirectory(tif);
-
-    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(64));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(48));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(34892));   // linear raw
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    std::vector<uint16_t> row(64 * 3, 20000);
-    for (uint32_t y = 0; y < 48; ++y)
-        TIFFWriteScanline(tif, row.data(), y, 0);
-    TIFFWriteDirectory(tif);
-    TIFFClose(tif);
-}
-
 TEST_F(FlowsMarkImg, CameraRawIsToldByTheLastExtension)
 {
     const struct {
@@ -479,7 +431,7 @@ TEST_F(FlowsMarkImg, CameraRawIsToldByTheLastExtension)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteRawWithPreview(Path(QString("photos/") + c.name));
+        fixtures::WriteLinearDng(Path(QString("photos/") + c.name), 64, 48, 20000, 20000, true);
         WaterVars::MarkImg(Item(QString("photos/") + c.name), Item("out/raw.jpg"), false);
         EXPECT_EQ(Decoded(Path("out/raw.jpg")).size(), c.marked);
         QFile::remove(Path("out/raw.jpg"));

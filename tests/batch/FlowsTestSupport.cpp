@@ -18,88 +18,11 @@
 
 namespace flows {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 namespace {
 
-// Reads a JPEG's header with libjpeg; false when it is no JPEG.
-template <class Use>
-bool WithJpegHeader(const QString& path, Use&& use)
-{
-    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!in)
-        return false;
-    jpeg_decompress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
-    if (ok)
-        use(cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-    return ok;
-}
-
-QByteArray RunExifTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("exiftool"), arguments);
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
-}
+QByteArray RunExifTool(const QStringList& arguments) { return fixtures::ExifTool(arguments); }
 
 } // namespace
-
-int EstimatedJpegQuality(const QString& path)
-{
-    // The luminance table of the JPEG standard (Annex K), which writers scale by the quality.
-    static const int kLuminance[64] = {
-        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-    int found = 0;
-    WithJpegHeader(path, [&](jpeg_decompress_struct& cinfo) {
-        const JQUANT_TBL* table = cinfo.quant_tbl_ptrs[0];
-        for (int q = 1; table && q <= 100 && !found; ++q) {
-            const int scale = q < 50 ? 5000 / q : 200 - q * 2;
-            bool all = true;
-            for (int i = 0; i < 64 && all; ++i)
-                all = table->quantval[i] == std::clamp((kLuminance[i] * scale + 50) / 100, 1, 255);
-            if (all)
-                found = q;
-        }
-    });
-    return found;
-}
-
-Density JfifDensity(const QString& path)
-{
-    Density density;
-    WithJpegHeader(path, [&](jpeg_decompress_struct& cinfo) {
-        if (!cinfo.saw_JFIF_marker)
-            return;
-        density.unit = cinfo.density_unit;
-        density.x = cinfo.X_density;
-        density.y = cinfo.Y_density;
-    });
-    return density;
-}
 
 QByteArray ScanData(const QString& path)
 {

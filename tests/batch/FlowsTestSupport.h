@@ -3,6 +3,7 @@
 // recording stand-ins for the windows the flows reach, and readers that check a written JPEG from
 // its bytes and through exiftool.
 #include "batch/FlowHooks.h"
+#include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/FolderItem.h"
 
@@ -16,19 +17,11 @@
 
 namespace flows {
 
-QByteArray ReadAll(const QString& path);
-void WriteAll(const QString& path, const QByteArray& bytes);
-
-// The quality a JPEG was written with, told from its luminance quantisation table; 0 when it
-// matches none of the standard scaled tables.
-int EstimatedJpegQuality(const QString& path);
-// The JFIF density: unit, x, y; unit -1 when the file has no JFIF header.
-struct Density {
-    int unit = -1;
-    int x = 0;
-    int y = 0;
-};
-Density JfifDensity(const QString& path);
+using fixtures::EstimatedJpegQuality;
+using fixtures::ReadAll;
+using fixtures::WriteAll;
+using Density = fixtures::JfifDensity;
+inline Density JfifDensity(const QString& path) { return fixtures::ReadJfifDensity(path); }
 // The compressed picture: the bytes from the first start-of-scan marker to the end of the file.
 QByteArray ScanData(const QString& path);
 

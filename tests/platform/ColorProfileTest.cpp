@@ -1,6 +1,6 @@
 // Colour profiles read from JPEG, TIFF and PNG files and embedded into written JPEGs; the file
 // comment; the kit's icons.
-#include "CodecFixtures.h"
+#include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
 #include "platform/Icons.h"

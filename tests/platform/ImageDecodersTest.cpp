@@ -1,6 +1,6 @@
 // The TIFF and PNG readers, the general decoder (Qt's readers and LibRaw) and the framework's own
 // opener, on files made here; and every reader's answer to a file it cannot read.
-#include "CodecFixtures.h"
+#include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
 #include "platform/ImageCodecs.h"

@@ -1,5 +1,5 @@
 // JPEG decoding and writing on files made here and on real camera photos.
-#include "CodecFixtures.h"
+#include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
 #include "platform/ImageCodecs.h"

@@ -1,4 +1,4 @@
-#include "CodecFixtures.h"
+#include "common/CodecFixtures.h"
 
 #include <QFile>
 #include <QProcess>
@@ -264,13 +264,41 @@ void WriteGif(const QString& path, int width, int height, const QRgb palette[4],
     WriteAll(path, gif);
 }
 
-void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark)
+void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark, bool withPreview)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     ASSERT_NE(tif, nullptr);
     const uint8_t version[4] = {1, 4, 0, 0};
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const float neutral[3] = {1, 1, 1};
+    auto cameraTags = [&] {
+        TIFFSetField(tif, TIFFTAG_MAKE, "Inkvane");
+        TIFFSetField(tif, TIFFTAG_MODEL, "Test Camera");
+        TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
+        TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, version);
+        TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Inkvane Test Camera");
+        TIFFSetField(tif, TIFFTAG_COLORMATRIX1, uint16_t(9), identity);
+        TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
+        TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, uint16_t(3), neutral);
+    };
+    if (withPreview) {
+        // As cameras write them: a small 8-bit preview first, the sensor data in a sub-image.
+        uint64_t subIfd[1] = {0};
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(FILETYPE_REDUCEDIMAGE));
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(16));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(12));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        cameraTags();
+        TIFFSetField(tif, TIFFTAG_SUBIFD, uint16_t(1), subIfd);
+        std::vector<uint8_t> preview(16 * 3, 128);
+        for (uint32_t y = 0; y < 12; ++y)
+            TIFFWriteScanline(tif, preview.data(), y, 0);
+        TIFFWriteDirectory(tif);
+    }
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(0));
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
@@ -279,19 +307,15 @@ void WriteLinearDng(const QString& path, int width, int height, uint16_t bright,
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(34892)   /* linear raw */);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tif, TIFFTAG_MAKE, "Inkvane");
-    TIFFSetField(tif, TIFFTAG_MODEL, "Test Camera");
-    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(tif, TIFFTAG_DNGBACKWARDVERSION, version);
-    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Inkvane Test Camera");
-    TIFFSetField(tif, TIFFTAG_COLORMATRIX1, uint16_t(9), identity);
-    TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
-    TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, uint16_t(3), neutral);
+    if (!withPreview)
+        cameraTags();
     std::vector<uint16_t> row(size_t(width) * 3);
     for (int x = 0; x < width; ++x)
         std::fill_n(&row[size_t(x) * 3], 3, x < width / 2 ? bright : dark);
     for (int y = 0; y < height; ++y)
         TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+    if (withPreview)
+        TIFFWriteDirectory(tif);
     TIFFClose(tif);
 }
 

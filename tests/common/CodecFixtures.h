@@ -68,8 +68,10 @@ void WritePng(const QString& path, int width, int height, const std::vector<uint
 void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes);
 
 // A minimal linear DNG written with libtiff, as a camera-raw file: 16-bit grey samples, `bright`
-// in the left half and `dark` in the right half.
-void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark);
+// in the left half and `dark` in the right half. With `withPreview`, a 16 x 12 preview comes first
+// and the sensor data lies in a sub-image.
+void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark,
+                    bool withPreview = false);
 
 // ICC profiles made with lcms2.
 QByteArray SrgbProfile();
