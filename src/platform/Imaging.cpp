@@ -1,5 +1,6 @@
 #include "platform/Imaging.h"
 
+#include "platform/CodecSupport.h"
 #include "platform/Errors.h"
 
 #include <QTransform>
@@ -30,6 +31,8 @@ PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiA
     const Picture& source = Deref(picture);
     if (width <= 0 || height <= 0)
         throw RuntimeError("scale to an empty size");
+    if (!codec::FitsInMemory(width, height))
+        throw RuntimeError("picture too large");
     const auto mode = antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation;
     auto result = Picture::FromImage(source.Image().scaled(width, height, Qt::IgnoreAspectRatio, mode));
     result->Transparent = source.Transparent;

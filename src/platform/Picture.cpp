@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/CodecSupport.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 
@@ -9,9 +10,9 @@ Picture::Picture(int width, int height, int)
 {
     if (width <= 0 || height <= 0)
         throw RuntimeError("picture size must be positive");
-    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image = codec::NewImage(width, height, QImage::Format_RGB32);
     if (m_image.isNull())
-        throw RuntimeError("out of memory for picture");
+        throw RuntimeError("picture too large for memory");
     m_image.fill(Qt::white);
 }
 
