@@ -1,6 +1,7 @@
 // JPEG decoding and writing of a 24-megapixel photo, each beside the same work done by libjpeg-turbo's
 // own command-line tools (djpeg and cjpeg from libjpeg-turbo-progs), so the cost of our way between
 // libjpeg and the picture's rows shows directly: the "ratio" column is our median over the tool's.
+#include "BenchSupport.h"
 #include "platform/ImageCodecs.h"
 
 #include <QElapsedTimer>
@@ -19,30 +20,10 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kQuality = 85;
 
-// A picture that compresses like a photo: smooth gradients, fine texture and sensor-like noise.
-PicturePtr PhotoLikePicture()
-{
-    auto picture = Picture::Make(kWidth, kHeight);
-    QImage& image = picture->Image();
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const int texture = ((x * 7 + y * 3) % 23) - 11;
-            const int r = x * 200 / kWidth + 30 + texture + noise(random);
-            const int g = y * 180 / kHeight + 40 + noise(random);
-            const int b = (x + y) * 150 / (kWidth + kHeight) + 60 - texture + noise(random);
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return picture;
-}
-
 // The files every benchmark here works on, made once.
 struct Files {
     QTemporaryDir dir;
-    PicturePtr picture = PhotoLikePicture();
+    PicturePtr picture = PhotoLikePicture(kWidth, kHeight, 42);
     QString jpeg = dir.filePath("photo.jpg");
     QString ppm = dir.filePath("photo.ppm");
     QString out = dir.filePath("out.jpg");

@@ -8,6 +8,7 @@
 #include "batch/Flows.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
+#include "BenchSupport.h"
 #include "platform/ImageCodecs.h"
 #include "platform/Messages.h"
 #include "settings/Prefs.h"
@@ -31,26 +32,6 @@ constexpr int kQuality = 85;
 constexpr int kFolderPhotos = 4;
 constexpr double kDecodedPictureMB = kWidth * double(kHeight) * 4 / (1024 * 1024);
 
-// Smooth gradients, fine texture and sensor-like noise, so the file compresses like a photo.
-PicturePtr PhotoLikePicture()
-{
-    auto picture = Picture::Make(kWidth, kHeight);
-    QImage& image = picture->Image();
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const int texture = ((x * 7 + y * 3) % 23) - 11;
-            const int r = x * 200 / kWidth + 30 + texture + noise(random);
-            const int g = y * 180 / kHeight + 40 + noise(random);
-            const int b = (x + y) * 150 / (kWidth + kHeight) + 60 - texture + noise(random);
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return picture;
-}
-
 // A support folder with its exiftool link, and a camera-like photo with EXIF to copy.
 struct FlowFiles {
     QTemporaryDir dir;
@@ -67,7 +48,7 @@ struct FlowFiles {
             !QDir().mkpath(dir.filePath("Inkvane/Support")) ||
             !QFile::link(exiftool, dir.filePath("Inkvane/Support/exiftool")))
             return;
-        if (!SaveAsJPEGMBS(FolderItem::Make(source), PhotoLikePicture(), 92))
+        if (!SaveAsJPEGMBS(FolderItem::Make(source), PhotoLikePicture(kWidth, kHeight, 7), 92))
             return;
         QProcess tag;
         tag.start(exiftool, {"-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
