@@ -27,7 +27,7 @@ inline bool XAvailable = true;
 inline int32_t quick = 1;
 
 // Set by the main window when it is built: gives the window a new title. The dialog save of the
-// current setup calls it; without a main window it is empty and nothing happens.
+// current setup calls it; without a main window nothing happens.
 inline std::function<void(const QString& title)> SetMainWindowTitle;
 
 // Settings text: "<key>value</key>", without the carriage return.

@@ -63,6 +63,11 @@ MainWindow::MainWindow() : Forms::Window(MainWindowForm())
 {
     if (AppLinks::InstallMenuBar)
         AppLinks::InstallMenuBar(*this);
+    // Saving the current setup under a chosen name shows that name in this window's title.
+    App::SetMainWindowTitle = [](const QString& title) {
+        if (MainWindow* main = Forms::Existing<MainWindow>())
+            main->setWindowTitle(title);
+    };
 }
 
 std::vector<Forms::Binding> MainWindow::Handlers()

@@ -297,6 +297,22 @@ TEST_F(MainWindowTest, TheQuitTimerQuits)
     EXPECT_EQ(QApplication::exec(), 1);
 }
 
+TEST_F(MainWindowTest, SavingTheSetupUnderAChosenNameRetitlesTheWindow)
+{
+    MainWindow& main = OpenMainWindow();
+    ASSERT_TRUE(QDir().mkpath(SupportPath() + "/watermark"));
+
+    // A cancelled save dialog changes nothing.
+    App::PrefsSaveAllXML();
+    EXPECT_EQ(main.windowTitle(), "Inkvane by Tavrik Design");
+
+    m_dialogs->fileAnswers.push_back(SupportPath() + "/watermark/Portrait.ikvss");
+    App::PrefsSaveAllXML();
+    EXPECT_EQ(main.windowTitle(), "Inkvane - Portrait.ikvss");
+    EXPECT_TRUE(QFileInfo(SupportPath() + "/watermark/Portrait.ikvss").isFile());
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
+}
+
 TEST_F(MainWindowTest, TheMenuBarIsInstalledBeforeTheForm)
 {
     int installed = 0;
