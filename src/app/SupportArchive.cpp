@@ -108,6 +108,9 @@ Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archi
     QTemporaryDir temporary(place.path() + QLatin1String("/.") + place.fileName() + QLatin1String("-XXXXXX"));
     if (!temporary.isValid()) {
         outcome.createError = errno != 0 ? errno : EIO;
+        // The folder is still tested for reading: one that could not be made cannot be read, and
+        // the user is told so.
+        outcome.readable = folder.IsReadable();
         return outcome;
     }
     if (!QFileInfo(temporary.path()).isReadable()) {

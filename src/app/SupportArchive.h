@@ -27,7 +27,7 @@ int Unpack(const QString& archive, const QString& target);
 // What the first-run set-up reports.
 struct Outcome {
     int createError = 0;   // errno of making the folder; 0 when it was made
-    bool readable = true;  // the new folder can be read
+    bool readable = true;  // the new folder can be read (false when it could not be made)
     int unpackError = 0;   // an UnpackError; 0 when the archive was unpacked
 };
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 
 namespace {
 
@@ -205,6 +206,21 @@ TEST_F(StartupTest, AMissingArchiveIsReportedAndStartUpGoesOn)
     EXPECT_EQ(m_messages.Messages(), QStringList({"IKV Error code: 1"}));
     EXPECT_FALSE(QFileInfo::exists(SupportPath()));
     EXPECT_EQ(App::WMName, "DefaultWatermark.ikvss");
+}
+
+TEST_F(StartupTest, ASupportFolderThatCannotBeMadeIsReportedAndTestedForReading)
+{
+    // The data folder is a file, so nothing can be made inside it.
+    test::WriteFile(DataPath(), "not a folder");
+    App::Event_Open();
+
+    EXPECT_EQ(m_messages.Messages(),
+              QStringList({"IKV Error code making prefsFolder: " + QString::number(ENOTDIR),
+                           "App.open = " + SupportPath() + " cannot be opened because Read Permission is denied."}));
+    // Start-up goes on.
+    EXPECT_FALSE(App::CurrentVersionTVK.isEmpty());
+    EXPECT_EQ(App::WMName, "DefaultWatermark.ikvss");
+    EXPECT_TRUE(App::WMfilePath.isEmpty());
 }
 
 TEST_F(StartupTest, AFailureInsideOpenSkipsTheLaterStepsAndTheMainWindowStillOpens)
