@@ -81,3 +81,18 @@ TEST_F(FileTypesTest, FilesAreNamedByTheirExtension)
     }
     EXPECT_EQ(FileTypeName(FolderItem::Make(dir.path())), QString("special/folder"));
 }
+
+// The desktop offers the program for the picture types it takes as drops, and for nothing else: a
+// folder or any other file opened with it from the file manager would start a marking run.
+TEST(DesktopEntry, OffersTheProgramForPicturesOnly)
+{
+    QFile entry(QStringLiteral(INKVANE_DESKTOP_FILE));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList types;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n')) {
+        if (line.startsWith("MimeType="))
+            types = line.mid(9).split(';', Qt::SkipEmptyParts);
+    }
+    types.sort();
+    EXPECT_EQ(types, QStringList({"image/gif", "image/jpeg", "image/png", "image/tiff"}));
+}
