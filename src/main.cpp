@@ -1,7 +1,7 @@
 // Start-up, in this order: the application object and its dialog service, the file types, the
-// application's Open event (support folder, defaults, default setup, options, command-line run),
-// the main window, the documents named on the command line, then the event loop until the
-// program quits.
+// menu bar with its commands, the application's Open event (support folder, defaults, default
+// setup, options, command-line run), the main window, the documents named on the command line,
+// then the event loop until the program quits.
 #include "app/AppEvents.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
@@ -74,11 +74,11 @@ int main(int argc, char* argv[])
         Forms::SetUnhandledErrorHandler([](std::exception_ptr error) { App::Event_UnhandledException(error); });
         App::InstallWindowHooks();
         App::InstallWindowLinks();
+        _InitFileTypes();
         Menu::Instance();
         App::ApplicationAddMenuHandlers();
         App::InstallMenuLinks();
         Menu::QuitApplication = [] { App::Quit(); };
-        _InitFileTypes();
 
         App::Event_Open();
         Forms::Instance<MainWindow>();
