@@ -7,19 +7,35 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr double kDefaultTextSize = 12.0;
 
-// Combines `src` (with optional mask levels and the white-is-left-out rule) into `dst` at (x, y).
-void Composite(QImage& dst, const QImage& src, const QImage* mask, bool leaveOutWhite, int x, int y)
+// The part of a width x height rectangle at (x, y) that lies inside a limitWidth x limitHeight
+// picture, clipped in 64 bits: a corner near the integer limits (a custom point typed as
+// 99999999999) must not wrap round into the picture.
+QRect ClipToPicture(int64_t x, int64_t y, int64_t width, int64_t height, int limitWidth, int limitHeight)
 {
-    const QRect target = QRect(x, y, src.width(), src.height()).intersected(dst.rect());
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(x + width, limitWidth);
+    const int64_t bottom = std::min<int64_t>(y + height, limitHeight);
+    if (left >= right || top >= bottom)
+        return {};
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
+}
+
+// Combines `src` (with optional mask levels and the white-is-left-out rule) into `dst` at (x, y).
+void Composite(QImage& dst, const QImage& src, const QImage* mask, bool leaveOutWhite, int64_t x, int64_t y)
+{
+    const QRect target = ClipToPicture(x, y, src.width(), src.height(), dst.width(), dst.height());
     if (target.isEmpty())
         return;
-    const int sx0 = target.x() - x;
-    const int sy0 = target.y() - y;
+    const int sx0 = static_cast<int>(target.x() - x);
+    const int sy0 = static_cast<int>(target.y() - y);
     const int n = target.width();
     for (int row = 0; row < target.height(); ++row) {
         auto* d = reinterpret_cast<QRgb*>(dst.scanLine(target.y() + row)) + target.x();
@@ -87,7 +103,7 @@ void Graphics::FillRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    const QRect r = QRect(x, y, width, height).intersected(m_target.Image().rect());
+    const QRect r = ClipToPicture(x, y, width, height, m_target.Width(), m_target.Height());
     if (r.isEmpty())
         return;
     const QRgb c = 0xff000000u | ForeColor;
@@ -121,8 +137,8 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int destWidth, 
         return;
     const double fx = static_cast<double>(destWidth) / sourceWidth;
     const double fy = static_cast<double>(destHeight) / sourceHeight;
-    const int dx = x + static_cast<int>(std::lround((inside.x() - sourceX) * fx));
-    const int dy = y + static_cast<int>(std::lround((inside.y() - sourceY) * fy));
+    const int64_t dx = x + std::llround((inside.x() - sourceX) * fx);
+    const int64_t dy = y + std::llround((inside.y() - sourceY) * fy);
     const int dw = static_cast<int>(std::lround(inside.width() * fx));
     const int dh = static_cast<int>(std::lround(inside.height() * fy));
     if (dw <= 0 || dh <= 0)

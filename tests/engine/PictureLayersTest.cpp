@@ -7,6 +7,7 @@
 
 #include "common/TestSupport.h"
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -94,6 +95,29 @@ TEST_F(PictureLayers, OverlayPlacedScaledAndCustom)
     WaterVars::WIPicY = "80";
     out = Render(test::SolidPicture(1000, 800, kWhite));
     EXPECT_EQ(test::BoundingBox(out->Image(), NotWhite), QRect(120, 80, 200, 100));
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+TEST_F(PictureLayers, OverlayFarOffThePictureDrawsNothing)
+{
+    // Custom corners beyond the integer range end at its limits; the overlay then lies wholly
+    // outside the picture and the render goes on.
+    const struct { const char* text; int corner; } cases[] = {
+        {"99999999999", std::numeric_limits<int32_t>::max()},
+        {"2147483600", 2147483600},
+        {"-99999999999", std::numeric_limits<int32_t>::min()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WaterVars::WIpicture = test::SolidPicture(200, 100, kBlack);
+        WaterVars::WICustom = true;
+        WaterVars::WIPicX = WaterVars::WIPicY = c.text;
+        auto out = Render(test::SolidPicture(100, 80, kWhite));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(WaterVars::PicX3, c.corner);
+        EXPECT_EQ(WaterVars::PicY3, c.corner);
+        EXPECT_EQ(test::BoundingBox(out->Image(), NotWhite), QRect());
+    }
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 

@@ -3,6 +3,8 @@
 
 #include "common/TestSupport.h"
 
+#include <limits>
+
 using test::PixelAt;
 using test::SolidPicture;
 
@@ -113,6 +115,33 @@ TEST(Graphics, DrawPictureFromSourceRectangleIntoDestinationRectangle)
     dst2->Graphics().DrawPicture(*src, 0, 0, 0, 4);
     dst2->Graphics().DrawPicture(*src, 0, 0, 4, 4, 0, 0, 0, 0);
     EXPECT_EQ(PixelAt(*dst2, 3, 3), 0xffffffu);
+}
+
+TEST(Graphics, DrawingNearTheIntegerLimitsStaysOutsideThePicture)
+{
+    // A corner far off the picture (a custom point typed as 99999999999 ends at the int limit)
+    // must not wrap round into it.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct { int x, y; } corners[] = {
+        {kMax, kMax}, {kMax, 0}, {0, kMax}, {kMax - 1, 0}, {kMin, kMin}, {kMin, 0}, {0, kMin},
+    };
+    auto stamp = SolidPicture(3, 2, qRgb(255, 0, 0));
+    for (const auto& c : corners) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        auto p = Picture::Make(4, 4);
+        auto& g = p->Graphics();
+        g.DrawPicture(*stamp, c.x, c.y);
+        g.DrawPicture(*stamp, c.x, c.y, 6, 4);
+        g.ForeColor = 0x00ff00;
+        g.FillRect(c.x, c.y, 10, 10);
+        EXPECT_EQ(test::BoundingBox(p->Image(), [](QRgb px) { return (px & 0xffffff) != 0xffffff; }), QRect());
+    }
+    // A rectangle reaching from the far left still fills what lies inside.
+    auto p = Picture::Make(4, 4);
+    p->Graphics().ForeColor = 0x00ff00;
+    p->Graphics().FillRect(kMin + 2, 1, kMax, 2);
+    EXPECT_EQ(test::BoundingBox(p->Image(), [](QRgb px) { return (px & 0xffffff) == 0x00ff00; }), QRect(0, 1, 1, 2));
 }
 
 TEST(Graphics, RectShapeIsCentredWithBorderOnTheOutline)
