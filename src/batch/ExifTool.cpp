@@ -27,10 +27,12 @@ const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("Tru
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
 
-QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath)
+QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath, const QStringList& leftOut)
 {
-    return QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution +
-           QStringList{destinationPath};
+    QStringList arguments = QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution;
+    for (const QString& tag : leftOut)
+        arguments << "--" + tag;
+    return arguments << destinationPath;
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -188,14 +190,15 @@ bool FitsOnLines(const QStringList& arguments)
 
 } // namespace
 
-bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath)
+bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
+              const QStringList& leftOut)
 {
     if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/'))
         return false;
     const PlainSourcePath source(sourcePath);
     if (source.Path().isEmpty())
         return false;
-    const QStringList arguments = CopyArguments(source.Path(), destinationPath);
+    const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut);
 
     Session& session = KeptSession();
     if (session.depth == 0 || !FitsOnLines(arguments))

@@ -3,6 +3,7 @@
 // shell, so no character of a file name can change what runs; paths are absolute, so none of them
 // can be read as an option.
 #include <QString>
+#include <QStringList>
 
 namespace ExifTool {
 
@@ -13,8 +14,9 @@ inline int TimeLimitMs = 120000;
 // absolute path, or a bare name looked up on the search path): the arguments "-overwrite_original",
 // "-tagsFromFile", the source, the three resolution tags left out of the copy, and the destination. True when the tool ran to its end with exit
 // status 0; a tool that does not start or does not end in time gives false. Both paths must be
-// absolute, else false without a run.
-bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath);
+// absolute, else false without a run. `leftOut` names further tags to leave out of the copy.
+bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
+              const QStringList& leftOut = {});
 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
 // it each copy, instead of paying the tool's start-up for every file of a folder run. Main thread

@@ -1,8 +1,9 @@
 // The single-image flow: decode, stand upright, stamp, resize, name, export, then the file's dates,
 // comment, metadata, preview and thumbnail.
-#include "platform/SharedTexts.h"
-#include "batch/FlowHooks.h"
 #include "batch/Flows.h"
+
+#include "batch/CameraRaw.h"
+#include "batch/FlowHooks.h"
 #include "batch/MetadataCopy.h"
 #include "batch/OutputNames.h"
 #include "batch/Thumbnails.h"
@@ -17,6 +18,7 @@
 #include "platform/FileType.h"
 #include "platform/ImageCodecs.h"
 #include "platform/Messages.h"
+#include "platform/SharedTexts.h"
 #include "settings/Prefs.h"
 
 #include <QDateTime>
@@ -46,13 +48,6 @@ const QString kJpegTypeName = QStringLiteral("image/jpeg");
 const QString kJfifMisnaming = QStringLiteral("jpg.jfif");
 const QString kJfifMended = QStringLiteral(".jpg");
 
-// Camera-raw files: the image readers would find only the small preview embedded in them.
-const QStringList kCameraRawExtensions = {
-    QStringLiteral("NEF"), QStringLiteral("3FR"), QStringLiteral("DCR"), QStringLiteral("K25"),
-    QStringLiteral("KDC"), QStringLiteral("IIQ"), QStringLiteral("CR2"), QStringLiteral("ERF"),
-    QStringLiteral("MEF"), QStringLiteral("MOS"), QStringLiteral("ORF"), QStringLiteral("PEF"),
-    QStringLiteral("RW2"), QStringLiteral("ARW"), QStringLiteral("SRF"), QStringLiteral("SR2"),
-};
 
 // Large sources are passed once through this file, already resized, when the platform can.
 const QString kReducedCopyName = QStringLiteral("small.jpeg");
@@ -125,12 +120,6 @@ private:
 };
 
 // ---- Steps -------------------------------------------------------------------------------------
-
-bool IsCameraRawName(const QString& name)
-{
-    // By the last extension: "trip.2012.cr2" is as raw as "IMG_0001.CR2".
-    return name.contains('.') && kCameraRawExtensions.contains(OutputNames::NameExtension(name), Qt::CaseInsensitive);
-}
 
 // The kit's readers in turn; camera raw goes straight to the general decoder, which develops the
 // sensor data instead of the embedded preview. Nothing when no decoder reads the file.

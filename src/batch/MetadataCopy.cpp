@@ -1,5 +1,6 @@
 #include "batch/MetadataCopy.h"
 
+#include "batch/CameraRaw.h"
 #include "batch/ExifTool.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
@@ -18,6 +19,7 @@ const QString kNoSupportFolderItem = QStringLiteral("Can not copy metadata, miss
 const QString kNoSupportFolder = QStringLiteral("Can not copy metadata, missing support folder (f.exists=false)");
 const QString kNoTool = QStringLiteral("Can not copy metadata, missing exiftool");
 const QString kCopyFailed = QStringLiteral("Error in copyMetaData");
+const QStringList kRawLeftOut = {QStringLiteral("Orientation")};
 
 } // namespace
 
@@ -36,10 +38,13 @@ void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
 
         const QString sourcePath = Deref(source).AbsolutePath();
         const QString destinationPath = Deref(destination).AbsolutePath();
-        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath))
+        // A camera-raw photo is developed upright already: its orientation tag would turn the
+        // written picture a second time in every viewer.
+        const QStringList leftOut = IsCameraRawName(Deref(source).Name()) ? kRawLeftOut : QStringList();
+        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut))
             return;
         // A failed fallback leaves the output as written, without the source's metadata.
-        ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath);
+        ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut);
     });
 }
 

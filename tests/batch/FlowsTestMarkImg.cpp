@@ -439,4 +439,20 @@ TEST_F(FlowsMarkImg, CameraRawIsToldByTheLastExtension)
     EXPECT_EQ(m_messages.Messages(), QStringList());
 }
 
+// The raw developer stands a sideways photo upright itself; the copied metadata must not tell
+// viewers to turn it once more.
+TEST_F(FlowsMarkImg, CameraRawStoredSidewaysIsWrittenUprightWithoutAnOrientationTag)
+{
+    const QString raw = Path("photos/portrait.NEF");
+    fixtures::WriteLinearDng(raw, 64, 48, 20000, 20000, true);
+    fixtures::ExifTool({"-overwrite_original", "-n", "-IFD0:Orientation=6", raw});
+    ASSERT_EQ(ExifTag(raw, "Orientation"), "Rotate 90 CW");
+
+    WaterVars::MarkImg(FolderItem::Make(raw), Item("out/portrait.jpg"), false);
+    EXPECT_EQ(Decoded(Path("out/portrait.jpg")).size(), QSize(48, 64));
+    EXPECT_EQ(ExifTag(Path("out/portrait.jpg"), "Orientation"), "");
+    EXPECT_EQ(ExifTag(Path("out/portrait.jpg"), "Model"), "Test Camera") << "the rest of the metadata arrives";
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+}
+
 } // namespace
