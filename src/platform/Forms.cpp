@@ -33,6 +33,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 #include <climits>
 #include <map>
 #include <set>
@@ -318,6 +319,8 @@ struct Window::Impl {
         }
         case Kind::TextField: {
             auto* field = new QLineEdit(parent);
+            // Fields take texts of any length; Qt would cut them at 32,767 characters.
+            field->setMaxLength(std::numeric_limits<int>::max());
             field->setAlignment(HorizontalAlignment(def.align) | Qt::AlignVCenter);
             field->setReadOnly(def.readOnly);
             return field;

@@ -372,6 +372,11 @@ TEST_F(FormsTest, TextsAndHelpTagsAreKeptExactlyAndShownWithLineBreaks)
     EXPECT_EQ(QFontInfo(caption->font()).pixelSize(), standard - 2);
     EXPECT_EQ(QFontInfo(window->get<QPushButton>("OkButton")->font()).pixelSize(), 12);
     EXPECT_EQ(window->get<QLineEdit>("Field")->font().family(), QApplication::font().family());
+
+    // A text field keeps a text of any length, as a stored setting may hold.
+    const QString longText(40000, QChar('x'));
+    window->get<QLineEdit>("Field")->setText(longText);
+    EXPECT_EQ(window->get<QLineEdit>("Field")->text(), longText);
 }
 
 TEST_F(FormsTest, OpenEventsRunAfterBuildingAndInitialValuesRaiseNoHandler)
