@@ -48,7 +48,6 @@ const QString kJpegTypeName = QStringLiteral("image/jpeg");
 const QString kJfifMisnaming = QStringLiteral("jpg.jfif");
 const QString kJfifMended = QStringLiteral(".jpg");
 
-
 // Large sources are passed once through this file, already resized, when the platform can.
 const QString kReducedCopyName = QStringLiteral("small.jpeg");
 constexpr qint64 kLargeSourceBytes = 3500000;
