@@ -8,7 +8,7 @@ set -euo pipefail
 seconds="${1:-600}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
-corpus_photos="$root/../shared/corpus/jpg"
+corpus_photos="$root/tests/data/photos"
 
 if ! command -v clang++ >/dev/null 2>&1; then
   SUDO=""
