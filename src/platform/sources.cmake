@@ -8,6 +8,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Imaging.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SafeFile.cpp
   # The imaging kit's file operations: decoders, JPEG writing, colour profiles, file comment, icons,
   # file types.
   ${CMAKE_CURRENT_LIST_DIR}/CodecSupport.cpp

@@ -277,7 +277,9 @@ TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
         PicturePtr picture = OpenAsJPEGMBS(FolderItem::Make(path), true);   // broken files must not hang
-        if (path.contains("/invalid/") || path.contains("/tests/"))
+        // Inside the corpus: its own folder may lie under a "tests" folder.
+        const QString relative = QDir(test::CorpusPath()).relativeFilePath(path);
+        if (relative.contains("invalid/") || relative.contains("tests/"))
             continue;
         ASSERT_TRUE(picture);
         ++decoded;
