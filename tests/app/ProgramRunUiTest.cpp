@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace {
 
@@ -234,6 +235,34 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
         EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
         EXPECT_TRUE(QDir(Path("out")).isEmpty());
     }
+}
+
+TEST_F(ProgramRunTest, OnATerminalEachPhotoIsNamedAsItIsMarked)
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::CopyPhoto(Path("in/b.jpg"), "Nikon_D70.jpg");
+    auto quoted = [](const QString& text) { return "'" + QString(text).replace("'", "'\\''") + "'"; };
+    const QString command = quoted(INKVANE_BINARY) + " -f " + quoted(Path("in")) + " -o " + quoted(Path("out"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", Path("data"));
+    program.setProcessEnvironment(env);
+    program.start(script, {"-qec", command, "/dev/null"});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString terminal = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitCode(), 0) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains("1/2 a.jpg")) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains("2/2 b.jpg")) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains("2 of 2 photos written, 0 failed")) << terminal.toStdString();
+
+    // Not on a terminal: only the closing line.
+    const ProgramOutcome run = Start({"-f", Path("in"), "-o", Path("out")});
+    EXPECT_FALSE(run.errors.contains("1/2 a.jpg")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("2 of 2 photos written, 0 failed")) << run.errors.toStdString();
 }
 
 TEST_F(ProgramRunTest, WithoutADisplayTheRunDrawsOffscreenByItself)
