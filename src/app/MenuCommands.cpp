@@ -6,6 +6,7 @@
 #include "app/Menu.h"
 #include "app/MenuLinks.h"
 #include "batch/iphotowin.h"
+#include "online/UpdateProjectWin.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
 #include "settings/OptionsWindow.h"
@@ -154,6 +155,11 @@ void InstallMenuLinks()
 {
     AppLinks::InstallMenuBar = [](Forms::Window& window) { Menu::Install(window); };
     AppLinks::ShowHelpWindow = [] { HelpBuiltinHelp_Action(); };
+    MenuWindows::ShowUpdateWindowAndCheck = [] {
+        UpdateProjectWin& updates = Forms::Instance<UpdateProjectWin>();
+        updates.Show();
+        updates.Push();
+    };
 }
 
 void Event_EnableMenuItems()

@@ -2,7 +2,16 @@
 # Core files (no Qt Widgets):
 list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RateMyAppModule.cpp
+  # The web server's endpoints, the update flag file, the update request and its reply.
+  ${CMAKE_CURRENT_LIST_DIR}/OnlineServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AutoUpdateFlag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  # The start-up update prompt and the update window.
+  ${CMAKE_CURRENT_LIST_DIR}/CheckUpdateWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckUpdateWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateProjectWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateProjectWin.cpp
 )

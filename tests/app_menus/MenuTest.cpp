@@ -3,6 +3,9 @@
 #include "app/App.h"
 #include "app/AppLinks.h"
 #include "batch/iphotowin.h"
+#include "common/TestServer.h"
+#include "online/OnlineServer.h"
+#include "online/UpdateProjectWin.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -357,6 +360,32 @@ TEST_F(MenuTest, TheMainWindowsLinksGiveTheMenuBarAndTheHelpWindow)
     AppLinks::ShowHelpWindow();
     ASSERT_NE(Forms::Existing<HelpWin>(), nullptr);
     EXPECT_TRUE(Forms::Existing<HelpWin>()->isVisible());
+    AppLinks::InstallMenuBar = nullptr;
+    AppLinks::ShowHelpWindow = nullptr;
+}
+
+TEST_F(MenuTest, CheckForUpdatesAsStartUpWiresItShowsTheUpdateWindowAndSendsTheRequest)
+{
+    test::TestServer server;
+    server.answer = test::TestServer::Answer::Hold;
+    const QString address = Online::ServerAddress;
+    Online::ServerAddress = server.Address();
+    App::InstallMenuLinks();
+    Menu::Instance().UpdateItems();
+    EXPECT_TRUE(Item("HelpCheckforupdates")->isEnabled());
+    EXPECT_TRUE(Menu::Instance().Choose("HelpCheckforupdates"));
+    UpdateProjectWin* window = Forms::Existing<UpdateProjectWin>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(test::WaitFor([&] { return server.requests.size() == 1; }));
+    EXPECT_TRUE(server.requests.value(0).startsWith("POST /ver/update.php HTTP/1.0\r\n"));
+
+    // Again while it is open: the same window, a new request.
+    EXPECT_TRUE(Menu::Instance().Choose("HelpCheckforupdates"));
+    EXPECT_EQ(Forms::Existing<UpdateProjectWin>(), window);
+    EXPECT_TRUE(test::WaitFor([&] { return server.requests.size() == 2; }));
+    window->close();
+    Online::ServerAddress = address;
     AppLinks::InstallMenuBar = nullptr;
     AppLinks::ShowHelpWindow = nullptr;
 }
