@@ -6,6 +6,7 @@
 #include "app/Menu.h"
 #include "app/MenuLinks.h"
 #include "batch/iphotowin.h"
+#include "online/FeedbackWin.h"
 #include "online/UpdateProjectWin.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
@@ -159,6 +160,12 @@ void InstallMenuLinks()
         UpdateProjectWin& updates = Forms::Instance<UpdateProjectWin>();
         updates.Show();
         updates.Push();
+    };
+    MenuWindows::ShowFeedbackWindow = [](int typeRow) {
+        FeedbackWin& feedback = Forms::Instance<FeedbackWin>();
+        feedback.Show();
+        if (typeRow >= 0)
+            feedback.SetType(typeRow);
     };
 }
 

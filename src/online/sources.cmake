@@ -2,10 +2,12 @@
 # Core files (no Qt Widgets):
 list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RateMyAppModule.cpp
-  # The web server's endpoints, the update flag file, the update request and its reply.
+  # The web server's endpoints, the update flag file, the update request and its reply, the
+  # feedback request.
   ${CMAKE_CURRENT_LIST_DIR}/OnlineServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoUpdateFlag.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Feedback.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
@@ -14,4 +16,7 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CheckUpdateWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateProjectWinForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateProjectWin.cpp
+  # The feedback form.
+  ${CMAKE_CURRENT_LIST_DIR}/FeedbackWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FeedbackWin.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "online/CheckUpdateWin.h"
+#include "online/FeedbackWin.h"
 #include "online/OnlineServer.h"
 #include "online/UpdateProjectWin.h"
 #include "settings/Prefs.h"
@@ -40,6 +41,8 @@ void OnlineTest::CloseWindows()
         prompt->close();
     if (auto* updates = Forms::Existing<UpdateProjectWin>())
         updates->close();
+    if (auto* feedback = Forms::Existing<FeedbackWin>())
+        feedback->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

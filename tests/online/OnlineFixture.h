@@ -1,8 +1,8 @@
 #pragma once
-// A known state for the update and feedback windows: a private support folder, the web server
-// address pointed at a server of the test's own on 127.0.0.1, the running version 3.2.1, addresses
-// handed to the desktop recorded instead of opened, scripted dialogs, recorded messages, and no
-// window left open from an earlier test.
+// A known state for the update prompt, the update window and the feedback form: a private support
+// folder, the web server address pointed at a server of the test's own on 127.0.0.1, the running
+// version 3.2.1, addresses handed to the desktop recorded instead of opened, scripted dialogs,
+// recorded messages, and no window left open from an earlier test.
 #include "common/TestServer.h"
 #include "common/TestSupport.h"
 #include "platform/Forms.h"

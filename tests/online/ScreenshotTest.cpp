@@ -5,13 +5,16 @@
 #include "OnlineFixture.h"
 
 #include "online/CheckUpdateWin.h"
+#include "online/FeedbackWin.h"
 #include "online/UpdateProjectWin.h"
 #include "platform/FormWidgets.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -63,6 +66,17 @@ TEST_F(Screenshot, UpdateWindowPages)
     Save(&window, "update-window-release");
     window.get<Forms::TabPanel>("TabPanel1")->SetValue(1);
     Save(&window, "update-window-beta");
+}
+
+TEST_F(Screenshot, FeedbackForm)
+{
+    FeedbackWin& form = Forms::Instance<FeedbackWin>();
+    form.get<QLineEdit>("nameField")->setText("Ann Lee");
+    form.get<QLineEdit>("EmailField")->setText("ann@example.org");
+    form.get<QLineEdit>("Countryfield")->setText("Canada");
+    form.SetType(1);
+    form.get<QTextEdit>("CommentField")->setPlainText("The preview stays blank for TIFF files.\nSteps: open a TIFF.");
+    Save(&form, "feedback-form");
 }
 
 } // namespace
