@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "online/CheckUpdateWin.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -24,6 +25,7 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();

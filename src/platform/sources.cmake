@@ -19,6 +19,8 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
+  # Form posts to the web server.
+  ${CMAKE_CURRENT_LIST_DIR}/HTTPSocket.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
