@@ -8,6 +8,7 @@
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"
+#include "wizard/BasicModeWindow.h"
 
 namespace App {
 
@@ -24,6 +25,7 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();
