@@ -114,6 +114,11 @@ std::vector<Forms::Binding> BasicModeWindow::Handlers()
 
 void BasicModeWindow::Event_Open()
 {
+    // The page 4 preview grows over the default box when the window grows; the box stays on top,
+    // where it can still be read and ticked.
+    auto* defaultBox = get<QCheckBox>("DefaultSetupBox");
+    defaultBox->setAutoFillBackground(true);
+    defaultBox->raise();
     LoadControls();
 }
 

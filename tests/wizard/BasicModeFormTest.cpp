@@ -127,8 +127,9 @@ TEST_F(WizardTest, TheFormMatchesItsTables)
         EXPECT_EQ(dump[i].index, e.index);
         EXPECT_EQ(dump[i].kind, e.kind);
         EXPECT_EQ(dump[i].geometry, e.geometry);
-        if (e.text)
+        if (e.text) {
             EXPECT_EQ(dump[i].text, e.text);
+        }
         EXPECT_TRUE(dump[i].enabled);
     }
 
@@ -198,6 +199,11 @@ TEST_F(WizardTest, GrowingTheWindowGrowsThePreviewsAndKeepsTheButtonsAtTheirCorn
     EXPECT_EQ(place("msgField"), QPoint(306, 464));
     EXPECT_EQ(window.get<QWidget>("Canvas2")->size(), QSize(227, 100));
     EXPECT_EQ(place("SelectImageButton"), QPoint(505, 319));
+    // The grown preview of page 4 reaches under the default box, which stays on top.
+    window.get<QStackedWidget>("TabPanel1")->setCurrentIndex(3);
+    auto* box = window.get<QCheckBox>("DefaultSetupBox");
+    const QWidget* page4 = box->parentWidget();
+    EXPECT_EQ(page4->childAt(box->geometry().center()), box);
     EXPECT_EQ(window.get<QWidget>("SelectImageButton")->size(), QSize(80, 20));
 }
 
