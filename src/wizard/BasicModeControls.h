@@ -6,8 +6,7 @@
 #include <QLineEdit>
 #include <cstdint>
 
-namespace BasicModeControls
-{
+namespace BasicModeControls {
 
 // Chooses row `row`, or no row when the list has no such row.
 inline void SetRow(QComboBox* list, int32_t row)

@@ -20,8 +20,7 @@
 
 using namespace BasicModeControls;
 
-namespace
-{
+namespace {
 
 const QString kUpdateFailed = QStringLiteral("Error in watermark updatecanvas");
 const QString kWarningFailed = QStringLiteral("error in BasicModeWindow.updatecanvas");
@@ -37,6 +36,7 @@ constexpr int kPreviewCanvases = 4;
 
 // The 55 settings a preview saves before it writes the controls into them, in the order they are
 // put back. The overlay's anchor point is not among them: it keeps the preview's.
+// clang-format off
 #define INKVANE_PREVIEW_VALUES(X)                                                                    \
     X(W1Text) X(W1Size) X(W1Font) X(W1FontName) X(W1Bold) X(W1Underline) X(W1Italic) X(W1Color)       \
     X(W1Position) X(W1Rotation) X(W1Transparency) X(W1PicX) X(W1PicY) X(W1Custom) X(W1Type) X(W1Scale) \
@@ -47,12 +47,12 @@ constexpr int kPreviewCanvases = 4;
     X(PicX) X(PicY) X(PicX2) X(PicY2)                                                                 \
     X(WICustom) X(WIPicX) X(WIPicY) X(WiPath) X(WIpicture) X(WITransparency) X(WIposition) X(WiScale) \
     X(WiScalePop) X(wiInvert)
+// clang-format on
 
 // Copies the settings when made and puts them back when it goes, however the preview ends,
 // failures included: no value of the controls stays in the settings. The overlay picture comes
 // back as the same object.
-class PreviewValues
-{
+class PreviewValues {
   public:
     PreviewValues() = default;
     ~PreviewValues()
@@ -158,8 +158,7 @@ void BasicModeWindow::updatecanvasExtra()
         auto shows = [this](const char* field) { return !Forms::Text(get<QLineEdit>(field)).trimmed().isEmpty(); };
         if (transparency && Val(Forms::Text(get<QLineEdit>("TransField"))) > kFullyTransparent && shows("WaterField"))
             Forms::SetText(line, kText1Transparent);
-        if (transparency && Val(Forms::Text(get<QLineEdit>("TransField2"))) > kFullyTransparent &&
-            shows("WaterField2"))
+        if (transparency && Val(Forms::Text(get<QLineEdit>("TransField2"))) > kFullyTransparent && shows("WaterField2"))
             Forms::SetText(line, kText2Transparent);
     });
 }

@@ -21,16 +21,14 @@
 
 using namespace BasicModeControls;
 
-namespace
-{
+namespace {
 
 const QString kOpenFailed = QStringLiteral("Error in watermark open");
 const QString kSaveFailed = QStringLiteral("Error in Save Button in watermark");
 const QString kSqlDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Lowers the window's guard on every way out, before a failure's message is shown.
-class LowerOnExit
-{
+class LowerOnExit {
   public:
     explicit LowerOnExit(bool& flag) : m_flag(flag) {}
     ~LowerOnExit() { m_flag = false; }

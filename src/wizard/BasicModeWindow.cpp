@@ -26,8 +26,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 
-namespace
-{
+namespace {
 
 const QString kNextCaption = QStringLiteral("Next");
 const QString kSaveCaption = QStringLiteral("Save");

@@ -11,8 +11,7 @@
 
 const Forms::FormDef& BasicModeWindowForm();
 
-class BasicModeWindow : public Forms::Window
-{
+class BasicModeWindow : public Forms::Window {
   public:
     BasicModeWindow() : Forms::Window(BasicModeWindowForm()) {}
 

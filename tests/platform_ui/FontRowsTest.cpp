@@ -5,8 +5,7 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(FontRowsTest, TheNameOfAnInstalledFontWinsOverTheRow)
 {

@@ -11,11 +11,10 @@
 #include <QSlider>
 #include <QStackedWidget>
 
-namespace
-{
+namespace {
 
-using test::WizardTest;
 using Forms::kNoIndex;
+using test::WizardTest;
 
 struct Expected {
     const char* name;
@@ -43,7 +42,10 @@ const Expected kControls[] = {
     {"CopyrightButton11", kNoIndex, {565, 153, 20, 20}, "BevelButton", "©"},
     {"ImgScale", kNoIndex, {202, 275, 129, 21}, "CheckBox", "Scale to Full Image"},
     {"ImgScalePop", kNoIndex, {204, 233, 350, 20}, "PopupMenu", nullptr},
-    {"Label19", kNoIndex, {29, 34, 809, 39}, "Label",
+    {"Label19",
+     kNoIndex,
+     {29, 34, 809, 39},
+     "Label",
      "Choose if you want to scale the watermark to the image. This way the image keeps the same proportions if "
      "your images change sizes."},
     {"Label20", kNoIndex, {29, 123, 100, 20}, "Label", "Text 1"},
@@ -56,7 +58,10 @@ const Expected kControls[] = {
     {"Label3", kNoIndex, {20, 237, 100, 20}, "Label", "Text 2"},
     {"Label4", kNoIndex, {20, 320, 100, 20}, "Label", "Image"},
     {"ImgPosPop", kNoIndex, {86, 194, 250, 20}, "PopupMenu", "Upper Left"},
-    {"Label22", kNoIndex, {23, 30, 545, 28}, "Label",
+    {"Label22",
+     kNoIndex,
+     {23, 30, 545, 28},
+     "Label",
      "Choose if you want to have a transparent watermark or use a solid color (brightness)"},
     {"Label23", kNoIndex, {23, 191, 100, 20}, "Label", "Text 1"},
     {"Label24", kNoIndex, {23, 231, 100, 20}, "Label", "Text 2"},
@@ -72,7 +77,10 @@ const Expected kControls[] = {
     {"PreviewCanvas", 0, {611, 64, 249, 252}, "Canvas", nullptr},
     {"PreviewCanvas", 1, {611, 83, 249, 252}, "Canvas", nullptr},
     {"PreviewCanvas", 2, {611, 70, 249, 252}, "Canvas", nullptr},
-    {"Label26", kNoIndex, {23, 91, 506, 20}, "Label",
+    {"Label26",
+     kNoIndex,
+     {23, 91, 506, 20},
+     "Label",
      "If brightness is all the way off then nothing will show up, move slider around."},
     {"ImgTranSlider", kNoIndex, {232, 266, 115, 23}, "Slider", nullptr},
     {"Canvas2", kNoIndex, {230, 349, 127, 50}, "Canvas", nullptr},
@@ -141,8 +149,8 @@ TEST_F(WizardTest, TheFormMatchesItsTables)
               "Choose the where you want the watermark to go. The program will align the watermark to the image.\r\r"
               "This is the last step. If you want this to be your default watermark, check the box at the bottom.");
 
-    const QStringList sizes = {"2",  "4",  "6",  "8",  "10",  "12",  "14",  "16",  "18",  "20",
-                               "22", "24", "28", "36", "48",  "60",  "66",  "72",  "80",  "88",
+    const QStringList sizes = {"2",   "4",   "6",   "8",   "10",  "12",  "14",  "16", "18", "20",
+                               "22",  "24",  "28",  "36",  "48",  "60",  "66",  "72", "80", "88",
                                "100", "120", "150", "200", "250", "300", "350", "400"};
     const QStringList grid = {"Upper Left",   "Middle Left", "Lower Left",   "Upper Center", "Middle Center",
                               "Lower Center", "Upper Right", "Middle Right", "Lower Right"};
@@ -156,8 +164,7 @@ TEST_F(WizardTest, TheFormMatchesItsTables)
     for (const char* name : {"PopupMenu1", "PopupMenu2", "ImgPosPop"})
         EXPECT_EQ(Rows(window.get<QComboBox>(name)), grid) << name;
     for (const char* name : {"ScalePop1", "ScalePop11"})
-        EXPECT_EQ(Rows(window.get<QComboBox>(name)), QStringList{"Don't Scale text to image size"} + percents)
-            << name;
+        EXPECT_EQ(Rows(window.get<QComboBox>(name)), QStringList{"Don't Scale text to image size"} + percents) << name;
     EXPECT_EQ(Rows(window.get<QComboBox>("ImgScalePop")), QStringList{"No Scale"} + percents);
 
     for (const char* name : {"Slider3", "Slider4", "ImgTranSlider"}) {

@@ -15,8 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using test::WizardTest;
 
@@ -61,11 +60,9 @@ TEST_F(WizardTest, LeavingALevelFieldSetsOnlyItsOwnSlider)
         int value;
         const char* shown;
     } cases[] = {
-        {"TransField", "Slider3", "64", 64, "64"},
-        {"TransField2", "Slider4", "12abc", 12, "12"},
-        {"TransField3", "ImgTranSlider", "77", 77, "77"},
-        {"TransField", "Slider3", "letters", 0, "0"}, // no number: 0
-        {"TransField2", "Slider4", "300", 255, "255"},  // the slider keeps to its range
+        {"TransField", "Slider3", "64", 64, "64"},        {"TransField2", "Slider4", "12abc", 12, "12"},
+        {"TransField3", "ImgTranSlider", "77", 77, "77"}, {"TransField", "Slider3", "letters", 0, "0"}, // no number: 0
+        {"TransField2", "Slider4", "300", 255, "255"}, // the slider keeps to its range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field + std::string(" ") + c.text);
@@ -77,7 +74,8 @@ TEST_F(WizardTest, LeavingALevelFieldSetsOnlyItsOwnSlider)
         Forms::SetText(window.get<QLineEdit>(c.field), c.text);
         LoseFocus(window.get<QLineEdit>(c.field));
         for (QSlider* slider : sliders)
-            EXPECT_EQ(slider->value(), slider == window.get<QSlider>(c.slider) ? c.value : 50) << slider->objectName().toStdString();
+            EXPECT_EQ(slider->value(), slider == window.get<QSlider>(c.slider) ? c.value : 50)
+                << slider->objectName().toStdString();
         EXPECT_EQ(Forms::Text(window.get<QLineEdit>(c.field)), c.shown);
         Press(window, "CancelButton");
         DeleteClosedWindows();

@@ -15,8 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using test::WizardTest;
 

@@ -12,8 +12,7 @@
 #include <QSlider>
 #include <tuple>
 
-namespace
-{
+namespace {
 
 using test::WizardTest;
 
@@ -29,12 +28,12 @@ auto Snapshot()
 {
     using namespace WaterVars;
     return std::make_tuple(W1Text, W1Size, W1Font, W1FontName, W1Bold, W1Underline, W1Italic, W1Color, W1Position,
-                           W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom, W1Type, W1Scale, W1ScalePop,
-                           w1Shadow, W1Bevel, W1Emboss, w1BevelColor, W2Text, W2Size, W2Font, W2FontName, W2Bold,
-                           W2Underline, W2Italic, W2Color, W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY,
-                           W2Custom, W2Scale, W2ScalePop, w2Shadow, w2bevel, w2emboss, w2bevelcolor, PicX, PicY,
-                           PicX2, PicY2, WICustom, WIPicX, WIPicY, WiPath, WIpicture, WITransparency, WIposition,
-                           WiScale, WiScalePop, wiInvert);
+                           W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom, W1Type, W1Scale, W1ScalePop, w1Shadow,
+                           W1Bevel, W1Emboss, w1BevelColor, W2Text, W2Size, W2Font, W2FontName, W2Bold, W2Underline,
+                           W2Italic, W2Color, W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY, W2Custom, W2Scale,
+                           W2ScalePop, w2Shadow, w2bevel, w2emboss, w2bevelcolor, PicX, PicY, PicX2, PicY2, WICustom,
+                           WIPicX, WIPicY, WiPath, WIpicture, WITransparency, WIposition, WiScale, WiScalePop,
+                           wiInvert);
 }
 
 // A setup unlike anything the wizard's controls would write.
@@ -217,8 +216,8 @@ TEST_F(WizardTest, TheWarningLineTellsOfAFullyTransparentLine)
     };
     BasicModeWindow& window = Open();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.transparency ? "transparency " : "brightness ") + c.level1 + " '" + c.text1 +
-                     "' " + c.level2 + " '" + c.text2 + "'");
+        SCOPED_TRACE(std::string(c.transparency ? "transparency " : "brightness ") + c.level1 + " '" + c.text1 + "' " +
+                     c.level2 + " '" + c.text2 + "'");
         window.get<QRadioButton>(c.transparency ? "RadioButton3" : "RadioButton4")->setChecked(true);
         Forms::SetText(window.get<QLineEdit>("TransField"), c.level1);
         Forms::SetText(window.get<QLineEdit>("TransField2"), c.level2);

@@ -12,11 +12,9 @@
 #include <QSlider>
 #include <QTest>
 
-namespace
-{
+namespace {
 
-class WizardScreenshot : public test::WizardTest
-{
+class WizardScreenshot : public test::WizardTest {
   protected:
     void SetUp() override
     {
@@ -37,8 +35,7 @@ class WizardScreenshot : public test::WizardTest
     {
         QTest::qWait(400);
         const QRect frame = window->frameGeometry();
-        const QPixmap shot =
-            window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
     }
 

@@ -19,8 +19,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 
-namespace
-{
+namespace {
 
 using test::WizardTest;
 
@@ -30,8 +29,7 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class WizardSaveTest : public WizardTest
-{
+class WizardSaveTest : public WizardTest {
   protected:
     // Steps to the last page and presses Save.
     void Save(BasicModeWindow& window)

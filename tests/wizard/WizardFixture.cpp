@@ -7,19 +7,17 @@
 #include "settings/SavedSetupSave.h"
 #include "settings/SupportFolder.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QImage>
-#include <QAbstractButton>
 
-namespace test
-{
+namespace test {
 
-namespace
-{
+namespace {
 
 void ResetModules()
 {

@@ -10,11 +10,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace test
-{
+namespace test {
 
-class WizardTest : public ::testing::Test
-{
+class WizardTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
