@@ -9,6 +9,7 @@
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"
+#include "wizard/BasicModeWindow.h"
 
 namespace App {
 
@@ -26,6 +27,7 @@ void InstallWindowLinks()
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
     AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
+    AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();

@@ -29,4 +29,6 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FormText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
+  # Font lists: choosing a stored font by its name.
+  ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
 )
