@@ -1,0 +1,136 @@
+#pragma once
+// The watermark setup editor "WaterMark Configuration": seven tabs over a live preview, the
+// saved-setup bar across the top. Its form is a table (watermarkForm.cpp); every control event
+// the table lists goes to the handler named <control>_<event> below.
+#include "platform/Forms.h"
+
+#include <QRect>
+#include <QString>
+
+class Graphics;
+
+const Forms::FormDef& watermarkForm();
+
+class watermark : public Forms::Window
+{
+  public:
+    watermark() : Forms::Window(watermarkForm()) {}
+
+  protected:
+    std::vector<Forms::Binding> Handlers() override;
+
+  private:
+    // Bound handlers, one per control event of the form.
+    void Canvas1_Paint(const Forms::Control&, Graphics& g, const QRect& area);
+    void WaterField_TextChange(const Forms::Control&);
+    void RotationText_LostFocus(const Forms::Control&);
+    bool RotationText_KeyDown(const Forms::Control&, const QString& key);
+    void TransField_LostFocus(const Forms::Control&);
+    bool TransField_KeyDown(const Forms::Control&, const QString& key);
+    void FontsPop_Open(const Forms::Control&);
+    void FontsPop_Change(const Forms::Control&);
+    void SizePop_Change(const Forms::Control&);
+    void PopupMenu1_Change(const Forms::Control&);
+    void Slider1_ValueChanged(const Forms::Control&);
+    void ColorButton_Action(const Forms::Control&);
+    void Rectangle1_MouseUp(const Forms::Control&, int x, int y);
+    bool Rectangle1_MouseDown(const Forms::Control&, int x, int y);
+    void Slider3_ValueChanged(const Forms::Control&);
+    void BoldBox_Action(const Forms::Control&);
+    void ItalicBox_Action(const Forms::Control&);
+    void UnderlineBox_Action(const Forms::Control&);
+    void PushButton6_Action(const Forms::Control&);
+    void CopyrightButton1_Action(const Forms::Control&);
+    void RectangleBevel1_MouseUp(const Forms::Control&, int x, int y);
+    bool RectangleBevel1_MouseDown(const Forms::Control&, int x, int y);
+    void w1TileBox_Action(const Forms::Control&);
+    void ScalePop1_Change(const Forms::Control&);
+    void w1specialPop_Change(const Forms::Control&);
+    void imgSelectButton_Action(const Forms::Control&);
+    void ImgPosPop_Change(const Forms::Control&);
+    void CustomBox3_Action(const Forms::Control&);
+    void PushButton5_Action(const Forms::Control&);
+    void ImgScale_Action(const Forms::Control&);
+    void ImgScalePop_Change(const Forms::Control&);
+    void wiTileBox_Action(const Forms::Control&);
+    void fNonvisual_created_LostFocus(const Forms::Control&);
+    void fNonvisual_modified_LostFocus(const Forms::Control&);
+    void fNonvisual_createdbutton_Action(const Forms::Control&);
+    void fNonvisual_modifiedbutton_Action(const Forms::Control&);
+    void bWidthSlider1_ValueChanged(const Forms::Control&);
+    void ShowFrameBox_Action(const Forms::Control&);
+    void FrameTypeRadio_Action(const Forms::Control&);
+    void BorderColorButton_Action(const Forms::Control&);
+    void borderRect_MouseUp(const Forms::Control&, int x, int y);
+    bool borderRect_MouseDown(const Forms::Control&, int x, int y);
+    void bTransSlider_ValueChanged(const Forms::Control&);
+    void singleImageButton_Action(const Forms::Control&);
+    void SingleImagePopup_Open(const Forms::Control&);
+    void SingleImagePopup_Change(const Forms::Control&);
+    void MatteWidthSlider11_ValueChanged(const Forms::Control&);
+    void MatteColorButton1_Action(const Forms::Control&);
+    void MatteFillRect_MouseUp(const Forms::Control&, int x, int y);
+    bool MatteFillRect_MouseDown(const Forms::Control&, int x, int y);
+    void singleImageScaleRadio1_Action(const Forms::Control&);
+    void singleImageTileRadio1_Action(const Forms::Control&);
+    void ScalePop2_Change(const Forms::Control&);
+    void PopupMenu2_Change(const Forms::Control&);
+    void BevelButton1_Action(const Forms::Control&);
+    void Slider2_ValueChanged(const Forms::Control&);
+    void RotationText2_LostFocus(const Forms::Control&);
+    bool RotationText2_KeyDown(const Forms::Control&, const QString& key);
+    void FontsPop2_Open(const Forms::Control&);
+    void FontsPop2_Change(const Forms::Control&);
+    void SizePop2_Change(const Forms::Control&);
+    void BoldBox2_Action(const Forms::Control&);
+    void ItalicBox2_Action(const Forms::Control&);
+    void UnderlineBox2_Action(const Forms::Control&);
+    void WaterField2_TextChange(const Forms::Control&);
+    void PushButton7_Action(const Forms::Control&);
+    void ColorButton2_Action(const Forms::Control&);
+    void Slider4_ValueChanged(const Forms::Control&);
+    void w2specialPop_Change(const Forms::Control&);
+    void RectangleBevel2_MouseUp(const Forms::Control&, int x, int y);
+    bool RectangleBevel2_MouseDown(const Forms::Control&, int x, int y);
+    void TransField2_LostFocus(const Forms::Control&);
+    bool TransField2_KeyDown(const Forms::Control&, const QString& key);
+    void w2TileBox_Action(const Forms::Control&);
+    void wiInvertBox_Action(const Forms::Control&);
+    void ImgTranSlider_ValueChanged(const Forms::Control&);
+    void WatermarkListPop_Open(const Forms::Control&);
+    void NewBevelbutton_Action(const Forms::Control&);
+    void NewBevelbutton_Open(const Forms::Control&);
+    void BevelButton4_Action(const Forms::Control&);
+    void BevelButton4_Open(const Forms::Control&);
+    void BevelButton5_Action(const Forms::Control&);
+    void BevelButton5_Open(const Forms::Control&);
+    void SaveBevelButton_Action(const Forms::Control&);
+    void CancelButton1_Action(const Forms::Control&);
+    void SaveButton1_Action(const Forms::Control&);
+    void Text1X_LostFocus(const Forms::Control&);
+    bool Text1X_KeyDown(const Forms::Control&, const QString& key);
+    bool Text1Y_KeyDown(const Forms::Control&, const QString& key);
+    void Text1Y_LostFocus(const Forms::Control&);
+    void CustomBox1_Action(const Forms::Control&);
+    bool Text2X_KeyDown(const Forms::Control&, const QString& key);
+    void Text2X_LostFocus(const Forms::Control&);
+    bool Text2Y_KeyDown(const Forms::Control&, const QString& key);
+    void Text2Y_LostFocus(const Forms::Control&);
+    void CustomBox2_Action(const Forms::Control&);
+    void CustomCanvas_Action(const Forms::Control&);
+    void CanvasColorButton_Action(const Forms::Control&);
+    void RadioButton3_Action(const Forms::Control&);
+    void RadioButton4_Action(const Forms::Control&);
+    void BorderTopBox_Action(const Forms::Control&);
+    void BorderTopHeighttext_TextChange(const Forms::Control&);
+    void BorderTopColorBoxbutton_Action(const Forms::Control&);
+    void BorderLeftBox_Action(const Forms::Control&);
+    void BorderLeftHeighttext_TextChange(const Forms::Control&);
+    void BorderLeftColorBoxbutton_Action(const Forms::Control&);
+    void BorderRightBox_Action(const Forms::Control&);
+    void BorderRightHeighttext_TextChange(const Forms::Control&);
+    void BorderRightColorBoxbutton_Action(const Forms::Control&);
+    void BorderBottomBox_Action(const Forms::Control&);
+    void BorderBottomHeighttext_TextChange(const Forms::Control&);
+    void BorderBottomColorBoxbutton_Action(const Forms::Control&);
+};
