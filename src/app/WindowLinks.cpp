@@ -2,8 +2,10 @@
 
 #include "app/AppLinks.h"
 #include "app/MainWindow.h"
+#include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "editor/watermark.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -24,6 +26,8 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    // The setup editor: the open one as it is, or a new one filled from the settings.
+    FlowHooks::ShowEditor = [] { Forms::Instance<watermark>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();

@@ -2,7 +2,9 @@
 // The watermark setup editor "WaterMark Configuration": seven tabs over a live preview, the
 // saved-setup bar across the top. Its form is a table (watermarkForm.cpp); every control event
 // the table lists goes to the handler named <control>_<event> below.
+#include "platform/FolderItem.h"
 #include "platform/Forms.h"
+#include "platform/Picture.h"
 
 #include <QRect>
 #include <QString>
@@ -16,10 +18,42 @@ class watermark : public Forms::Window
   public:
     watermark() : Forms::Window(watermarkForm()) {}
 
+    // Fills every bound control from the watermark and frame settings and draws the preview.
+    void LoadControls();
+    // Writes the controls back into the settings (Save, and the setup bar's New and Save).
+    void SaveAllControls();
+    // Draws the preview from the controls, borrowing the settings for one render.
+    void updatecanvas();
+    // Enables the colour controls and names the level captions by the drawing mode.
+    void updateControls();
+    // Relists the saved setups into the setup bar's list.
+    void LoadWatermarkFiles();
+
+    // The preview picture the canvas draws.
+    PicturePtr TempPic;
+    // The image watermark's picture as the window holds it.
+    PicturePtr iWipicture;
+    // Raised while the controls are filled from the settings: the change handlers stay quiet.
+    bool WindowOpening = true;
+    // Raised once the first filling has ended.
+    bool WindowDoneOpening = false;
+    // The setup file this editor's Load last loaded; nothing when it names no such file.
+    FolderItemPtr PathToWatermark;
+
   protected:
     std::vector<Forms::Binding> Handlers() override;
+    void Event_Open() override;
+    void Event_Resized() override;
+    bool Event_KeyDown(const QString& key) override;
 
   private:
+    // A new picture of the canvas's size in the canvas colour: the canvas's backdrop and TempPic.
+    void MakeCanvasPicture(int width, int height);
+    // Forgets the bar's file when another setup has become the current one.
+    void ForgetPathUnlessCurrent();
+    // What the last preview read back: the anchors of line 1 and line 2.
+    int m_anchorX1 = 0, m_anchorY1 = 0, m_anchorX2 = 0, m_anchorY2 = 0;
+
     // Bound handlers, one per control event of the form.
     void Canvas1_Paint(const Forms::Control&, Graphics& g, const QRect& area);
     void WaterField_TextChange(const Forms::Control&);

@@ -109,8 +109,9 @@ std::vector<ControlDef> Controls()
         {.kind = Kind::PopupMenu, .name = "SizePop", .parent = box1, .left = 330, .top = 135, .width = 60,
          .height = 20, .locks = "T R", .tab = 5, .textSize = 11, .helpTag = "The font size for watermark text 1",
          .rows = kSizes, .listIndex = 11, .events = {Event::Change}},
+        // The place lists a pixel smaller than the table's size: "Middle Center" fits their width.
         {.kind = Kind::PopupMenu, .name = "PopupMenu1", .parent = box1, .left = 30, .top = 135, .width = 100,
-         .height = 20, .locks = "L T", .tab = 6, .textSize = 11, .helpTag = "The location of watermark text 1",
+         .height = 20, .locks = "L T", .tab = 6, .textSize = 10, .helpTag = "The location of watermark text 1",
          .rows = kPlaces, .listIndex = 0, .events = {Event::Change}},
         {.kind = Kind::Label, .name = "StaticTextx", .index = 18, .parent = box1, .left = 63, .top = 166, .width = 50,
          .height = 20, .locks = "L T", .tab = 7, .textSize = 11, .text = "Rotation:"},
@@ -310,8 +311,9 @@ std::vector<ControlDef> Controls()
          .rows = ScaleRows("No Scale"), .listIndex = 0, .events = {Event::Change}},
         {.kind = Kind::Label, .name = "StaticTextx", .index = 16, .parent = box0, .left = 30, .top = 107, .width = 35,
          .height = 22, .locks = "L T", .tab = 2, .textSize = 11, .text = "Text 2"},
+        // As PopupMenu1, a pixel smaller.
         {.kind = Kind::PopupMenu, .name = "PopupMenu2", .parent = box0, .left = 30, .top = 135, .width = 100,
-         .height = 20, .locks = "L T", .tab = 3, .textSize = 11, .helpTag = "The location of watermark text 2",
+         .height = 20, .locks = "L T", .tab = 3, .textSize = 10, .helpTag = "The location of watermark text 2",
          .rows = kPlaces, .listIndex = 0, .events = {Event::Change}},
         {.kind = Kind::BevelButton, .name = "BevelButton1", .parent = box0, .left = 30, .top = 166, .width = 20,
          .height = 20, .locks = "L T", .tab = 4, .focus = false, .textSize = 12, .bold = true, .text = "\u00A9",
@@ -484,14 +486,15 @@ std::vector<ControlDef> Controls()
 
 } // namespace
 
-// A document window that Return and Escape leave alone; it shows itself once built. Live resizing
-// is the window system's business on Linux.
+// A document window that Return and Escape leave alone. It shows itself once its Open event has
+// filled it (watermark::Event_Open), so nothing half-filled reaches the screen. Live resizing is
+// the window system's business on Linux.
 const FormDef& watermarkForm()
 {
     static const FormDef form{
         .window = {.title = "WaterMark Configuration", .width = 640, .height = 480, .minWidth = 640,
                    .minHeight = 480, .maxWidth = 2000, .maxHeight = 2000, .frame = Frame::Document,
-                   .placement = 0, .resizable = true},
+                   .placement = 0, .resizable = true, .visible = false},
         .controls = Controls()};
     return form;
 }

@@ -25,6 +25,7 @@ list(APPEND INKVANE_UI_SOURCES
   # The form builder every window is made from, and the Qt dialog service.
   ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
 )

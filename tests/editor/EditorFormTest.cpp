@@ -263,6 +263,8 @@ class EditorFormTest : public test::EditorTest
     {
         m_window = new FormOnly;
         m_window->Build();
+        // The editor shows itself once filled; the bare form is shown here.
+        m_window->Show();
         return *m_window;
     }
     void TearDown() override
