@@ -277,9 +277,8 @@ TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
         PicturePtr picture = OpenAsJPEGMBS(FolderItem::Make(path), true);   // broken files must not hang
-        // Inside the corpus: its own folder may lie under a "tests" folder.
         const QString relative = QDir(test::CorpusPath()).relativeFilePath(path);
-        if (relative.contains("invalid/") || relative.contains("tests/"))
+        if (relative.startsWith("invalid/") || relative.startsWith("tests/"))
             continue;
         ASSERT_TRUE(picture);
         ++decoded;
