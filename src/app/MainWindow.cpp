@@ -6,9 +6,9 @@
 #include "app/Toolbar1.h"
 #include "batch/FlowHooks.h"
 #include "online/RateMyAppModule.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/FileType.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileType.h"
 #include "settings/Prefs.h"
 #include "settings/SupportFolder.h"
 

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"

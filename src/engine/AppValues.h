@@ -1,9 +1,7 @@
 #pragma once
-// The application's core values and the settings routines that live on the application object.
-// The window-side application object (menus, start-up, command line) is a separate class in the
-// ui library; this namespace holds only what the core layers read and write.
-#include "platform/FolderItem.h"
-
+// The application's core values: what the settings, the flows and the windows read and write on
+// the application object. The settings routines that live on it are in settings/AppSettings.h; the
+// window-side application object (menus, start-up, command line) is in app/.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,23 +27,5 @@ inline int32_t quick = 1;
 // Set by the main window when it is built: gives the window a new title. The dialog save of the
 // current setup calls it; without a main window nothing happens.
 inline std::function<void(const QString& title)> SetMainWindowTitle;
-
-// Settings text: "<key>value</key>", without the carriage return.
-QString XMLCreateName(const QString& key, const QString& value);
-
-// Setup files.
-void PrefsLoadAllXML1(const FolderItemPtr& file);
-void PrefsSaveAllXML();   // save through the save dialog; the chosen file becomes the current setup
-void PrefsSaveAllXML1();  // save into the current setup file, or through the dialog when none
-
-// Start-up defaults and the reset run before every setup load.
-void CreateLoadSettingXMLonOpen();
-void CreateLoadSettingXMLDefault();
-
-// The options file "ikv_options" of the support folder.
-QString PREFSCreateSaveSettingXML();
-void PREFSPrefssaveallxml1();
-void PREFprefsLoadAllXML1();
-void PREFSCreateLoadSettingXML(const QString& key, const QString& value);
 
 } // namespace App

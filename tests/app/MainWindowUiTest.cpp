@@ -7,8 +7,8 @@
 #include "app/AppLinks.h"
 #include "app/MainWindow.h"
 #include "app/Toolbar1.h"
-#include "platform/FormWidgets.h"
 #include "batch/FlowHooks.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/Prefs.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/AppLinks.h"
 #include "batch/iphotowin.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The catch-all that most routines run their body under: a failure shows the routine's fixed text
 // and the routine gives its empty result (nothing, empty text, 0 or false).
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 
 #include <QDebug>
 #include <exception>

@@ -1,5 +1,5 @@
 // The file comment: the extended attribute user.xdg.comment, where Linux file managers keep it.
-#include "platform/ImageCodecs.h"
+#include "platform/files/FileComment.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/FileType.h"
+#include "platform/files/FileType.h"
 
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 
 #include <algorithm>
 #include <mutex>

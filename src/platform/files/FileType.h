@@ -3,7 +3,7 @@
 // the Mac type and creator codes kept as data only (Linux has no such codes). A type registers itself
 // the first time it is turned into its name text, once per object; from then on files are named
 // after it and dialogs and drops can ask for it by name.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QList>
 #include <QString>

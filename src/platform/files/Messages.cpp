@@ -1,4 +1,4 @@
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 
 #include <QTextStream>
 #include <mutex>

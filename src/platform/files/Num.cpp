@@ -1,4 +1,4 @@
-#include "platform/Num.h"
+#include "platform/files/Num.h"
 
 #include <cctype>
 #include <cmath>

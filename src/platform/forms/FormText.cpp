@@ -1,7 +1,7 @@
 // Texts, fonts, keys and the unhandled-error path of the form builder.
-#include "platform/FormWidgets.h"
-#include "platform/Forms.h"
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
+#include "platform/forms/FormWidgets.h"
+#include "platform/forms/Forms.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,6 +1,6 @@
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
-#include "platform/Graphics.h"
+#include "platform/imaging/Graphics.h"
 
 #include <QPaintEvent>
 #include <QPainter>

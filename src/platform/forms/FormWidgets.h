@@ -1,7 +1,7 @@
 #pragma once
 // The control kinds that Qt has no widget for, as the form builder makes them.
-#include "platform/Color.h"
-#include "platform/Picture.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
 
 #include <QToolButton>
 #include <QWidget>

@@ -37,9 +37,9 @@
 // Every event a row lists is bound to the handler named <control>_<event>; a listed event without
 // its handler, or a handler that no row binds, fails the build, and so does an accessor with a
 // misspelt name: the first test that opens the window finds them.
-#include "platform/Color.h"
-#include "platform/Errors.h"
-#include "platform/Picture.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "platform/Icons.h"
+#include "platform/forms/Icons.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

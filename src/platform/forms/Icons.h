@@ -1,8 +1,8 @@
 #pragma once
 // Icons the way the imaging kit offers them: from a Mac type and creator code or from a file, drawn
 // scaled into a box. They come from the desktop's icon theme; an icon the theme lacks is not valid.
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Graphics.h"
 
 #include <QIcon>
 #include <QString>

@@ -3,7 +3,7 @@
 // in modal boxes. Where there is no display to show a box on (the offscreen and minimal
 // platforms), nothing waits for a click nobody can give: texts and questions go to standard
 // error and every question is answered as cancelled.
-#include "platform/Dialogs.h"
+#include "platform/forms/Dialogs.h"
 
 namespace Dialogs
 {

@@ -1,7 +1,7 @@
-#include "platform/CodecSupport.h"
+#include "platform/imaging/CodecSupport.h"
 
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the decoders and writers of ImageCodecs (not for use outside the platform layer).
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 #include <QByteArray>
 #include <QImage>

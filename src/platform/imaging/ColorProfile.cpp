@@ -1,6 +1,6 @@
 // Colour profiles: read from the file's own place for them, checked with lcms2.
-#include "platform/CodecSupport.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QImageReader>
 #include <QFile>

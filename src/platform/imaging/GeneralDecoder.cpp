@@ -1,7 +1,7 @@
 // The general decoder (camera raw through LibRaw, every other format through Qt's image readers)
 // and the framework's own picture opener.
-#include "platform/CodecSupport.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <QImageReader>

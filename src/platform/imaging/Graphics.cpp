@@ -1,4 +1,4 @@
-#include "platform/Graphics.h"
+#include "platform/imaging/Graphics.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #pragma once
 // The drawing surface of a Picture. Its text settings (TextFont, TextSize, Bold, Italic, Underline)
 // and ForeColor persist between calls, as the measuring code relies on.
-#include "platform/Color.h"
-#include "platform/Picture.h"
-#include "platform/Shapes.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
+#include "platform/imaging/Shapes.h"
 
 #include <QFont>
 #include <QString>

@@ -1,14 +1,14 @@
 #pragma once
 // The imaging kit's file operations: decoding every input format the program accepts, writing JPEG
-// files with quality, resolution and colour profile, and the file comment.
+// files with quality, resolution and colour profile. The file comment is in platform/files/FileComment.h.
 //
 // Decoders give a picture or nothing, never a failure: a missing file, a folder, a file of another
 // format, a damaged file that cannot be read and a picture too large for memory all give nothing.
 // They do not turn a picture by its EXIF orientation; the renderer turns by WaterVars::WRotation.
 // A decoded picture carries the resolution its file states (HorizontalResolution), 72 dpi when the
 // file states none.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -142,11 +142,3 @@ ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, in
 // wrongly). True when the target was written; a failure leaves the target as it was.
 bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
                             const ColorSyncProfileMBSPtr& profile);
-
-// ---- File comment ----------------------------------------------------------------------------
-
-// The comment a file manager shows for the file: the extended attribute user.xdg.comment. Empty
-// when the file has none.
-QString CommentMBS(const FolderItemPtr& file);
-// Sets it; an empty text removes it. False when the file system refuses.
-bool SetCommentMBS(const FolderItemPtr& file, const QString& comment);

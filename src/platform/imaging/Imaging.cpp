@@ -1,7 +1,7 @@
-#include "platform/Imaging.h"
+#include "platform/imaging/Imaging.h"
 
-#include "platform/CodecSupport.h"
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
 
 #include <QTransform>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The imaging kit's in-memory picture operations. Each returns a new picture and leaves its input
 // unchanged; a picture that is nothing throws NilObjectException.
-#include "platform/Picture.h"
+#include "platform/imaging/Picture.h"
 
 // Quarter turns counter-clockwise: one, two and three quarters.
 PicturePtr Rotate90MBS(const PicturePtr& picture);

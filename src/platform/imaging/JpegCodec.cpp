@@ -1,8 +1,8 @@
 // JPEG decoding and writing with libjpeg-turbo, straight between its scanlines and the picture's
 // 32-bit rows (no intermediate buffer), and the in-place embedding of a colour profile.
-#include "platform/CodecSupport.h"
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "platform/Picture.h"
+#include "platform/imaging/Picture.h"
 
-#include "platform/CodecSupport.h"
-#include "platform/Errors.h"
-#include "platform/Graphics.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/Graphics.h"
 
 #include <QPainter>
 

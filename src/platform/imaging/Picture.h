@@ -52,4 +52,4 @@ private:
 };
 
 // Every user of a picture draws on it.
-#include "platform/Graphics.h"
+#include "platform/imaging/Graphics.h"

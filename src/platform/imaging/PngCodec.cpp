@@ -1,6 +1,6 @@
 // PNG decoding with libpng, straight into the picture's 32-bit rows.
-#include "platform/CodecSupport.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,6 +1,6 @@
 #pragma once
 // Vector shapes drawn by Graphics::DrawObject with rotation, scale, fill and border.
-#include "platform/Color.h"
+#include "platform/imaging/Color.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 // TIFF decoding with libtiff: its RGBA reader takes every layout the format allows (bit depths up
 // to 16, strips or tiles, palette, grey, CMYK, YCbCr, alpha) to 8-bit RGBA rows.
-#include "platform/CodecSupport.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <QtEndian>
