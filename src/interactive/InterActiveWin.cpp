@@ -15,12 +15,16 @@
 #include "settings/SavedSetups.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +61,32 @@ constexpr int kBrightnessGroupWidth = 706;
 constexpr int kGridSize = 9;
 constexpr int kTurnCount = 4;
 
+const QString kGridFailed = QStringLiteral("Error in BevelButton1 in interactiveWin");
+const QString kScrollBar1Failed = QStringLiteral("error in scrollBar1");
+const QString kScrollBar2Failed = QStringLiteral("error in scrollBar2");
+const QString kBoldFailed = QStringLiteral("Error in Watermark2 Bold");
+const QString kItalicFailed = QStringLiteral("Error in Watermark italic");
+const QString kArrowFailed = QStringLiteral("Error in UpButton in InterActiveWin");
+const QString kKeyDownFailed = QStringLiteral("error in Keydown");
+const QString kTurnFailed = QStringLiteral("Error in ROTBevel in interactiveWin");
+const QString kBrightnessCaption = QStringLiteral("Brightness");
+const QString kTransparencyCaption = QStringLiteral("Transparency");
+
+// The keys of the grid places 0-8, laid out like the grid on the keyboard: Q W E / A S D / Z X C,
+// column by column as the places are numbered.
+const QString kGridKeys = QStringLiteral("qazwsxedc");
+const QString kGridLetters = QStringLiteral("QAZWSXEDC");
+// Slider 90 is level text.
+constexpr int kLevel = 90;
+// A nudge moves 3 preview pixels, 13 with Shift.
+constexpr int kShortStep = 3;
+constexpr int kLongStep = 13;
+// The characters of the arrow keys.
+constexpr ushort kLeftCode = 28;
+constexpr ushort kRightCode = 29;
+constexpr ushort kUpCode = 30;
+constexpr ushort kDownCode = 31;
+
 // A computed pixel value: rounded to the nearest whole pixel.
 int32_t Pixels(double value)
 {
@@ -75,7 +105,7 @@ int32_t PreviewPoint(const QString& stored, double scale)
     return Pixels(Val(stored) * scale);
 }
 
-// The upright picture of `source` by the quarter-turn code.
+// The picture turned by the quarter-turn code.
 PicturePtr Upright(const PicturePtr& picture, int32_t turn)
 {
     switch (turn) {
@@ -292,6 +322,8 @@ void InterActiveWin::Event_Open()
         for (int member = 0; member < kTurnCount; ++member)
             get<QAbstractButton>("ROTBevel", member)->setCheckable(true);
         ShowTurnDown(0);
+        // Keys reach the window whichever of its controls has the focus.
+        qApp->installEventFilter(this);
 
         showMaximized();
         if (InterActivePic2) {
@@ -329,11 +361,6 @@ void InterActiveWin::Event_Resized()
         ResetScrolls();
         UpdateScrollbars();
     });
-}
-
-bool InterActiveWin::Event_KeyDown(const QString&)
-{
-    return false;
 }
 
 // ---- Loading an image ---------------------------------------------------------------------------
@@ -732,64 +759,378 @@ void InterActiveWin::ScaleUpButton_Action(const Forms::Control&)
     });
 }
 
-// ---- Grid, item choice, scroll bars, style and nudges -------------------------------------------
+// ---- Grid, item choice and scroll bars ----------------------------------------------------------
 
-void InterActiveWin::BevelButton1_MouseEnter(const Forms::Control&) {}
-void InterActiveWin::BevelButton1_MouseExit(const Forms::Control&) {}
-void InterActiveWin::BevelButton1_Action(const Forms::Control&) {}
+void InterActiveWin::BevelButton1_MouseEnter(const Forms::Control& member)
+{
+    Forms::SetText(get<QLabel>("ShortCutText"), kGridLetters.mid(member.index, 1));
+}
+
+void InterActiveWin::BevelButton1_MouseExit(const Forms::Control&)
+{
+    Forms::SetText(get<QLabel>("ShortCutText"), QString());
+}
+
+void InterActiveWin::BevelButton1_Action(const Forms::Control& clicked)
+{
+    CatchAll(kGridFailed, [&] {
+        for (int member = 0; member < kGridSize; ++member) {
+            auto* button = get<QAbstractButton>("BevelButton1", member);
+            button->setChecked(member == clicked.index);
+            button->repaint();
+        }
+        // Back to a grid place: the selected items leave their own points.
+        if (get<QRadioButton>("Text1button")->isChecked()) {
+            f1custom = false;
+            WaterVars::W1Custom = false;
+        }
+        if (get<QRadioButton>("text2Button")->isChecked()) {
+            f2custom = false;
+            WaterVars::W2Custom = false;
+        }
+        if (get<QRadioButton>("Image1button")->isChecked()) {
+            f3custom = false;
+            WaterVars::WICustom = false;
+        }
+        if (get<QRadioButton>("AllButton")->isChecked()) {
+            f1custom = f2custom = f3custom = false;
+            WaterVars::W1Custom = WaterVars::W2Custom = WaterVars::WICustom = false;
+        }
+        UpdateScreenInterActive();
+    });
+}
+
+// Choosing an item does nothing at once: the next render, nudge or grid click reads the choice.
 void InterActiveWin::Text1button_Action(const Forms::Control&) {}
 void InterActiveWin::text2Button_Action(const Forms::Control&) {}
 void InterActiveWin::Image1button_GotFocus(const Forms::Control&) {}
 void InterActiveWin::Image1button_Action(const Forms::Control&) {}
 void InterActiveWin::AllButton_GotFocus(const Forms::Control&) {}
 void InterActiveWin::AllButton_Action(const Forms::Control&) {}
-void InterActiveWin::ScrollBar1_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::ScrollBar2_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::PopupMenu1_Open(const Forms::Control&) {}
-void InterActiveWin::PopupMenu1_Change(const Forms::Control&) {}
-void InterActiveWin::PopupMenu2_Open(const Forms::Control&) {}
-void InterActiveWin::PopupMenu2_Change(const Forms::Control&) {}
-void InterActiveWin::Slider1_Open(const Forms::Control&) {}
-void InterActiveWin::Slider1_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::Slider2_Open(const Forms::Control&) {}
-void InterActiveWin::Slider2_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::BoldBox1_Open(const Forms::Control&) {}
-void InterActiveWin::BoldBox1_Action(const Forms::Control&) {}
-void InterActiveWin::ItalicBox1_Open(const Forms::Control&) {}
-void InterActiveWin::ItalicBox1_Action(const Forms::Control&) {}
-void InterActiveWin::UnderlineBox1_Open(const Forms::Control&) {}
-void InterActiveWin::UnderlineBox1_Action(const Forms::Control&) {}
-void InterActiveWin::Boldbox2_Open(const Forms::Control&) {}
-void InterActiveWin::Boldbox2_Action(const Forms::Control&) {}
-void InterActiveWin::ItalicBox2_Open(const Forms::Control&) {}
-void InterActiveWin::ItalicBox2_Action(const Forms::Control&) {}
-void InterActiveWin::UnderlineBox2_Open(const Forms::Control&) {}
-void InterActiveWin::UnderlineBox2_Action(const Forms::Control&) {}
-void InterActiveWin::ROTBevel_Action(const Forms::Control&)
+
+void InterActiveWin::ScrollBar1_ValueChanged(const Forms::Control& bar)
 {
-    // Down only as code sets it: a click alone changes nothing.
-    ShowTurnDown(m_turnDown);
+    CatchAll(kScrollBar1Failed, [&] {
+        const int value = bar.as<QScrollBar>()->value();
+        if (value == oldY)
+            return;
+        const int shift = oldY - value;
+        Jtop += shift;
+        oldY = value;
+        get<QWidget>("Canvas1")->scroll(0, shift);
+    });
 }
-void InterActiveWin::UpButton_Action(const Forms::Control&) {}
-void InterActiveWin::RightButton_Action(const Forms::Control&) {}
-void InterActiveWin::LeftButton_Action(const Forms::Control&) {}
-void InterActiveWin::DownButton_Action(const Forms::Control&) {}
-void InterActiveWin::BrightSlider1_Open(const Forms::Control&) {}
-void InterActiveWin::BrightSlider1_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::BrightSlider2_Open(const Forms::Control&) {}
-void InterActiveWin::BrightSlider2_ValueChanged(const Forms::Control&) {}
-void InterActiveWin::RadioBightness_Open(const Forms::Control&) {}
-void InterActiveWin::RadioBightness_Action(const Forms::Control&) {}
-void InterActiveWin::RadioTrans_Open(const Forms::Control&) {}
-void InterActiveWin::RadioTrans_Action(const Forms::Control&) {}
-void InterActiveWin::CheckBoxTop_Open(const Forms::Control&) {}
-void InterActiveWin::CheckBoxTop_Action(const Forms::Control&) {}
-void InterActiveWin::CheckBoxBottom_Open(const Forms::Control&) {}
-void InterActiveWin::CheckBoxBottom_Action(const Forms::Control&) {}
-void InterActiveWin::CheckBoxRight_Open(const Forms::Control&) {}
-void InterActiveWin::CheckBoxRight_Action(const Forms::Control&) {}
-void InterActiveWin::CheckBoxLeft_Open(const Forms::Control&) {}
-void InterActiveWin::CheckBoxLeft_Action(const Forms::Control&) {}
+
+void InterActiveWin::ScrollBar2_ValueChanged(const Forms::Control& bar)
+{
+    CatchAll(kScrollBar2Failed, [&] {
+        const int value = bar.as<QScrollBar>()->value();
+        if (value == oldX)
+            return;
+        const int shift = oldX - value;
+        Jleft += shift;
+        oldX = value;
+        get<QWidget>("Canvas1")->scroll(shift, 0);
+    });
+}
+
+// ---- Text style ---------------------------------------------------------------------------------
+
+void InterActiveWin::PopupMenu1_Open(const Forms::Control& popup)
+{
+    ChooseRow(popup.as<QComboBox>(), WaterVars::W1SizeList);
+}
+
+void InterActiveWin::PopupMenu1_Change(const Forms::Control& popup)
+{
+    SizeChanged(popup.as<QComboBox>(), WaterVars::W1Size);
+}
+
+void InterActiveWin::PopupMenu2_Open(const Forms::Control& popup)
+{
+    ChooseRow(popup.as<QComboBox>(), WaterVars::W2SizeList);
+}
+
+void InterActiveWin::PopupMenu2_Change(const Forms::Control& popup)
+{
+    SizeChanged(popup.as<QComboBox>(), WaterVars::W2Size);
+}
+
+void InterActiveWin::SizeChanged(const QComboBox* popup, int32_t& size)
+{
+    if (!WindowNotOpening || popup->currentIndex() < 0)
+        return;
+    size = ToInt32(Val(popup->currentText()));
+    UpdateScreenInterActive();
+    UpdateScale();
+}
+
+void InterActiveWin::Slider1_Open(const Forms::Control& slider)
+{
+    slider.as<QSlider>()->setValue(WaterVars::W1Rotation + kLevel);
+}
+
+void InterActiveWin::Slider1_ValueChanged(const Forms::Control& slider)
+{
+    RotationChanged(slider.as<QSlider>(), WaterVars::W1Rotation);
+}
+
+void InterActiveWin::Slider2_Open(const Forms::Control& slider)
+{
+    slider.as<QSlider>()->setValue(WaterVars::W2Rotation + kLevel);
+}
+
+void InterActiveWin::Slider2_ValueChanged(const Forms::Control& slider)
+{
+    RotationChanged(slider.as<QSlider>(), WaterVars::W2Rotation);
+}
+
+void InterActiveWin::RotationChanged(const QSlider* slider, int32_t& rotation)
+{
+    if (!WindowNotOpening)
+        return;
+    rotation = slider->value() - kLevel;
+    UpdateScreenInterActive();
+    UpdateScale();
+}
+
+void InterActiveWin::StyleChanged(const Forms::Control& button, bool& flag, const QString& failText)
+{
+    CatchAll(failText, [&] {
+        if (!WindowNotOpening)
+            return;
+        flag = button.as<QAbstractButton>()->isChecked();
+        UpdateScreenInterActive();
+    });
+}
+
+void InterActiveWin::BoldBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Bold); }
+void InterActiveWin::BoldBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Bold, kBoldFailed); }
+void InterActiveWin::ItalicBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Italic); }
+void InterActiveWin::ItalicBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Italic, kItalicFailed); }
+void InterActiveWin::UnderlineBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Underline); }
+void InterActiveWin::UnderlineBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Underline, kBoldFailed); }
+void InterActiveWin::Boldbox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Bold); }
+void InterActiveWin::Boldbox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Bold, kBoldFailed); }
+void InterActiveWin::ItalicBox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Italic); }
+void InterActiveWin::ItalicBox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Italic, kItalicFailed); }
+void InterActiveWin::UnderlineBox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Underline); }
+void InterActiveWin::UnderlineBox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Underline, kBoldFailed); }
+
+// ---- Nudges and keys ----------------------------------------------------------------------------
+
+void InterActiveWin::MoveUp()
+{
+    Nudge(0, -1);
+}
+
+void InterActiveWin::MoveDown()
+{
+    Nudge(0, 1);
+}
+
+void InterActiveWin::MoveRight()
+{
+    Nudge(1, 0);
+}
+
+void InterActiveWin::MoveLeft()
+{
+    Nudge(-1, 0);
+}
+
+void InterActiveWin::Nudge(int towardsX, int towardsY)
+{
+    // The selection leaves its grid place for its own point; nothing is cleared here.
+    if (get<QRadioButton>("Text1button")->isChecked())
+        f1custom = true;
+    else if (get<QRadioButton>("text2Button")->isChecked())
+        f2custom = true;
+    else if (get<QRadioButton>("Image1button")->isChecked())
+        f3custom = true;
+    else
+        f1custom = f2custom = f3custom = true;
+    const int step = m_shift ? kLongStep : kShortStep;
+    TempX += towardsX * step;
+    TempY += towardsY * step;
+    UpdateScreenInterActive();
+}
+
+void InterActiveWin::ArrowClicked(void (InterActiveWin::*move)())
+{
+    CatchAll(kArrowFailed, [&] {
+        m_shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        (this->*move)();
+    });
+}
+
+void InterActiveWin::UpButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveUp); }
+void InterActiveWin::RightButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveRight); }
+void InterActiveWin::LeftButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveLeft); }
+void InterActiveWin::DownButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveDown); }
+
+bool InterActiveWin::Event_KeyDown(const QString& key)
+{
+    try {
+        const ushort code = key.isEmpty() ? 0 : key.at(0).unicode();
+        if (code == kRightCode || m_arrowsDown.contains(Qt::Key_Right))
+            MoveRight();
+        else if (code == kLeftCode || m_arrowsDown.contains(Qt::Key_Left))
+            MoveLeft();
+        else if (code == kUpCode || m_arrowsDown.contains(Qt::Key_Up))
+            MoveUp();
+        else if (code == kDownCode || m_arrowsDown.contains(Qt::Key_Down))
+            MoveDown();
+        else if (const int place = key.size() == 1 ? kGridKeys.indexOf(key.toLower()) : -1; place >= 0) {
+            // Unlike a click, the key leaves the custom flags: a nudged item stays where it is.
+            for (int member = 0; member < kGridSize; ++member)
+                get<QAbstractButton>("BevelButton1", member)->setChecked(false);
+            get<QAbstractButton>("BevelButton1", place)->setChecked(true);
+            UpdateScreenInterActive();
+        }
+        return true;
+    } catch (...) {
+        MsgBox(kKeyDownFailed);
+        return false;
+    }
+}
+
+bool InterActiveWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && KeyFilter(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return Forms::Window::eventFilter(watched, event);
+}
+
+bool InterActiveWin::KeyFilter(QKeyEvent* event)
+{
+    static const QList<int> kArrows = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    const bool arrow = kArrows.contains(event->key());
+    if (event->type() == QEvent::KeyRelease) {
+        if (arrow && !event->isAutoRepeat())
+            m_arrowsDown.remove(event->key());
+        return false;
+    }
+    // Menu shortcuts keep working; Return and Enter press WaterMark.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        get<QPushButton>("MarkButton")->click();
+        return true;
+    }
+    if (arrow && !event->isAutoRepeat())
+        m_arrowsDown.insert(event->key());
+    m_shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    const QString key = Forms::KeyText(event);
+    if (key.isEmpty() && !arrow)
+        return false; // a modifier alone
+    return Event_KeyDown(key);
+}
+
+// ---- Quarter turns ------------------------------------------------------------------------------
+
+void InterActiveWin::ROTBevel_Action(const Forms::Control& pressed)
+{
+    const int turn = pressed.index;
+    if (!WindowNotOpening) {
+        ShowTurnDown(m_turnDown);
+        return;
+    }
+    CatchAll(kTurnFailed, [&] {
+        for (int member = 0; member < kTurnCount; ++member) {
+            if (member != turn) {
+                auto* button = get<QAbstractButton>("ROTBevel", member);
+                button->setChecked(false);
+                button->repaint();
+            }
+        }
+        const Picture& full = Deref(FullPic);
+        auto* canvas = get<QWidget>("Canvas1");
+        // Fitted to the height loading uses, not to the canvas an earlier turn cut down: every
+        // press of a member gives the same preview.
+        const int fitHeight = std::min(full.Height(), Content()->height() - kLoadRoom);
+        const int fitWidth = full.Height() == 0 ? 0 : static_cast<int>(int64_t(full.Width()) * fitHeight / full.Height());
+        canvas->resize(fitWidth, canvas->height());
+        const PicturePtr base = fitHeight < full.Height() ? ScaleMBS(FullPic, fitWidth, fitHeight) : FullPic;
+        CurrentScale = double(fitHeight) / double(full.Height());
+        m_turnDown = turn;
+        get<QAbstractButton>("ROTBevel", turn)->setChecked(true);
+        InterActivePic = Upright(base, turn);
+        UpdateScreenInterActive();
+        if (InterActivePic2) {
+            canvas->resize(std::min(InterActivePic2->Width(), Content()->width() - kSideRoom),
+                           std::min(InterActivePic2->Height(), Content()->height() - kResizeRoom));
+            ResetScrolls();
+            UpdateScrollbars();
+        }
+        UpdateScale();
+    });
+}
+
+// ---- Transparency, drawing mode and border strips -----------------------------------------------
+
+void InterActiveWin::GuardedChange(const std::function<void()>& write)
+{
+    if (!WindowNotOpening)
+        return;
+    write();
+    UpdateScreenInterActive();
+    UpdateScale();
+}
+
+void InterActiveWin::BrightSlider1_Open(const Forms::Control& c) { c.as<QSlider>()->setValue(WaterVars::W1Transparency); }
+void InterActiveWin::BrightSlider1_ValueChanged(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::W1Transparency = c.as<QSlider>()->value(); });
+}
+void InterActiveWin::BrightSlider2_Open(const Forms::Control& c) { c.as<QSlider>()->setValue(WaterVars::W2Transparency); }
+void InterActiveWin::BrightSlider2_ValueChanged(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::W2Transparency = c.as<QSlider>()->value(); });
+}
+
+void InterActiveWin::RadioBightness_Open(const Forms::Control& c) { c.as<QRadioButton>()->setChecked(!WaterVars::W1Type); }
+void InterActiveWin::RadioTrans_Open(const Forms::Control& c) { c.as<QRadioButton>()->setChecked(WaterVars::W1Type); }
+
+void InterActiveWin::RadioBightness_Action(const Forms::Control& c)
+{
+    if (!c.as<QRadioButton>()->isChecked())
+        return;
+    get<QGroupBox>("GroupBrightnessBox")->setTitle(kBrightnessCaption);
+    GuardedChange([] { WaterVars::W1Type = false; });
+}
+
+void InterActiveWin::RadioTrans_Action(const Forms::Control& c)
+{
+    if (!c.as<QRadioButton>()->isChecked())
+        return;
+    get<QGroupBox>("GroupBrightnessBox")->setTitle(kTransparencyCaption);
+    GuardedChange([] { WaterVars::W1Type = true; });
+}
+
+void InterActiveWin::CheckBoxTop_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderTop); }
+void InterActiveWin::CheckBoxTop_Action(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::BorderTop = c.as<QCheckBox>()->isChecked(); });
+}
+void InterActiveWin::CheckBoxBottom_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderBottom); }
+void InterActiveWin::CheckBoxBottom_Action(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::BorderBottom = c.as<QCheckBox>()->isChecked(); });
+}
+void InterActiveWin::CheckBoxRight_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderRight); }
+void InterActiveWin::CheckBoxRight_Action(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::BorderRight = c.as<QCheckBox>()->isChecked(); });
+}
+void InterActiveWin::CheckBoxLeft_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderLeft); }
+void InterActiveWin::CheckBoxLeft_Action(const Forms::Control& c)
+{
+    GuardedChange([&] { WaterVars::BorderLeft = c.as<QCheckBox>()->isChecked(); });
+}
 
 // ---- Cancel, WaterMark, Configure, metadata and saved setups ------------------------------------
 

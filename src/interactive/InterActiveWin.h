@@ -10,7 +10,13 @@
 #include "platform/Forms.h"
 #include "platform/Picture.h"
 
+#include <QSet>
 #include <QString>
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QSlider;
 
 const Forms::FormDef& InterActiveWinForm();
 
@@ -43,6 +49,17 @@ class InterActiveWin : public Forms::Window
     void UpdateScrollbars();
     // Returns the view to the unscrolled state.
     void ResetScrolls();
+    // Nudges the selected items 3 preview pixels (13 with Shift) and puts them at their own points.
+    void MoveUp();
+    void MoveDown();
+    void MoveRight();
+    void MoveLeft();
+
+    // The style controls into the settings (WaterMark and Configure call it before they write
+    // the points).
+    void LoadCurrentToSaved();
+    // The style controls, the points and the custom flags from the settings; the grid places stay.
+    void ResetControls();
 
     // The state shared by the window's handlers. Public for the token editor (FilePath) and for
     // the tests that check what a load or a refresh left behind.
@@ -69,9 +86,8 @@ class InterActiveWin : public Forms::Window
     void Event_Close() override;
     void Event_Resized() override;
     bool Event_KeyDown(const QString& key) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void LoadCurrentToSaved();
-    void ResetControls();
     void LoadInteractiveSavedPopup();
     void LoadSavedToCurrent();
 
@@ -149,7 +165,17 @@ class InterActiveWin : public Forms::Window
     void BevelNew_Open(const Forms::Control&);
     void BevelNew_Action(const Forms::Control&);
 
+    void SizeChanged(const QComboBox* popup, int32_t& size);
+    void RotationChanged(const QSlider* slider, int32_t& rotation);
+    void StyleChanged(const Forms::Control& button, bool& flag, const QString& failText);
+    void GuardedChange(const std::function<void()>& write);
+    void Nudge(int towardsX, int towardsY);
+    void ArrowClicked(void (InterActiveWin::*move)());
+    bool KeyFilter(QKeyEvent* event);
+
     // The quarter-turn member shown down; the turn buttons show down only as code sets them.
     void ShowTurnDown(int member);
     int m_turnDown = 0;
+    bool m_shift = false;   // Shift held at the key or click that nudges
+    QSet<int> m_arrowsDown; // arrow keys pressed and not yet released
 };

@@ -117,8 +117,9 @@ TEST_F(InteractiveFormTest, SeventyControlsInOrderWithTheirPlacesTextsAndHelpTag
         else if (e.bottom)
             geometry.translate(0, 10);
         EXPECT_EQ(c.geometry, geometry);
-        if (e.text)
+        if (e.text) {
             EXPECT_EQ(c.text, *e.text);
+        }
         EXPECT_EQ(c.helpTag, e.helpTag);
     }
 }

@@ -212,8 +212,9 @@ TEST_F(LoadImageTest, AWindowClosedWhileItsSetupsAreListedIsSkipped)
     InteractiveMarkModal(photo, Item("out.jpg"));
     ASSERT_TRUE(!window || window->IsClosed());
     // Not touched after the close: the scroll bars were never placed along the canvas.
-    if (window)
+    if (window) {
         EXPECT_EQ(window->get<QScrollBar>("ScrollBar2")->pos(), QPoint(55, 571));
+    }
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
 

@@ -1,12 +1,14 @@
 // A picture of the window with a photo loaded, for a person to look at. Runs only when
 // INKVANE_SCREENSHOT_DIR names a folder, under a real display:
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" \
+//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //       sh -c 'openbox & sleep 1; ./test_interactive --gtest_filter="Screenshot*"'
 #include "InteractiveFixture.h"
 
 #include "engine/WaterVars.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -61,6 +63,9 @@ TEST_F(Screenshot, InteractiveWindowWithAPhoto)
     QTest::qWait(300);
     window.fLoadImage(FolderItem::Make(CorpusPath("hdr/canon_hdr_NO.jpg")), nullptr);
     Save(&window, "interactive-1020");
+    window.get<QAbstractButton>("ROTBevel", 1)->click();
+    window.get<QRadioButton>("RadioTrans")->click();
+    Save(&window, "interactive-1020-turned");
 }
 
 } // namespace
