@@ -4,10 +4,12 @@
 #include "app/MainWindow.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "online/CheckUpdateWin.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"
+#include "wizard/BasicModeWindow.h"
 
 namespace App {
 
@@ -24,6 +26,8 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
+    AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();
