@@ -2,9 +2,11 @@
 
 #include "app/AppLinks.h"
 #include "app/MainWindow.h"
+#include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
 #include "online/CheckUpdateWin.h"
+#include "editor/watermark.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -28,6 +30,8 @@ void InstallWindowLinks()
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
     AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
     AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
+    // The setup editor: the open one as it is, or a new one filled from the settings.
+    FlowHooks::ShowEditor = [] { Forms::Instance<watermark>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
             return main->pos();
