@@ -5,7 +5,7 @@
 // renamed into place at the end. An existing support folder is used as it is for ever, so a run
 // cut short must not leave a half-filled one behind; an archive that cannot be unpacked leaves the
 // folder empty (with only its link to exiftool), so the program works on and says so once.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "online/AutoUpdateFlag.h"
 
-#include "platform/Errors.h"
-#include "platform/SafeFile.h"
+#include "platform/files/Errors.h"
+#include "platform/files/SafeFile.h"
 #include "settings/Prefs.h"
 
 namespace AutoUpdateFlag {

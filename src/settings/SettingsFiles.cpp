@@ -1,8 +1,8 @@
 #include "settings/SettingsFiles.h"
 
-#include "platform/Errors.h"
-#include "platform/Num.h"
-#include "platform/SafeFile.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
+#include "platform/files/SafeFile.h"
 #include "settings/Prefs.h"
 #include "settings/SettingsText.h"
 

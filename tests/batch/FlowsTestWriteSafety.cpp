@@ -5,7 +5,7 @@
 
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 #include "settings/Prefs.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ std::string Lines(const QStringList& lines)
 }
 
 class FlowsWriteSafety : public FlowTest {
-protected:
+  protected:
     void SetUp() override
     {
         FlowTest::SetUp();
@@ -41,8 +41,8 @@ protected:
     // Every entry of a folder, hidden ones included.
     QStringList Entries(const QString& relative) const
     {
-        return QDir(Path(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name);
+        return QDir(Path(relative))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     // A tool in the support folder and one on the search path that both fail with `reason`.
     void BreakExifTool(const QString& reason)
@@ -84,9 +84,10 @@ TEST_F(FlowsWriteSafety, AFullDiskLeavesAPhotoMarkedOntoItselfAsItWas)
     EXPECT_EQ(test::Sha256(photo), before);
     EXPECT_EQ(test::Sha256(other), otherBefore);
     EXPECT_EQ(Entries("photos"), QStringList({"filler", "p.jpg", "q.jpg"}));
-    EXPECT_EQ(Lines(m_lines), Lines(QStringList({"Problems watermarking the image: " + photo + ": No space left on device",
-                                    "Problems watermarking the image: " + photo + ": No space left on device",
-                                    "Problems watermarking the image: " + other + ": No space left on device"})));
+    EXPECT_EQ(Lines(m_lines),
+              Lines(QStringList({"Problems watermarking the image: " + photo + ": No space left on device",
+                                 "Problems watermarking the image: " + photo + ": No space left on device",
+                                 "Problems watermarking the image: " + other + ": No space left on device"})));
 }
 
 TEST_F(FlowsWriteSafety, AFailedMetadataCopyIsAFailureAndTheOriginalStays)
@@ -108,8 +109,8 @@ TEST_F(FlowsWriteSafety, AFailedMetadataCopyIsAFailureAndTheOriginalStays)
     EXPECT_EQ(Entries("out"), QStringList({"p.jpg"}));
     const QString reason = ": Error: no room for the temporary file";
     EXPECT_EQ(Lines(m_lines), Lines(QStringList({"Problems copying the metadata: " + photo + reason,
-                                    "Problems copying the metadata: " + Path("out/p.jpg") + reason,
-                                    "Problems copying the metadata: " + Path("out/new.jpg") + reason})));
+                                                 "Problems copying the metadata: " + Path("out/p.jpg") + reason,
+                                                 "Problems copying the metadata: " + Path("out/new.jpg") + reason})));
 }
 
 TEST_F(FlowsWriteSafety, AnOutputThatIsALinkIsReplacedAndItsTargetKept)
@@ -163,8 +164,8 @@ TEST_F(FlowsWriteSafety, SizesTheMachineCannotHoldFailCleanly)
     WaterVars::IKVScale = true;
     WaterVars::IKVscaleSize = 57000;
     WaterVars::MarkImg(FolderItem::Make(photo), Item("out/a.jpg"), false);
-    EXPECT_EQ(m_messages.Messages(),
-              QStringList({"Problems making image in ScaleImg", "Problems watermarking the image P1 = nil for replace"}));
+    EXPECT_EQ(m_messages.Messages(), QStringList({"Problems making image in ScaleImg",
+                                                  "Problems watermarking the image P1 = nil for replace"}));
     EXPECT_FALSE(QFileInfo::exists(Path("out/a.jpg")));
 
     // A small JPEG whose header claims 48000 x 48000 pixels.

@@ -7,7 +7,7 @@
 namespace test {
 
 class SmallDisk {
-public:
+  public:
     // Mounts a tmpfs of `bytes` at `path` (made when missing).
     explicit SmallDisk(QString path, qint64 bytes = 1 << 20);
     ~SmallDisk();
@@ -22,7 +22,7 @@ public:
     // Makes room again by removing the filler.
     void Unfill() const;
 
-private:
+  private:
     QString m_path;
     bool m_mounted = false;
     QString m_error;
@@ -34,8 +34,8 @@ QByteArray Sha256(const QString& path);
 } // namespace test
 
 // Skips the test when the disk could not be mounted.
-#define INKVANE_REQUIRE_MOUNTED(disk)                                                                    \
-    do {                                                                                                   \
-        if (!(disk).Mounted())                                                                             \
-            GTEST_SKIP() << "no tmpfs could be mounted here: " << (disk).Error().toStdString();            \
+#define INKVANE_REQUIRE_MOUNTED(disk)                                                                                  \
+    do {                                                                                                               \
+        if (!(disk).Mounted())                                                                                         \
+            GTEST_SKIP() << "no tmpfs could be mounted here: " << (disk).Error().toStdString();                        \
     } while (false)

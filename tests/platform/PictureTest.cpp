@@ -1,6 +1,6 @@
-#include "platform/CodecSupport.h"
-#include "platform/Imaging.h"
-#include "platform/Picture.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/imaging/Picture.h"
 
 #include "common/TestSupport.h"
 

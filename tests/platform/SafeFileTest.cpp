@@ -1,6 +1,6 @@
 // Writing a file complete or not at all, on a disk that runs full for real; links replaced as names;
 // settings-sized reads that neither hang nor fill memory.
-#include "platform/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include "common/SmallDisk.h"
 
@@ -32,7 +32,7 @@ QStringList Entries(const QString& folder)
 }
 
 class SafeFileTest : public ::testing::Test {
-protected:
+  protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
 };
@@ -133,9 +133,10 @@ TEST_F(SafeFileTest, OnlyASmallRegularFileIsRead)
         const char* name;
         const char* reason;
     };
-    for (const Case& c : {Case{"fifo", "it is not a plain file"}, Case{"zero", "it is not a plain file"},
-                          Case{"large", "it is larger than 1048576 bytes"}, Case{"folder", "it is a folder"},
-                          Case{"loop", "Too many levels of symbolic links"}, Case{"missing", "No such file or directory"}}) {
+    for (const Case& c :
+         {Case{"fifo", "it is not a plain file"}, Case{"zero", "it is not a plain file"},
+          Case{"large", "it is larger than 1048576 bytes"}, Case{"folder", "it is a folder"},
+          Case{"loop", "Too many levels of symbolic links"}, Case{"missing", "No such file or directory"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ReadSmallFile(Path(c.name), 1024 * 1024, &bytes, &error));
         EXPECT_EQ(error, c.reason);

@@ -3,8 +3,8 @@
 #include "SettingsFixture.h"
 #include "common/SmallDisk.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/OptionsFile.h"
 #include "settings/Prefs.h"
 
