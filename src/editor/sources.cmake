@@ -4,4 +4,10 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EditTextWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditTextWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EXIFOverviewWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EXIFOverviewWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CalendarPopWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CalendarPopWin.cpp
 )
