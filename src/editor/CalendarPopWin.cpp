@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
@@ -16,9 +17,9 @@ const QStringList kMonthNames = {"January", "Febuary", "March",    "April",   "M
                                  "July",    "August",  "Sepember", "October", "November", "December"};
 constexpr int kRowHeight = 20;
 constexpr int kWeekRows = 6; // rows 1 to 5 always, row 6 when the month needs it
-// Thin solid lines across and down.
-const QString kGridLines = QStringLiteral(
-    "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }");
+// Thin solid lines across and down; the cells are narrow, so they take no padding.
+const QString kGridLines = QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
+                                          "border-bottom: 1px solid palette(mid); padding: 0px; }");
 
 // The whole number a text begins with; 0 when it does not begin with a digit.
 int LeadingNumber(const QString& text)
@@ -108,7 +109,16 @@ void CalendarPopWin::Event_Open()
     for (int c = 0; c < 7; ++c)
         list->setColumnWidth(c, width * (c + 1) / 7 - width * c / 7);
     list->setStyleSheet(kGridLines);
+    list->setTextElideMode(Qt::ElideNone);
     Load_month(Start_date);
+}
+
+void CalendarPopWin::paintEvent(QPaintEvent*)
+{
+    // Without a frame of its own the box shows its edge as a thin line.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CalendarPopWin::Load_month(const QDateTime& date)
@@ -127,6 +137,8 @@ void CalendarPopWin::Load_month(const QDateTime& date)
     auto addRow = [&] {
         auto* row = new QTreeWidgetItem(list);
         row->setSizeHint(0, QSize(0, kRowHeight));
+        for (int c = 0; c < 7; ++c)
+            row->setTextAlignment(c, Qt::AlignCenter);
         return row;
     };
 

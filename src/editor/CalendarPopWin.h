@@ -53,6 +53,7 @@ class CalendarPopWin : public Forms::Window
   protected:
     std::vector<Forms::Binding> Handlers() override;
     void Event_Open() override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void StepMonth(int months);

@@ -2,7 +2,8 @@
 
 using namespace Forms;
 
-// "Arial" 10 is a 10-pixel metric-compatible face.
+// "Arial" 10 is a 10-pixel metric-compatible face. The labels and "Edit" buttons keep their distance
+// from the bottom, like "Close", so an enlarged list never runs under them.
 const FormDef& EXIFOverviewWinForm()
 {
     static const FormDef form{
@@ -39,6 +40,7 @@ const FormDef& EXIFOverviewWinForm()
              .top = 436,
              .width = 81,
              .height = 20,
+             .locks = "L B",
              .tab = 2,
              .textSize = 12,
              .text = "Edit Text 1",
@@ -49,6 +51,7 @@ const FormDef& EXIFOverviewWinForm()
              .top = 436,
              .width = 69,
              .height = 20,
+             .locks = "L B",
              .tab = 3,
              .textSize = 12,
              .text = "Edit",
@@ -59,6 +62,7 @@ const FormDef& EXIFOverviewWinForm()
              .top = 436,
              .width = 86,
              .height = 20,
+             .locks = "L B",
              .tab = 4,
              .textSize = 12,
              .text = "Edit Text 2",
@@ -69,6 +73,7 @@ const FormDef& EXIFOverviewWinForm()
              .top = 436,
              .width = 69,
              .height = 20,
+             .locks = "L B",
              .tab = 5,
              .textSize = 12,
              .text = "Edit",

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -55,6 +56,9 @@ TEST_F(MetadataOverviewTest, ListsEveryEntryByNameAndValueInTheReadersOrder)
         ASSERT_GE(model, 0);
         EXPECT_EQ(Row(list, model), QStringList({"Model", "Canon EOS 40D"}));
         EXPECT_TRUE(list->topLevelItem(0)->flags().testFlag(Qt::ItemIsEditable));
+        // The list opens at its first row.
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list->itemAt(QPoint(5, 5)), list->topLevelItem(0));
         // "Close" is the default button.
         QTest::keyClick(&window, Qt::Key_Return);
     });
@@ -97,7 +101,7 @@ TEST_F(MetadataOverviewTest, AnEditedCellIsGoneAtTheNextOpening)
     EXPECT_EQ(WaterVars::W1Text, "");
 }
 
-TEST_F(MetadataOverviewTest, EnlargingGrowsTheListAndMovesCloseDown)
+TEST_F(MetadataOverviewTest, EnlargingGrowsTheListAndMovesTheButtonsDown)
 {
     auto& window = Forms::Instance<EXIFOverviewWin>();
     auto geometry = [&](const char* name) { return window.get<QWidget>(name)->geometry(); };
@@ -107,9 +111,11 @@ TEST_F(MetadataOverviewTest, EnlargingGrowsTheListAndMovesCloseDown)
     QCoreApplication::processEvents();
     EXPECT_EQ(geometry("ListBox1"), list.adjusted(0, 0, 120, 90));
     EXPECT_EQ(geometry("PushButton1"), close.translated(0, 90));
-    EXPECT_EQ(geometry("PushButton2"), edit1);
-    EXPECT_EQ(geometry("PushButton3"), edit2);
-    EXPECT_EQ(geometry("StaticText1"), label);
+    // The labels and "Edit" buttons stay below the list.
+    EXPECT_EQ(geometry("PushButton2"), edit1.translated(0, 90));
+    EXPECT_EQ(geometry("PushButton3"), edit2.translated(0, 90));
+    EXPECT_EQ(geometry("StaticText1"), label.translated(0, 90));
+    EXPECT_LT(geometry("ListBox1").bottom(), geometry("PushButton2").top());
     window.close();
 }
 

@@ -47,7 +47,7 @@ void SaveScreenshot(QWidget* window, const QString& name)
 {
     window->raise();
     window->activateWindow();
-    QTest::qWait(400);
+    QTest::qWait(800);
     const QRect frame = window->frameGeometry();
     const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     EXPECT_TRUE(shot.save(ScreenshotFolder() + "/" + name + ".png"));
