@@ -12,17 +12,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << (texts.isEmpty() ? "{}" : "{\"" + texts.join("\", \"").toStdString() + "\"}");
-}
 
 namespace test
 {
@@ -35,7 +24,7 @@ template <class W> void WhenShown(std::function<void(W&)> act);
 // Pictures of the windows for a person to look at, taken only when INKVANE_SCREENSHOT_DIR names a
 // folder, under a real display:
 //   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       ./test_editor_small_windows --gtest_filter='*Screenshot*'
+//       ./test_editor --gtest_filter='*Screenshot*'
 // The folder, or empty (the caller then skips).
 QString ScreenshotFolder();
 // Saves the window with its frame as the screen shows it, as <folder>/<name>.png.
