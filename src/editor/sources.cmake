@@ -15,4 +15,5 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/watermarkForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkPreview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkStubs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkPopWindows.cpp
 )

@@ -1,6 +1,9 @@
 // The month calendar: the grid of a month, moving between months, and picking a date with the
 // clock set to a known moment.
 #include "EditTextWinFixture.h"
+#include "EditorFixture.h"
+
+#include "editor/watermark.h"
 #include "editor/CalendarPopWin.h"
 
 #include <QApplication>
@@ -262,6 +265,67 @@ TEST_F(CalendarTest, PickingADayOrClosingGivesTheDateWithNowsTimeOfDay)
         EXPECT_TRUE(seen.isNull());
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+// The editor's "Calendar" buttons, as the program opens the editor.
+class EditorCalendarButtons : public test::EditorTest
+{
+  protected:
+    void SetUp() override
+    {
+        test::EditorTest::SetUp();
+        CalendarPopWin::Clock = [] { return kNow; };
+    }
+    void TearDown() override
+    {
+        CalendarPopWin::Clock = nullptr;
+        test::EditorTest::TearDown();
+    }
+};
+
+// Runs `act` on the calendar that shows, from inside its modal showing.
+void WhenCalendarShows(std::function<void(CalendarPopWin&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* calendar = dynamic_cast<CalendarPopWin*>(window); calendar && calendar->isVisible()) {
+                act(*calendar);
+                if (calendar->isVisible()) {
+                    ADD_FAILURE() << "the calendar still shows";
+                    calendar->hide();
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "no calendar shows";
+    });
+}
+
+TEST_F(EditorCalendarButtons, WriteThePickedDateIntoTheirField)
+{
+    auto& editor = Forms::Instance<watermark>();
+    auto* created = editor.get<QLineEdit>("fNonvisual_created");
+    auto* modified = editor.get<QLineEdit>("fNonvisual_modified");
+    // The calendar opens on today, whatever the field holds.
+    created->setText("2001-01-01 00:00:00");
+    modified->setText("2001-01-01 00:00:00");
+
+    WhenCalendarShows([](CalendarPopWin& calendar) {
+        EXPECT_EQ(Forms::Text(calendar.get<QLabel>("MonthText")), "March");
+        ClickCell(calendar, 2, 4);
+    });
+    editor.get<QPushButton>("fNonvisual_createdbutton")->click();
+    EXPECT_EQ(created->text(), "2026-03-12 14:05:09");
+    EXPECT_EQ(modified->text(), "2001-01-01 00:00:00");
+
+    WhenCalendarShows([](CalendarPopWin& calendar) {
+        Click(calendar, "NextButton");
+        Click(calendar, "PushButton3");
+    });
+    editor.get<QPushButton>("fNonvisual_modifiedbutton")->click();
+    EXPECT_EQ(modified->text(), "2026-04-07 14:05:09");
+    EXPECT_EQ(created->text(), "2026-03-12 14:05:09");
+    EXPECT_TRUE(editor.isVisible());
 }
 
 TEST_F(CalendarTest, Screenshot)

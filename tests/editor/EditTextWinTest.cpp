@@ -1,6 +1,9 @@
 // The token editor driven by control name: the form, inserting tokens at the caret, the tag list
 // of the sample picture, and the hand-over of the line in and out.
 #include "EditTextWinFixture.h"
+#include "EditorFixture.h"
+
+#include "editor/watermark.h"
 
 #include "engine/Tokens.h"
 #include "settings/Prefs.h"
@@ -243,6 +246,42 @@ TEST_F(TokenEditorTest, ReturnAndEscapePressNothing)
         Click(window, "PushButton2");
     });
     EXPECT_EQ(EditTextWin::EditLine("kept", nullptr), "kept");
+}
+
+// The editor's "..." buttons, as the program opens the editor.
+class EditorDotButtons : public test::EditorTest
+{
+};
+
+TEST_F(EditorDotButtons, SaveAndCloseReturnsTheEditAndCloseLeavesTheLine)
+{
+    auto& editor = Forms::Instance<watermark>();
+    auto* line1 = editor.get<QLineEdit>("WaterField");
+    auto* line2 = editor.get<QLineEdit>("WaterField2");
+    line1->setText("First ");
+    line2->setText("Second");
+
+    WhenShown<EditTextWin>([&](EditTextWin& window) {
+        EXPECT_EQ(window.parentWidget(), &editor);
+        EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(window.get<QLineEdit>("EditField1")->text(), "First ");
+        window.get<QComboBox>("PopupMenu1")->setCurrentIndex(0);
+        window.get<QPushButton>("InsertButton")->click();
+        window.get<QPushButton>("PushButton1")->click();
+    });
+    editor.get<QPushButton>("PushButton6")->click();
+    EXPECT_EQ(line1->text(), "First <!--ZippetFileName-->");
+
+    WhenShown<EditTextWin>([](EditTextWin& window) {
+        EXPECT_EQ(window.get<QLineEdit>("EditField1")->text(), "Second");
+        window.get<QPushButton>("InsertButton")->click();
+        window.get<QPushButton>("PushButton2")->click();
+    });
+    editor.get<QPushButton>("PushButton7")->click();
+    EXPECT_EQ(line2->text(), "Second");
+    EXPECT_EQ(line1->text(), "First <!--ZippetFileName-->");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 
 TEST_F(TokenEditorTest, Screenshot)
