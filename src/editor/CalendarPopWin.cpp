@@ -8,8 +8,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-namespace
-{
+namespace {
 
 const QString kSqlDateTimeForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // As the calendar has always spelt them.

@@ -20,8 +20,7 @@ const Forms::FormDef& CalendarPopWinForm();
 // The heading row, Sunday first.
 inline const QStringList kCalendarDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-class CalendarPopWin : public Forms::Window
-{
+class CalendarPopWin : public Forms::Window {
   public:
     // A calendar on the month of `start`; an invalid date means now. Build() then shows it.
     explicit CalendarPopWin(const QDateTime& start = {});

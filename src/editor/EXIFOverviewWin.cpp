@@ -7,8 +7,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-namespace
-{
+namespace {
 
 const QString kEditFailed = QStringLiteral("error in EXIFOverviewWin");
 // The first column takes this share of the list's width, the second the rest.

@@ -15,8 +15,7 @@
 
 const Forms::FormDef& EXIFOverviewWinForm();
 
-class EXIFOverviewWin : public Forms::Window
-{
+class EXIFOverviewWin : public Forms::Window {
   public:
     EXIFOverviewWin() : Forms::Window(EXIFOverviewWinForm()) {}
 

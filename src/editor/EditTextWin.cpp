@@ -12,16 +12,15 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
 const QString kOpenFailed = QStringLiteral("error in EditTextWin.open");
 const QString kLoadingStatus = QStringLiteral("loading exif data ....");
 
 // The file token of each row of the file-token list. The last one has no row of its own.
-const QString* const kFileTokens[] = {&Tokens::kFileName,  &Tokens::kFileNameWithoutExtension,
-                                      &Tokens::kFileSize,  &Tokens::kImageHeight,
-                                      &Tokens::kImageWidth, &Tokens::kFileType,
+const QString* const kFileTokens[] = {&Tokens::kFileName,     &Tokens::kFileNameWithoutExtension,
+                                      &Tokens::kFileSize,     &Tokens::kImageHeight,
+                                      &Tokens::kImageWidth,   &Tokens::kFileType,
                                       &Tokens::kCreationDate, &Tokens::kModifiedDate};
 
 QString FileToken(int row)

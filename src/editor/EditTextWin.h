@@ -17,8 +17,7 @@
 
 const Forms::FormDef& EditTextWinForm();
 
-class EditTextWin : public Forms::Window
-{
+class EditTextWin : public Forms::Window {
   public:
     EditTextWin() : Forms::Window(EditTextWinForm()) {}
 

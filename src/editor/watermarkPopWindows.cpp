@@ -6,8 +6,7 @@
 
 #include <QLineEdit>
 
-namespace
-{
+namespace {
 
 // The line goes back into its field, edited after "Save && Close", as it was after "Close"; the
 // field's own change handler then redraws the preview when the text has changed.

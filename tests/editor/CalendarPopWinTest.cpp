@@ -3,21 +3,20 @@
 #include "EditTextWinFixture.h"
 #include "EditorFixture.h"
 
-#include "editor/watermark.h"
 #include "editor/CalendarPopWin.h"
+#include "editor/watermark.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QScrollBar>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
 
@@ -79,8 +78,7 @@ struct Shown {
 };
 
 // Sets the local time zone for the scope.
-class TimeZone
-{
+class TimeZone {
   public:
     explicit TimeZone(const char* zone) : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
     {
@@ -101,10 +99,12 @@ class TimeZone
     bool m_had;
 };
 
-class CalendarTest : public ::testing::Test
-{
+class CalendarTest : public ::testing::Test {
   protected:
-    void SetUp() override { CalendarPopWin::Clock = [] { return kNow; }; }
+    void SetUp() override
+    {
+        CalendarPopWin::Clock = [] { return kNow; };
+    }
     void TearDown() override
     {
         CalendarPopWin::Clock = nullptr;
@@ -134,19 +134,24 @@ TEST_F(CalendarTest, GridPutsEveryDayOfTheMonthInItsWeekdaysColumn)
         QStringList weeks; // rows 1 on
     } cases[] = {
         // Starts on a Sunday, 28 days: row 5 stays empty.
-        {QDate(2026, 2, 14), "Febuary",
+        {QDate(2026, 2, 14),
+         "Febuary",
          {"1|2|3|4|5|6|7", "8|9|10|11|12|13|14", "15|16|17|18|19|20|21", "22|23|24|25|26|27|28", "||||||"}},
         // Starts on a Friday, 31 days: a sixth week.
-        {QDate(2026, 5, 3), "May",
+        {QDate(2026, 5, 3),
+         "May",
          {"|||||1|2", "3|4|5|6|7|8|9", "10|11|12|13|14|15|16", "17|18|19|20|21|22|23", "24|25|26|27|28|29|30",
           "31||||||"}},
         // Starts on a Saturday.
-        {QDate(2026, 8, 31), "August",
+        {QDate(2026, 8, 31),
+         "August",
          {"||||||1", "2|3|4|5|6|7|8", "9|10|11|12|13|14|15", "16|17|18|19|20|21|22", "23|24|25|26|27|28|29",
           "30|31|||||"}},
-        {QDate(2026, 9, 1), "Sepember",
+        {QDate(2026, 9, 1),
+         "Sepember",
          {"||1|2|3|4|5", "6|7|8|9|10|11|12", "13|14|15|16|17|18|19", "20|21|22|23|24|25|26", "27|28|29|30|||"}},
-        {QDate(2028, 2, 1), "Febuary",
+        {QDate(2028, 2, 1),
+         "Febuary",
          {"||1|2|3|4|5", "6|7|8|9|10|11|12", "13|14|15|16|17|18|19", "20|21|22|23|24|25|26", "27|28|29||||"}},
     };
     for (const auto& c : cases) {
@@ -160,9 +165,9 @@ TEST_F(CalendarTest, GridPutsEveryDayOfTheMonthInItsWeekdaysColumn)
         EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
         // Every row shows without scrolling.
         const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
-        EXPECT_TRUE(list->viewport()->rect().contains(last)) << last.x() << "," << last.y() << " " << last.width() << "x" << last.height() << " in "
-                                                             << list->viewport()->width() << "x"
-                                                             << list->viewport()->height();
+        EXPECT_TRUE(list->viewport()->rect().contains(last))
+            << last.x() << "," << last.y() << " " << last.width() << "x" << last.height() << " in "
+            << list->viewport()->width() << "x" << list->viewport()->height();
         EXPECT_EQ(list->verticalScrollBar()->value(), 0);
     }
 }
@@ -268,8 +273,7 @@ TEST_F(CalendarTest, PickingADayOrClosingGivesTheDateWithNowsTimeOfDay)
 }
 
 // The editor's "Calendar" buttons, as the program opens the editor.
-class EditorCalendarButtons : public test::EditorTest
-{
+class EditorCalendarButtons : public test::EditorTest {
   protected:
     void SetUp() override
     {

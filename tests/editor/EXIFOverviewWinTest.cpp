@@ -12,14 +12,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-namespace
-{
+namespace {
 
 using test::TokenEditorTest;
 using test::WhenShown;
 
-class MetadataOverviewTest : public TokenEditorTest
-{
+class MetadataOverviewTest : public TokenEditorTest {
   protected:
     static Dictionary Read(const QString& path)
     {

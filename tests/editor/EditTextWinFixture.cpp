@@ -14,25 +14,26 @@
 #include <QTest>
 #include <QTimer>
 
-namespace test
-{
+namespace test {
 
 void WhenShownRaw(std::function<QWidget*()> find, std::function<void(QWidget*)> act)
 {
     // Two turns of the event loop: the first runs once the window is showing, the second after
     // what its opening queued.
-    QTimer::singleShot(0, [find, act] { QTimer::singleShot(0, [find, act] {
-        QWidget* window = find();
-        if (!window) {
-            ADD_FAILURE() << "the window is not open";
-            return;
-        }
-        act(window);
-        if (QWidget* still = find(); still && still->isVisible()) {
-            ADD_FAILURE() << "the window is still open";
-            still->close();
-        }
-    }); });
+    QTimer::singleShot(0, [find, act] {
+        QTimer::singleShot(0, [find, act] {
+            QWidget* window = find();
+            if (!window) {
+                ADD_FAILURE() << "the window is not open";
+                return;
+            }
+            act(window);
+            if (QWidget* still = find(); still && still->isVisible()) {
+                ADD_FAILURE() << "the window is still open";
+                still->close();
+            }
+        });
+    });
 }
 
 QString ScreenshotFolder()

@@ -13,8 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-namespace test
-{
+namespace test {
 
 // Runs `act` on the shared window of class W once it shows, from inside its modal showing, after
 // the events queued by its opening (the token editor's tag list) have run. A window still open
@@ -35,8 +34,7 @@ QStringList Rows(const QComboBox* menu);
 // The metadata names of a photo in the reader's order; empty when it has none.
 QStringList MetadataNames(const QString& path);
 
-class TokenEditorTest : public ::testing::Test
-{
+class TokenEditorTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -14,8 +14,7 @@
 #include <QPointer>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using test::TokenEditorTest;
 using test::WhenShown;
@@ -150,7 +149,8 @@ TEST_F(TokenEditorTest, APictureShownInTheInteractiveWindowIsTheSampleAndStaysOp
 
 TEST_F(TokenEditorTest, WithoutASamplePictureTheTagListStaysEmptyWithoutAMessage)
 {
-    for (const QString& path : {QString(), QStringLiteral("relative/name.jpg"), QStringLiteral("/no/such/folder/a.jpg")}) {
+    for (const QString& path :
+         {QString(), QStringLiteral("relative/name.jpg"), QStringLiteral("/no/such/folder/a.jpg")}) {
         SCOPED_TRACE(path.toStdString());
         Prefs::defaultImagePath = path;
         auto& window = Forms::Instance<EditTextWin>();
@@ -249,9 +249,7 @@ TEST_F(TokenEditorTest, ReturnAndEscapePressNothing)
 }
 
 // The editor's "..." buttons, as the program opens the editor.
-class EditorDotButtons : public test::EditorTest
-{
-};
+class EditorDotButtons : public test::EditorTest {};
 
 TEST_F(EditorDotButtons, SaveAndCloseReturnsTheEditAndCloseLeavesTheLine)
 {
