@@ -8,7 +8,7 @@
 //
 // Every use builds its own calendar (there is no shared one) on the current month, shows it
 // modally next to the button and closes it again once the user has clicked a day or "close".
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "editor/EditTextWin.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

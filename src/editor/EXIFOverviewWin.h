@@ -8,8 +8,8 @@
 //
 // The list's cells can be edited, but nothing reads them back: an edit changes no setting and no
 // file and is gone when the window closes.
-#include "platform/Dictionary.h"
-#include "platform/Forms.h"
+#include "platform/files/Dictionary.h"
+#include "platform/forms/Forms.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "engine/Tokens.h"
 #include "metadata/IPTCpicture.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 #include "settings/GetFolderItemModule.h"
 #include "settings/Prefs.h"
 

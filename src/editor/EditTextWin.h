@@ -9,8 +9,8 @@
 // It hands the line over through Prefs::tmpEditText, shows a new token editor modal to the
 // caller's window and returns once it has closed: the edited line after "Save && Close", the line
 // it was given after "Close" (or a close by the window manager).
-#include "platform/FolderItem.h"
-#include "platform/Forms.h"
+#include "platform/files/FolderItem.h"
+#include "platform/forms/Forms.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "metadata/IPTCpicture.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/Prefs.h"
 
 #include <QCoreApplication>
