@@ -3,7 +3,10 @@
 #include "EditTextWinFixture.h"
 #include "EditorFixture.h"
 
+#include "app/WindowLinks.h"
+#include "batch/FlowHooks.h"
 #include "editor/watermark.h"
+#include "interactive/InterActiveWin.h"
 
 #include "engine/Tokens.h"
 #include "settings/Prefs.h"
@@ -249,7 +252,17 @@ TEST_F(TokenEditorTest, ReturnAndEscapePressNothing)
 }
 
 // The editor's "..." buttons, as the program opens the editor.
-class EditorDotButtons : public test::EditorTest {};
+class EditorDotButtons : public test::EditorTest {
+  protected:
+    void TearDown() override
+    {
+        if (InterActiveWin* interactive = Forms::Existing<InterActiveWin>())
+            interactive->close();
+        FlowHooks::ShowEditor = nullptr;
+        EditTextWin::InteractivePictureFile = nullptr;
+        test::EditorTest::TearDown();
+    }
+};
 
 TEST_F(EditorDotButtons, SaveAndCloseReturnsTheEditAndCloseLeavesTheLine)
 {
@@ -279,6 +292,38 @@ TEST_F(EditorDotButtons, SaveAndCloseReturnsTheEditAndCloseLeavesTheLine)
     EXPECT_EQ(line2->text(), "Second");
     EXPECT_EQ(line1->text(), "First <!--ZippetFileName-->");
     EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+TEST_F(EditorDotButtons, TheSampleIsThePictureOfTheOpenInteractiveWindowThroughTheInstalledLink)
+{
+    App::InstallWindowLinks();
+    const QString shown = m_dir.filePath("shown.jpg");
+    const QString sample = m_dir.filePath("sample.jpg");
+    ASSERT_TRUE(QFile::copy(test::CorpusPath("Nikon_D70.jpg"), shown));
+    ASSERT_TRUE(QFile::copy(test::CorpusPath("Canon_40D.jpg"), sample));
+    Prefs::defaultImagePath = sample;
+
+    auto& interactive = Forms::Instance<InterActiveWin>();
+    interactive.fLoadImage(FolderItem::Make(shown), nullptr);
+    WhenShown<EditTextWin>([&](EditTextWin& window) {
+        EXPECT_EQ(test::Rows(window.get<QComboBox>("exifpop")), test::MetadataNames(shown));
+        window.get<QPushButton>("PushButton2")->click();
+    });
+    EditTextWin::EditLine("line", &interactive);
+    // The window showing the photo is left as it was.
+    ASSERT_EQ(Forms::Existing<InterActiveWin>(), &interactive);
+    EXPECT_EQ(interactive.FilePath->AbsolutePath(), shown);
+    interactive.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without an interactive window the options' default picture is the sample, and none is built.
+    WhenShown<EditTextWin>([&](EditTextWin& window) {
+        EXPECT_EQ(test::Rows(window.get<QComboBox>("exifpop")), test::MetadataNames(sample));
+        window.get<QPushButton>("PushButton2")->click();
+    });
+    EditTextWin::EditLine("line", nullptr);
+    EXPECT_EQ(Forms::Existing<InterActiveWin>(), nullptr);
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 
