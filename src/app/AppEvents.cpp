@@ -9,6 +9,7 @@
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
+#include "interactive/InterActiveWin.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
 #include "platform/Icons.h"
@@ -271,6 +272,8 @@ void InstallWindowHooks()
     FlowHooks::ProgressWindow = []() -> FlowHooks::Progress* { return &Forms::Instance<CPwin>(); };
     FlowHooks::InteractiveBoxValue = [] { return Forms::Instance<MainWindow>().InteractiveBox()->isChecked(); };
     FlowHooks::ClearInteractiveBox = [] { Forms::Instance<MainWindow>().InteractiveBox()->setChecked(false); };
+    FlowHooks::InteractiveOpen = &InteractiveOpen;
+    FlowHooks::InteractiveMarkModal = &InteractiveMarkModal;
     FlowHooks::Launch = [](const FolderItemPtr& file) {
         if (file)
             QDesktopServices::openUrl(QUrl::fromLocalFile(file->AbsolutePath()));
