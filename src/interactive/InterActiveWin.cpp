@@ -24,15 +24,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 const QString kNoSource = QStringLiteral("error opening interactive mode");
 const QString kLoadFailed = QStringLiteral("Error in InterActiveWin.open)");
@@ -145,8 +144,7 @@ PicturePtr DecodeSource(const FolderItemPtr& source)
 
 // Every setting a refresh changes for its render, put back however the render ends, so that the
 // templates keep their tokens and the image watermark its own size.
-class RenderSettings
-{
+class RenderSettings {
   public:
     RenderSettings()
         : m_w1Position(WaterVars::W1Position), m_w1PicX(WaterVars::W1PicX), m_w1PicY(WaterVars::W1PicY),
@@ -207,8 +205,7 @@ class RenderSettings
 };
 
 // Clears the pending move when a refresh ends, however it ends.
-class ClearMove
-{
+class ClearMove {
   public:
     ClearMove(int32_t& x, int32_t& y) : m_x(x), m_y(y) {}
     ~ClearMove()
@@ -904,18 +901,54 @@ void InterActiveWin::StyleChanged(const Forms::Control& button, bool& flag, cons
     });
 }
 
-void InterActiveWin::BoldBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Bold); }
-void InterActiveWin::BoldBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Bold, kBoldFailed); }
-void InterActiveWin::ItalicBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Italic); }
-void InterActiveWin::ItalicBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Italic, kItalicFailed); }
-void InterActiveWin::UnderlineBox1_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W1Underline); }
-void InterActiveWin::UnderlineBox1_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W1Underline, kBoldFailed); }
-void InterActiveWin::Boldbox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Bold); }
-void InterActiveWin::Boldbox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Bold, kBoldFailed); }
-void InterActiveWin::ItalicBox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Italic); }
-void InterActiveWin::ItalicBox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Italic, kItalicFailed); }
-void InterActiveWin::UnderlineBox2_Open(const Forms::Control& c) { c.as<QAbstractButton>()->setChecked(WaterVars::W2Underline); }
-void InterActiveWin::UnderlineBox2_Action(const Forms::Control& c) { StyleChanged(c, WaterVars::W2Underline, kBoldFailed); }
+void InterActiveWin::BoldBox1_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W1Bold);
+}
+void InterActiveWin::BoldBox1_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W1Bold, kBoldFailed);
+}
+void InterActiveWin::ItalicBox1_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W1Italic);
+}
+void InterActiveWin::ItalicBox1_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W1Italic, kItalicFailed);
+}
+void InterActiveWin::UnderlineBox1_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W1Underline);
+}
+void InterActiveWin::UnderlineBox1_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W1Underline, kBoldFailed);
+}
+void InterActiveWin::Boldbox2_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W2Bold);
+}
+void InterActiveWin::Boldbox2_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W2Bold, kBoldFailed);
+}
+void InterActiveWin::ItalicBox2_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W2Italic);
+}
+void InterActiveWin::ItalicBox2_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W2Italic, kItalicFailed);
+}
+void InterActiveWin::UnderlineBox2_Open(const Forms::Control& c)
+{
+    c.as<QAbstractButton>()->setChecked(WaterVars::W2Underline);
+}
+void InterActiveWin::UnderlineBox2_Action(const Forms::Control& c)
+{
+    StyleChanged(c, WaterVars::W2Underline, kBoldFailed);
+}
 
 // ---- Nudges and keys ----------------------------------------------------------------------------
 
@@ -964,10 +997,22 @@ void InterActiveWin::ArrowClicked(void (InterActiveWin::*move)())
     });
 }
 
-void InterActiveWin::UpButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveUp); }
-void InterActiveWin::RightButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveRight); }
-void InterActiveWin::LeftButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveLeft); }
-void InterActiveWin::DownButton_Action(const Forms::Control&) { ArrowClicked(&InterActiveWin::MoveDown); }
+void InterActiveWin::UpButton_Action(const Forms::Control&)
+{
+    ArrowClicked(&InterActiveWin::MoveUp);
+}
+void InterActiveWin::RightButton_Action(const Forms::Control&)
+{
+    ArrowClicked(&InterActiveWin::MoveRight);
+}
+void InterActiveWin::LeftButton_Action(const Forms::Control&)
+{
+    ArrowClicked(&InterActiveWin::MoveLeft);
+}
+void InterActiveWin::DownButton_Action(const Forms::Control&)
+{
+    ArrowClicked(&InterActiveWin::MoveDown);
+}
 
 bool InterActiveWin::Event_KeyDown(const QString& key)
 {
@@ -1052,7 +1097,8 @@ void InterActiveWin::ROTBevel_Action(const Forms::Control& pressed)
         // Fitted to the height loading uses, not to the canvas an earlier turn cut down: every
         // press of a member gives the same preview.
         const int fitHeight = std::min(full.Height(), Content()->height() - kLoadRoom);
-        const int fitWidth = full.Height() == 0 ? 0 : static_cast<int>(int64_t(full.Width()) * fitHeight / full.Height());
+        const int fitWidth =
+            full.Height() == 0 ? 0 : static_cast<int>(int64_t(full.Width()) * fitHeight / full.Height());
         canvas->resize(fitWidth, canvas->height());
         const PicturePtr base = fitHeight < full.Height() ? ScaleMBS(FullPic, fitWidth, fitHeight) : FullPic;
         CurrentScale = double(fitHeight) / double(full.Height());
@@ -1081,19 +1127,31 @@ void InterActiveWin::GuardedChange(const std::function<void()>& write)
     UpdateScale();
 }
 
-void InterActiveWin::BrightSlider1_Open(const Forms::Control& c) { c.as<QSlider>()->setValue(WaterVars::W1Transparency); }
+void InterActiveWin::BrightSlider1_Open(const Forms::Control& c)
+{
+    c.as<QSlider>()->setValue(WaterVars::W1Transparency);
+}
 void InterActiveWin::BrightSlider1_ValueChanged(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::W1Transparency = c.as<QSlider>()->value(); });
 }
-void InterActiveWin::BrightSlider2_Open(const Forms::Control& c) { c.as<QSlider>()->setValue(WaterVars::W2Transparency); }
+void InterActiveWin::BrightSlider2_Open(const Forms::Control& c)
+{
+    c.as<QSlider>()->setValue(WaterVars::W2Transparency);
+}
 void InterActiveWin::BrightSlider2_ValueChanged(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::W2Transparency = c.as<QSlider>()->value(); });
 }
 
-void InterActiveWin::RadioBightness_Open(const Forms::Control& c) { c.as<QRadioButton>()->setChecked(!WaterVars::W1Type); }
-void InterActiveWin::RadioTrans_Open(const Forms::Control& c) { c.as<QRadioButton>()->setChecked(WaterVars::W1Type); }
+void InterActiveWin::RadioBightness_Open(const Forms::Control& c)
+{
+    c.as<QRadioButton>()->setChecked(!WaterVars::W1Type);
+}
+void InterActiveWin::RadioTrans_Open(const Forms::Control& c)
+{
+    c.as<QRadioButton>()->setChecked(WaterVars::W1Type);
+}
 
 void InterActiveWin::RadioBightness_Action(const Forms::Control& c)
 {
@@ -1111,22 +1169,34 @@ void InterActiveWin::RadioTrans_Action(const Forms::Control& c)
     GuardedChange([] { WaterVars::W1Type = true; });
 }
 
-void InterActiveWin::CheckBoxTop_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderTop); }
+void InterActiveWin::CheckBoxTop_Open(const Forms::Control& c)
+{
+    c.as<QCheckBox>()->setChecked(WaterVars::BorderTop);
+}
 void InterActiveWin::CheckBoxTop_Action(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::BorderTop = c.as<QCheckBox>()->isChecked(); });
 }
-void InterActiveWin::CheckBoxBottom_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderBottom); }
+void InterActiveWin::CheckBoxBottom_Open(const Forms::Control& c)
+{
+    c.as<QCheckBox>()->setChecked(WaterVars::BorderBottom);
+}
 void InterActiveWin::CheckBoxBottom_Action(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::BorderBottom = c.as<QCheckBox>()->isChecked(); });
 }
-void InterActiveWin::CheckBoxRight_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderRight); }
+void InterActiveWin::CheckBoxRight_Open(const Forms::Control& c)
+{
+    c.as<QCheckBox>()->setChecked(WaterVars::BorderRight);
+}
 void InterActiveWin::CheckBoxRight_Action(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::BorderRight = c.as<QCheckBox>()->isChecked(); });
 }
-void InterActiveWin::CheckBoxLeft_Open(const Forms::Control& c) { c.as<QCheckBox>()->setChecked(WaterVars::BorderLeft); }
+void InterActiveWin::CheckBoxLeft_Open(const Forms::Control& c)
+{
+    c.as<QCheckBox>()->setChecked(WaterVars::BorderLeft);
+}
 void InterActiveWin::CheckBoxLeft_Action(const Forms::Control& c)
 {
     GuardedChange([&] { WaterVars::BorderLeft = c.as<QCheckBox>()->isChecked(); });

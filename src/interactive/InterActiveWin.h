@@ -28,8 +28,7 @@ void InteractiveOpen(const FolderItemPtr& source);
 // the window closes, marked or skipped.
 void InteractiveMarkModal(const FolderItemPtr& source, const FolderItemPtr& output);
 
-class InterActiveWin : public Forms::Window
-{
+class InterActiveWin : public Forms::Window {
   public:
     InterActiveWin() : Forms::Window(InterActiveWinForm()) {}
 
@@ -63,7 +62,7 @@ class InterActiveWin : public Forms::Window
 
     // The state shared by the window's handlers. Public for the token editor (FilePath) and for
     // the tests that check what a load or a refresh left behind.
-    PicturePtr InterActivePic;  // the upright source scaled to the preview, without watermark
+    PicturePtr InterActivePic;      // the upright source scaled to the preview, without watermark
     int32_t fPic1X = 0, fPic1Y = 0; // points of line 1, line 2 and the image watermark, preview pixels
     int32_t fPic2X = 0, fPic2Y = 0;
     int32_t fPic3X = 0, fPic3Y = 0;

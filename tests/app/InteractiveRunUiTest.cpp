@@ -29,11 +29,11 @@ struct Shown {
     QString destination; // empty: marking asks for one
     bool modal = false;
     bool preview = false;
-    const InterActiveWin* window = nullptr;
+    bool fresh = false; // a window no earlier record saw
 };
 
 class InteractiveRunTest : public test::AppUiTest {
-protected:
+  protected:
     void SetUp() override
     {
         AppUiTest::SetUp();
@@ -65,11 +65,15 @@ protected:
         });
         timer->start(5);
     }
-    static Shown Record(const InterActiveWin& window)
+    static Shown Record(InterActiveWin& window)
     {
-        return {window.FilePath ? window.FilePath->AbsolutePath() : QString(),
-                window.fExportFile ? window.fExportFile->AbsolutePath() : QString(),
-                window.windowModality() == Qt::ApplicationModal, bool(window.InterActivePic2), &window};
+        const char* const seen = "inkvaneTestSeen";
+        Shown shown{window.FilePath ? window.FilePath->AbsolutePath() : QString(),
+                    window.fExportFile ? window.fExportFile->AbsolutePath() : QString(),
+                    window.windowModality() == Qt::ApplicationModal, bool(window.InterActivePic2),
+                    !window.property(seen).toBool()};
+        window.setProperty(seen, true);
+        return shown;
     }
 
     QObject m_guard;
@@ -97,7 +101,8 @@ TEST_F(InteractiveRunTest, AFolderRunShowsOneModalWindowPerPhotoAndGoesOnWhenItC
     }
     EXPECT_NE(m_shown[0].destination, m_shown[1].destination);
     // A fresh window for each photo.
-    EXPECT_NE(m_shown[0].window, m_shown[1].window);
+    EXPECT_TRUE(m_shown[0].fresh);
+    EXPECT_TRUE(m_shown[1].fresh);
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 

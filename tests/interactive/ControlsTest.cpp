@@ -17,13 +17,10 @@
 #include <QSlider>
 #include <QTest>
 
-namespace test
-{
-namespace
-{
+namespace test {
+namespace {
 
-class ControlsTest : public InteractiveTest
-{
+class ControlsTest : public InteractiveTest {
   protected:
     // The window at 1440 x 900 with a 4000 x 3000 photo: preview 1000 x 750 at a quarter.
     InterActiveWin& Loaded(int width = 4000, int height = 3000)
@@ -33,7 +30,10 @@ class ControlsTest : public InteractiveTest
         EXPECT_TRUE(window.WindowNotOpening);
         return window;
     }
-    static QAbstractButton* Grid(InterActiveWin& w, int member) { return w.get<QAbstractButton>("BevelButton1", member); }
+    static QAbstractButton* Grid(InterActiveWin& w, int member)
+    {
+        return w.get<QAbstractButton>("BevelButton1", member);
+    }
     static QAbstractButton* Turn(InterActiveWin& w, int member) { return w.get<QAbstractButton>("ROTBevel", member); }
     static void Choose(InterActiveWin& w, const char* radio) { w.get<QRadioButton>(radio)->click(); }
     static int PressedMember(InterActiveWin& w)
@@ -250,7 +250,8 @@ TEST_F(ControlsTest, WithAllEveryItemMovesTogether)
     WaterVars::WIpicture = SolidPicture(80, 40, qRgb(255, 0, 0));
     InterActiveWin& window = Loaded();
     Choose(window, "AllButton");
-    const QPoint before[] = {{window.fPic1X, window.fPic1Y}, {window.fPic2X, window.fPic2Y}, {window.fPic3X, window.fPic3Y}};
+    const QPoint before[] = {
+        {window.fPic1X, window.fPic1Y}, {window.fPic2X, window.fPic2Y}, {window.fPic3X, window.fPic3Y}};
     window.get<QAbstractButton>("RightButton")->click();
     EXPECT_TRUE(window.f1custom && window.f2custom && window.f3custom);
     EXPECT_EQ(QPoint(window.fPic1X, window.fPic1Y), before[0] + QPoint(3, 0));

@@ -9,11 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
-namespace test
-{
+namespace test {
 
-namespace
-{
+namespace {
 
 void ResetModules()
 {

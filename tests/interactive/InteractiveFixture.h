@@ -8,11 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace test
-{
+namespace test {
 
-class InteractiveTest : public ::testing::Test
-{
+class InteractiveTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -7,16 +7,14 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QFile>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 
-namespace test
-{
-namespace
-{
+namespace test {
+namespace {
 
 using LoadImageTest = InteractiveTest;
 

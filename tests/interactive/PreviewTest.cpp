@@ -11,10 +11,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace test
-{
-namespace
-{
+namespace test {
+namespace {
 
 using PreviewTest = InteractiveTest;
 
@@ -30,9 +28,11 @@ struct Snapshot {
     static Snapshot Take()
     {
         using namespace WaterVars;
-        return {W1Position, W2Position, WIposition, W1Size, W2Size, WRotation, W1PicX, W1PicY, W2PicX, W2PicY,
-                WIPicX, WIPicY, W1Text, W2Text, W1Custom, W2Custom, WICustom, PicX, PicY, PicX2, PicY2, PicX3,
-                PicY3, WIpicture, WIpicture ? WIpicture->Image().size() : QSize()};
+        return {W1Position, W2Position, WIposition, W1Size,    W2Size,
+                WRotation,  W1PicX,     W1PicY,     W2PicX,    W2PicY,
+                WIPicX,     WIPicY,     W1Text,     W2Text,    W1Custom,
+                W2Custom,   WICustom,   PicX,       PicY,      PicX2,
+                PicY2,      PicX3,      PicY3,      WIpicture, WIpicture ? WIpicture->Image().size() : QSize()};
     }
     bool operator==(const Snapshot&) const = default;
 };

@@ -5,13 +5,10 @@
 #include <QCoreApplication>
 #include <QScrollBar>
 
-namespace test
-{
-namespace
-{
+namespace test {
+namespace {
 
-class ScaleAndScrollTest : public InteractiveTest
-{
+class ScaleAndScrollTest : public InteractiveTest {
   protected:
     // The window with a photo of fullWidth x fullHeight at `scale`, its canvas at `canvas`.
     InterActiveWin& Prepare(int fullWidth, int fullHeight, double scale, QRect canvas)
@@ -19,7 +16,8 @@ class ScaleAndScrollTest : public InteractiveTest
         InterActiveWin& window = OpenAt(1440, 900);
         window.FullPic = Picture::Make(fullWidth, fullHeight);
         window.CurrentScale = scale;
-        window.InterActivePic2 = Picture::Make(std::max(1, int(fullWidth * scale)), std::max(1, int(fullHeight * scale)));
+        window.InterActivePic2 =
+            Picture::Make(std::max(1, int(fullWidth * scale)), std::max(1, int(fullHeight * scale)));
         window.get<QWidget>("Canvas1")->setGeometry(canvas);
         return window;
     }

@@ -12,13 +12,10 @@
 #include <QScreen>
 #include <QTest>
 
-namespace test
-{
-namespace
-{
+namespace test {
+namespace {
 
-class Screenshot : public InteractiveTest
-{
+class Screenshot : public InteractiveTest {
   protected:
     void SetUp() override
     {
