@@ -6,9 +6,9 @@
 //
 // Points are kept in preview pixels; CurrentScale (preview size / full size) converts them. The
 // settings hold full-image pixels: loading multiplies the stored points by the scale.
-#include "platform/FolderItem.h"
-#include "platform/Forms.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/forms/Forms.h"
+#include "platform/imaging/Picture.h"
 
 #include <QSet>
 #include <QString>

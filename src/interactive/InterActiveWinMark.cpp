@@ -8,9 +8,9 @@
 #include "editor/watermark.h"
 #include "engine/WaterVars.h"
 #include "metadata/IPTCpicture.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

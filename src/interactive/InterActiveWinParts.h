@@ -1,7 +1,7 @@
 #pragma once
 // What the window's ways out share: its buttons that hand the window's placements over to the
 // settings, and the link to the metadata overview that start-up installs.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QWidget>
 #include <functional>

@@ -4,9 +4,9 @@
 #include "interactive/InterActiveWin.h"
 #include "interactive/InterActiveWinParts.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 #include "settings/GetFolderItemModule.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetupWin.h"

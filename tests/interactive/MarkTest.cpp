@@ -5,7 +5,7 @@
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
-#include "platform/Imaging.h"
+#include "platform/imaging/Imaging.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "InteractiveFixture.h"
 
 #include "engine/WaterVars.h"
-#include "platform/Graphics.h"
+#include "platform/imaging/Graphics.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

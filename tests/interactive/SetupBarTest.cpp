@@ -1,7 +1,7 @@
 // The window's saved-setup bar: the popup, New, Save, Load and the setup manager.
 #include "InteractiveFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "engine/WaterVars.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetupWin.h"
