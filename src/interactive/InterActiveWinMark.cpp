@@ -5,6 +5,7 @@
 #include "interactive/InterActiveWinParts.h"
 
 #include "batch/Flows.h"
+#include "editor/EXIFOverviewWin.h"
 #include "editor/watermark.h"
 #include "engine/WaterVars.h"
 #include "metadata/IPTCpicture.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTreeWidget>
 
 namespace {
 
@@ -41,6 +41,10 @@ void ShowProgress(QProgressBar* bar, int value)
 }
 
 } // namespace
+
+std::function<EXIFOverviewWin*(QWidget*)> InterActiveLinks::MetadataOverview = [](QWidget* caller) {
+    return &Forms::Instance<EXIFOverviewWin>(caller);
+};
 
 namespace InterActiveParts {
 
@@ -142,18 +146,17 @@ void InterActiveWin::EXIFBevel_Action(const Forms::Control&)
 {
     const QPointer<InterActiveWin> self(this);
     CatchAll(kMetadataFailed, [&] {
-        if (FilePath && InterActiveLinks::MetadataOverview) {
+        if (FilePath) {
             IPTCpicture reader;
             reader.ProcessHeader(FilePath);
             if (const DictionaryPtr metadata = reader.imgEXIF) {
-                const QPointer<Forms::Window> overview(InterActiveLinks::MetadataOverview(this));
+                const QPointer<EXIFOverviewWin> overview(InterActiveLinks::MetadataOverview(this));
                 if (!overview)
                     throw RuntimeError("no metadata overview");
-                auto* list = overview->get<QTreeWidget>("ListBox1");
                 // Entry k of the dictionary becomes row k of the empty list.
                 const QStringList names = metadata->Keys();
                 for (const QString& name : names) {
-                    list->addTopLevelItem(new QTreeWidgetItem(QStringList{name, metadata->Text(name)}));
+                    overview->AddRow(name, metadata->Text(name));
                     QCoreApplication::processEvents();
                     // Either window closed meanwhile: the fill ends without touching it again.
                     if (!self || IsClosed())
@@ -162,12 +165,7 @@ void InterActiveWin::EXIFBevel_Action(const Forms::Control&)
                         return UpdateScreenInterActive();
                 }
                 // Both columns editable; nothing reads the edits back.
-                list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                      QAbstractItemView::SelectedClicked);
-                for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                    QTreeWidgetItem* item = list->topLevelItem(row);
-                    item->setFlags(item->flags() | Qt::ItemIsEditable);
-                }
+                overview->SetCellsEditable();
                 overview->ShowModal();
                 if (!self || IsClosed())
                     return;

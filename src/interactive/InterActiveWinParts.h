@@ -1,11 +1,10 @@
 #pragma once
 // What the window's ways out share: its buttons that hand the window's placements over to the
-// settings, and the link to the metadata overview that start-up installs.
-#include "platform/forms/Forms.h"
-
+// settings, and the way to the metadata overview.
 #include <QWidget>
 #include <functional>
 
+class EXIFOverviewWin;
 class InterActiveWin;
 
 namespace InterActiveParts {
@@ -23,9 +22,8 @@ bool StoreWindowPoints(const InterActiveWin& window, Places places);
 
 namespace InterActiveLinks {
 
-// The metadata overview "EXIF / IPTC Data": the shared overview window, built anew (and shown)
-// when none is open, with its two-column list "ListBox1". Start-up installs it; while it is empty
-// the "Meta Data" button shows no overview and only redraws the preview.
-inline std::function<Forms::Window*(QWidget* caller)> MetadataOverview;
+// The metadata overview "EXIF / IPTC Data" the "Meta Data" button fills: the shared overview,
+// built anew (and shown) when none is open, belonging to `caller`'s window.
+extern std::function<EXIFOverviewWin*(QWidget* caller)> MetadataOverview;
 
 } // namespace InterActiveLinks

@@ -2,6 +2,7 @@
 // lists the photo's metadata in the overview.
 #include "InteractiveFixture.h"
 
+#include "editor/EXIFOverviewWin.h"
 #include "editor/watermark.h"
 #include "engine/WaterVars.h"
 #include "interactive/InterActiveWinParts.h"
@@ -18,60 +19,24 @@
 namespace test {
 namespace {
 
-// The overview as the Meta Data button reaches it: a window with the two-column list "ListBox1"
-// and a Close button, shared like every window.
-const Forms::FormDef& OverviewForm()
-{
-    using namespace Forms;
-    static const FormDef form{.window = {.title = "EXIF / IPTC Data", .width = 500, .height = 400},
-                              .controls = {
-                                  {.kind = Kind::ListBox,
-                                   .name = "ListBox1",
-                                   .left = 10,
-                                   .top = 10,
-                                   .width = 480,
-                                   .height = 340,
-                                   .headings = {"Name", "Value"},
-                                   .columns = 2},
-                                  {.kind = Kind::PushButton,
-                                   .name = "PushButton1",
-                                   .left = 400,
-                                   .top = 360,
-                                   .width = 80,
-                                   .height = 20,
-                                   .text = "Close",
-                                   .events = {Event::Action}},
-                              }};
-    return form;
-}
-
-class Overview : public Forms::Window {
-  public:
-    Overview() : Forms::Window(OverviewForm()) {}
-
-  protected:
-    std::vector<Forms::Binding> Handlers() override { return {FORMS_HANDLER(PushButton1_Action)}; }
-
-  private:
-    void PushButton1_Action(const Forms::Control&) { close(); }
-};
-
 class ConfigureAndMetadataTest : public InteractiveTest {
   protected:
     void SetUp() override
     {
         InteractiveTest::SetUp();
         WaterVars::W1Text = "Proof";
-        InterActiveLinks::MetadataOverview = [this](QWidget*) -> Forms::Window* {
+        // The overview the button really reaches, counted.
+        m_realOverview = InterActiveLinks::MetadataOverview;
+        InterActiveLinks::MetadataOverview = [this](QWidget* caller) {
             ++m_overviewsAsked;
-            return &Forms::Instance<Overview>();
+            return m_realOverview(caller);
         };
     }
     void TearDown() override
     {
-        InterActiveLinks::MetadataOverview = nullptr;
+        InterActiveLinks::MetadataOverview = m_realOverview;
         for (Forms::Window* window : std::initializer_list<Forms::Window*>{
-                 Forms::Existing<Overview>(), Forms::Existing<watermark>(), Forms::Existing<SavedSetupSave>()}) {
+                 Forms::Existing<EXIFOverviewWin>(), Forms::Existing<watermark>(), Forms::Existing<SavedSetupSave>()}) {
             if (window)
                 window->close();
         }
@@ -95,11 +60,11 @@ class ConfigureAndMetadataTest : public InteractiveTest {
         });
     }
     // Runs `act` on the overview once it waits modally.
-    void WhenTheOverviewWaits(std::function<void(Overview&)> act)
+    void WhenTheOverviewWaits(std::function<void(EXIFOverviewWin&)> act)
     {
         auto* timer = new QTimer(&m_guard);
         QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            Overview* overview = Forms::Existing<Overview>();
+            EXIFOverviewWin* overview = Forms::Existing<EXIFOverviewWin>();
             if (!overview || overview->windowModality() != Qt::ApplicationModal)
                 return;
             timer->stop();
@@ -113,6 +78,7 @@ class ConfigureAndMetadataTest : public InteractiveTest {
         return {item->text(0), item->text(1)};
     }
 
+    std::function<EXIFOverviewWin*(QWidget*)> m_realOverview;
     int m_overviewsAsked = 0;
     QObject m_guard;
 };
@@ -234,7 +200,9 @@ TEST_F(ConfigureAndMetadataTest, EveryMetadataEntryBecomesARowInTheDictionarysOr
     int rows = -1;
     bool editable = true;
     QStringList first, last;
-    WhenTheOverviewWaits([&](Overview& overview) {
+    QString title;
+    WhenTheOverviewWaits([&](EXIFOverviewWin& overview) {
+        title = overview.windowTitle();
         auto* list = overview.get<QTreeWidget>("ListBox1");
         rows = list->topLevelItemCount();
         for (int row = 0; row < rows; ++row)
@@ -246,6 +214,7 @@ TEST_F(ConfigureAndMetadataTest, EveryMetadataEntryBecomesARowInTheDictionarysOr
     });
     Press(window, "EXIFBevel");
     const QStringList names = expected.Keys();
+    EXPECT_EQ(title, "EXIF / IPTC Data");
     EXPECT_EQ(rows, expected.Count());
     EXPECT_TRUE(editable);
     EXPECT_EQ(first, QStringList({names.first(), expected.Text(names.first())}));
@@ -258,7 +227,7 @@ TEST_F(ConfigureAndMetadataTest, AnEmptyDictionaryGivesAnEmptyList)
 {
     InterActiveWin& window = Loaded();
     int rows = -1;
-    WhenTheOverviewWaits([&](Overview& overview) {
+    WhenTheOverviewWaits([&](EXIFOverviewWin& overview) {
         rows = overview.get<QTreeWidget>("ListBox1")->topLevelItemCount();
         overview.close();
     });
@@ -278,7 +247,7 @@ TEST_F(ConfigureAndMetadataTest, WithoutAPhotoOrAReadingNoOverviewShowsAndThePre
     const PicturePtr before = window.InterActivePic2;
     Press(window, "EXIFBevel");
     EXPECT_EQ(m_overviewsAsked, 0);
-    EXPECT_FALSE(Forms::Existing<Overview>());
+    EXPECT_FALSE(Forms::Existing<EXIFOverviewWin>());
     EXPECT_NE(window.InterActivePic2, before);
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
@@ -290,12 +259,12 @@ TEST_F(ConfigureAndMetadataTest, AWindowClosedWhileTheListFillsIsLeftAlone)
     {
         InterActiveWin& window = Loaded(photo);
         QTimer::singleShot(0, [] {
-            if (Overview* overview = Forms::Existing<Overview>())
+            if (EXIFOverviewWin* overview = Forms::Existing<EXIFOverviewWin>())
                 overview->close();
         });
         Press(window, "EXIFBevel");
         EXPECT_EQ(m_overviewsAsked, 1);
-        EXPECT_FALSE(Forms::Existing<Overview>());
+        EXPECT_FALSE(Forms::Existing<EXIFOverviewWin>());
         CloseInteractiveWindow();
     }
     // The interactive window closed: the overview is not made modal and gets no more rows.
@@ -306,7 +275,7 @@ TEST_F(ConfigureAndMetadataTest, AWindowClosedWhileTheListFillsIsLeftAlone)
                 w->close();
         });
         Press(window, "EXIFBevel");
-        Overview* overview = Forms::Existing<Overview>();
+        EXIFOverviewWin* overview = Forms::Existing<EXIFOverviewWin>();
         ASSERT_TRUE(overview);
         EXPECT_NE(overview->windowModality(), Qt::ApplicationModal);
         EXPECT_LT(overview->get<QTreeWidget>("ListBox1")->topLevelItemCount(), 3);
@@ -316,7 +285,7 @@ TEST_F(ConfigureAndMetadataTest, AWindowClosedWhileTheListFillsIsLeftAlone)
 
 TEST_F(ConfigureAndMetadataTest, AMetadataFailureIsShown)
 {
-    InterActiveLinks::MetadataOverview = [](QWidget*) -> Forms::Window* { throw RuntimeError("no overview"); };
+    InterActiveLinks::MetadataOverview = [](QWidget*) -> EXIFOverviewWin* { throw RuntimeError("no overview"); };
     InterActiveWin& window = Loaded(FolderItem::Make(CorpusPath("Canon_40D.jpg")));
     Press(window, "EXIFBevel");
     EXPECT_EQ(m_messages.Messages(), QStringList{"error in view button in InterActiveWin"});

@@ -3,6 +3,7 @@
 // under a real display (see ScreenshotTest.cpp).
 #include "InteractiveFixture.h"
 
+#include "editor/EXIFOverviewWin.h"
 #include "engine/WaterVars.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
@@ -65,6 +66,13 @@ TEST_F(ScreenshotWaysOut, SetupListSaveSheetAndProgress)
             save->close();
     });
     window.get<QAbstractButton>("BevelSave")->click();
+    QTimer::singleShot(800, [this] {
+        Save("interactive-metadata");
+
+        if (auto* overview = Forms::Existing<EXIFOverviewWin>())
+            overview->close();
+    });
+    window.get<QAbstractButton>("EXIFBevel")->click();
     // A marking that stops half-way leaves its progress showing.
     window.CurrentScale = 0;
     window.get<QAbstractButton>("MarkButton")->click();
