@@ -11,6 +11,7 @@
 #include "platform/FormWidgets.h"
 #include "platform/Graphics.h"
 #include "platform/Num.h"
+#include "platform/SqlDateTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,12 +39,6 @@ const QString kCancelFailed = QStringLiteral("Error in watermark cancelButton");
 const QString kDefaultSetupName = QStringLiteral("DefaultWatermark.ikvss");
 const QString kTransparencyCaption = QStringLiteral("Transparency : ");
 const QString kBrightnessCaption = QStringLiteral("Brightness : ");
-
-// The date and time as the file-property settings hold them.
-QString SqlDateTime(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // The four border strips, in the order the settings are filled and saved.
 struct Side {
@@ -182,6 +177,13 @@ std::vector<Forms::Binding> watermark::Handlers()
 
 void watermark::Event_Open()
 {
+    // Push buttons take the focus by Tab only: a click on Cancel leaves a date field's check alone.
+    for (const Forms::Control* c : controls())
+        if (c->kind == Forms::Kind::PushButton)
+            c->widget()->setFocusPolicy(Qt::TabFocus);
+    // The token editor and the calendar come with their own windows.
+    for (const char* name : {"PushButton6", "PushButton7", "fNonvisual_createdbutton", "fNonvisual_modifiedbutton"})
+        control(name).widget()->setEnabled(false);
     WindowOpening = true;
     LoadControls();
     get<QStackedWidget>("PagePanel1")->setCurrentIndex(1);
@@ -299,7 +301,7 @@ void watermark::LoadControls()
         }
 
         // The file properties: an empty date becomes this moment, in the settings too.
-        const QString now = SqlDateTime(QDateTime::currentDateTime());
+        const QString now = ToSqlDateTime(QDateTime::currentDateTime());
         if (nonvisual_modified.isEmpty())
             nonvisual_modified = now;
         if (nonvisual_created.isEmpty())
@@ -336,6 +338,7 @@ void watermark::LoadControls()
         for (const char* name : {"ColorText1", "Rectangle1", "ColorButton", "ColorText2", "Rectangle2", "ColorButton2"})
             control(name).widget()->setVisible(brightness);
         updateControls();
+        FollowBoxes();
         updatecanvas();
         return true;
     });

@@ -137,6 +137,7 @@ struct Borrowed {
 
 void watermark::updatecanvas()
 {
+    ++previewsDrawn;
     const Borrowed borrowed;
     bool failed = false;
     try {

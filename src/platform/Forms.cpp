@@ -86,6 +86,19 @@ QStringList LocalPaths(const QMimeData* mime)
     return paths;
 }
 
+bool LeavesForAnotherControl(const QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QPoint EventPoint(const QEvent* event)
 {
     return static_cast<const QMouseEvent*>(event)->position().toPoint();
@@ -843,7 +856,10 @@ struct Window::Impl {
                 Guarded([&] { b.gotFocus(c); });
             return false;
         case QEvent::FocusOut:
-            if (b.lostFocus && object == widget)
+            // The focus leaving for another control by Tab, Backtab, a click or a shortcut; a
+            // window losing activation (a message box, another program) or a move made by code
+            // is no LostFocus.
+            if (b.lostFocus && object == widget && LeavesForAnotherControl(static_cast<QFocusEvent*>(event)))
                 Guarded([&] { b.lostFocus(c); });
             return false;
         case QEvent::Enter:

@@ -19,6 +19,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SqlDateTime.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
