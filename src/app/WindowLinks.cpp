@@ -5,11 +5,13 @@
 #include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "online/CheckUpdateWin.h"
 #include "editor/watermark.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"
+#include "wizard/BasicModeWindow.h"
 
 namespace App {
 
@@ -26,6 +28,8 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
+    AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
     // The setup editor: the open one as it is, or a new one filled from the settings.
     FlowHooks::ShowEditor = [] { Forms::Instance<watermark>().Show(); };
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {

@@ -1,10 +1,11 @@
 #pragma once
-// Choosing a font in a list of the installed fonts by its name: a row number names another font
-// once the installed fonts change, or on another machine.
+// Font lists that show the installed fonts, one row each, and the rule by which a stored font is
+// chosen in them.
 #include <QString>
 
 class QComboBox;
 
-// Selects the row whose text is fontName when that font is installed; else row `row` when the list
-// has it; else leaves the list as it is.
+// Chooses the row whose text is `fontName` when that font is installed; otherwise the row `row`
+// when the list has it; otherwise leaves the list as it is. A stored row number names another font
+// once fonts are added or removed, or on another machine, so the name goes first.
 void SelectFontRow(QComboBox* list, const QString& fontName, int row);

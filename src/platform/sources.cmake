@@ -19,6 +19,9 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
+  # Form posts to the web server.
+  ${CMAKE_CURRENT_LIST_DIR}/HTTPSocket.cpp
+  # The date type's SQL date-time text.
   ${CMAKE_CURRENT_LIST_DIR}/SqlDateTime.cpp
 )
 # Window files (Qt Widgets):
@@ -26,7 +29,8 @@ list(APPEND INKVANE_UI_SOURCES
   # The form builder every window is made from, and the Qt dialog service.
   ${CMAKE_CURRENT_LIST_DIR}/Forms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
+  # Font lists: choosing a stored font by its name.
+  ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
 )

@@ -277,7 +277,8 @@ TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
         PicturePtr picture = OpenAsJPEGMBS(FolderItem::Make(path), true);   // broken files must not hang
-        if (path.contains("/invalid/") || path.contains("/tests/"))
+        const QString relative = QDir(test::CorpusPath()).relativeFilePath(path);
+        if (relative.startsWith("invalid/") || relative.startsWith("tests/"))
             continue;
         ASSERT_TRUE(picture);
         ++decoded;
