@@ -28,8 +28,7 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
 const QString kOpenFailed = QStringLiteral("Error in watermark open");
 const QString kUpdateControlsFailed = QStringLiteral("Error in updateControls");
@@ -216,8 +215,8 @@ void watermark::LoadControls()
 
         // The text lines.
         struct Line {
-            const char *field, *size, *font, *bold, *italic, *underline, *color, *place, *rotation, *slider,
-                *level, *levelSlider, *x, *y, *custom, *scale, *effect, *bevelColor, *tile;
+            const char *field, *size, *font, *bold, *italic, *underline, *color, *place, *rotation, *slider, *level,
+                *levelSlider, *x, *y, *custom, *scale, *effect, *bevelColor, *tile;
             const QString& text;
             int32_t sizeRow, fontRow;
             const QString& fontName;
@@ -233,16 +232,20 @@ void watermark::LoadControls()
         };
         using namespace WaterVars;
         const Line lines[] = {
-            {"WaterField", "SizePop", "FontsPop", "BoldBox", "ItalicBox", "UnderlineBox", "Rectangle1", "PopupMenu1",
-             "RotationText", "Slider1", "TransField", "Slider3", "Text1X", "Text1Y", "CustomBox1", "ScalePop1",
-             "w1specialPop", "RectangleBevel1", "w1TileBox", W1Text, W1SizeList, W1Font, W1FontName, W1Bold,
-             W1Italic, W1Underline, W1Color, W1Position, W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom,
-             W1ScalePop, w1Shadow, W1Bevel, W1Emboss, w1BevelColor, w1tile},
-            {"WaterField2", "SizePop2", "FontsPop2", "BoldBox2", "ItalicBox2", "UnderlineBox2", "Rectangle2",
-             "PopupMenu2", "RotationText2", "Slider2", "TransField2", "Slider4", "Text2X", "Text2Y", "CustomBox2",
-             "ScalePop2", "w2specialPop", "RectangleBevel2", "w2TileBox", W2Text, W2SizeList, W2Font, W2FontName,
-             W2Bold, W2Italic, W2Underline, W2Color, W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY,
-             W2Custom, W2ScalePop, w2Shadow, w2bevel, w2emboss, w2bevelcolor, w2tile},
+            {"WaterField", "SizePop",    "FontsPop",     "BoldBox",   "ItalicBox",    "UnderlineBox",
+             "Rectangle1", "PopupMenu1", "RotationText", "Slider1",   "TransField",   "Slider3",
+             "Text1X",     "Text1Y",     "CustomBox1",   "ScalePop1", "w1specialPop", "RectangleBevel1",
+             "w1TileBox",  W1Text,       W1SizeList,     W1Font,      W1FontName,     W1Bold,
+             W1Italic,     W1Underline,  W1Color,        W1Position,  W1Rotation,     W1Transparency,
+             W1PicX,       W1PicY,       W1Custom,       W1ScalePop,  w1Shadow,       W1Bevel,
+             W1Emboss,     w1BevelColor, w1tile},
+            {"WaterField2", "SizePop2",   "FontsPop2",     "BoldBox2",  "ItalicBox2",   "UnderlineBox2",
+             "Rectangle2",  "PopupMenu2", "RotationText2", "Slider2",   "TransField2",  "Slider4",
+             "Text2X",      "Text2Y",     "CustomBox2",    "ScalePop2", "w2specialPop", "RectangleBevel2",
+             "w2TileBox",   W2Text,       W2SizeList,      W2Font,      W2FontName,     W2Bold,
+             W2Italic,      W2Underline,  W2Color,         W2Position,  W2Rotation,     W2Transparency,
+             W2PicX,        W2PicY,       W2Custom,        W2ScalePop,  w2Shadow,       w2bevel,
+             w2emboss,      w2bevelcolor, w2tile},
         };
         for (const Line& l : lines) {
             Forms::SetText(get<QLineEdit>(l.field), l.text);

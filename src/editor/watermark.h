@@ -13,8 +13,7 @@ class Graphics;
 
 const Forms::FormDef& watermarkForm();
 
-class watermark : public Forms::Window
-{
+class watermark : public Forms::Window {
   public:
     watermark() : Forms::Window(watermarkForm()) {}
 

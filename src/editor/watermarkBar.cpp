@@ -16,8 +16,7 @@
 #include <QPointer>
 #include <QWindow>
 
-namespace
-{
+namespace {
 
 const QString kListFailed = QStringLiteral("error in SavedSetupLoad.open");
 const QString kNewFailed = QStringLiteral("error in TCNewButton.action");

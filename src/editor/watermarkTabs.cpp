@@ -30,8 +30,7 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
 const QString kSelectColor = QStringLiteral("Select a Color");
 const QString kUnableToOpen = QStringLiteral("unable to open picture");
@@ -121,8 +120,14 @@ void watermark::EffectChanged(const char* menu, const char* bevelSwatch)
     control(bevelSwatch).widget()->setVisible(get<QComboBox>(menu)->currentIndex() == 2);
 }
 
-void watermark::WaterField_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::WaterField2_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
+void watermark::WaterField_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::WaterField2_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
 
 void watermark::RotationText_LostFocus(const Forms::Control&)
 {
@@ -187,16 +192,46 @@ void watermark::Slider4_ValueChanged(const Forms::Control&)
     SliderToField("Slider4", "TransField2", 0, QStringLiteral("error in slider4"));
 }
 
-void watermark::FontsPop_Open(const Forms::Control&) { FillFontList("FontsPop"); }
-void watermark::FontsPop2_Open(const Forms::Control&) { FillFontList("FontsPop2"); }
-void watermark::FontsPop_Change(const Forms::Control&) { CatchAll(kFontsFailed, [this] { RedrawUnlessOpening(); }); }
-void watermark::FontsPop2_Change(const Forms::Control&) { CatchAll(kFontsFailed, [this] { RedrawUnlessOpening(); }); }
-void watermark::SizePop_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::SizePop2_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::PopupMenu1_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::PopupMenu2_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::BoldBox_Action(const Forms::Control&) { CatchAll(kStyleFailed, [this] { RedrawUnlessOpening(); }); }
-void watermark::BoldBox2_Action(const Forms::Control&) { CatchAll(kStyleFailed, [this] { RedrawUnlessOpening(); }); }
+void watermark::FontsPop_Open(const Forms::Control&)
+{
+    FillFontList("FontsPop");
+}
+void watermark::FontsPop2_Open(const Forms::Control&)
+{
+    FillFontList("FontsPop2");
+}
+void watermark::FontsPop_Change(const Forms::Control&)
+{
+    CatchAll(kFontsFailed, [this] { RedrawUnlessOpening(); });
+}
+void watermark::FontsPop2_Change(const Forms::Control&)
+{
+    CatchAll(kFontsFailed, [this] { RedrawUnlessOpening(); });
+}
+void watermark::SizePop_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::SizePop2_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::PopupMenu1_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::PopupMenu2_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::BoldBox_Action(const Forms::Control&)
+{
+    CatchAll(kStyleFailed, [this] { RedrawUnlessOpening(); });
+}
+void watermark::BoldBox2_Action(const Forms::Control&)
+{
+    CatchAll(kStyleFailed, [this] { RedrawUnlessOpening(); });
+}
 void watermark::ItalicBox_Action(const Forms::Control&)
 {
     CatchAll(QStringLiteral("Error in Watermark italic"), [this] { RedrawUnlessOpening(); });
@@ -213,12 +248,30 @@ void watermark::UnderlineBox2_Action(const Forms::Control&)
 {
     CatchAll(kStyleFailed, [this] { RedrawUnlessOpening(); });
 }
-void watermark::w1TileBox_Action(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::w2TileBox_Action(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::ScalePop1_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::ScalePop2_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::w1specialPop_Change(const Forms::Control&) { EffectChanged("w1specialPop", "RectangleBevel1"); }
-void watermark::w2specialPop_Change(const Forms::Control&) { EffectChanged("w2specialPop", "RectangleBevel2"); }
+void watermark::w1TileBox_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::w2TileBox_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::ScalePop1_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::ScalePop2_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::w1specialPop_Change(const Forms::Control&)
+{
+    EffectChanged("w1specialPop", "RectangleBevel1");
+}
+void watermark::w2specialPop_Change(const Forms::Control&)
+{
+    EffectChanged("w2specialPop", "RectangleBevel2");
+}
 
 void watermark::ColorButton_Action(const Forms::Control&)
 {
@@ -228,10 +281,22 @@ void watermark::ColorButton2_Action(const Forms::Control&)
 {
     CatchAll(QStringLiteral("Error in ColorButton2"), [this] { PickSwatchColor("Rectangle2"); });
 }
-bool watermark::Rectangle1_MouseDown(const Forms::Control&, int, int) { return true; }
-void watermark::Rectangle1_MouseUp(const Forms::Control&, int, int) { get<QPushButton>("ColorButton")->click(); }
-bool watermark::RectangleBevel1_MouseDown(const Forms::Control&, int, int) { return true; }
-bool watermark::RectangleBevel2_MouseDown(const Forms::Control&, int, int) { return true; }
+bool watermark::Rectangle1_MouseDown(const Forms::Control&, int, int)
+{
+    return true;
+}
+void watermark::Rectangle1_MouseUp(const Forms::Control&, int, int)
+{
+    get<QPushButton>("ColorButton")->click();
+}
+bool watermark::RectangleBevel1_MouseDown(const Forms::Control&, int, int)
+{
+    return true;
+}
+bool watermark::RectangleBevel2_MouseDown(const Forms::Control&, int, int)
+{
+    return true;
+}
 void watermark::RectangleBevel1_MouseUp(const Forms::Control&, int, int)
 {
     CatchAll(QStringLiteral("Error in ColorButton"), [this] { PickSwatchColor("RectangleBevel1"); });
@@ -240,8 +305,14 @@ void watermark::RectangleBevel2_MouseUp(const Forms::Control&, int, int)
 {
     CatchAll(QStringLiteral("Error in ColorButton"), [this] { PickSwatchColor("RectangleBevel2"); });
 }
-void watermark::CopyrightButton1_Action(const Forms::Control&) { AppendCopyright("WaterField"); }
-void watermark::BevelButton1_Action(const Forms::Control&) { AppendCopyright("WaterField2"); }
+void watermark::CopyrightButton1_Action(const Forms::Control&)
+{
+    AppendCopyright("WaterField");
+}
+void watermark::BevelButton1_Action(const Forms::Control&)
+{
+    AppendCopyright("WaterField2");
+}
 
 // The token editor comes with its own window; until then the "..." buttons stay disabled.
 void watermark::PushButton6_Action(const Forms::Control&) {}
@@ -294,12 +365,30 @@ void watermark::ImgTranSlider_ValueChanged(const Forms::Control&)
     });
 }
 
-void watermark::ImgPosPop_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::CustomBox3_Action(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::ImgScale_Action(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::ImgScalePop_Change(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::wiTileBox_Action(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::wiInvertBox_Action(const Forms::Control&) { RedrawUnlessOpening(); }
+void watermark::ImgPosPop_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::CustomBox3_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::ImgScale_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::ImgScalePop_Change(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::wiTileBox_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::wiInvertBox_Action(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
 
 // Border strips ----------------------------------------------------------------------------------
 
@@ -324,18 +413,54 @@ void watermark::PickStripColor(const QString& side)
     updatecanvas();
 }
 
-void watermark::BorderTopBox_Action(const Forms::Control&) { StripBoxChanged("Top"); }
-void watermark::BorderLeftBox_Action(const Forms::Control&) { StripBoxChanged("Left"); }
-void watermark::BorderRightBox_Action(const Forms::Control&) { StripBoxChanged("Right"); }
-void watermark::BorderBottomBox_Action(const Forms::Control&) { StripBoxChanged("Bottom"); }
-void watermark::BorderTopHeighttext_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::BorderLeftHeighttext_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::BorderRightHeighttext_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::BorderBottomHeighttext_TextChange(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::BorderTopColorBoxbutton_Action(const Forms::Control&) { PickStripColor("Top"); }
-void watermark::BorderLeftColorBoxbutton_Action(const Forms::Control&) { PickStripColor("Left"); }
-void watermark::BorderRightColorBoxbutton_Action(const Forms::Control&) { PickStripColor("Right"); }
-void watermark::BorderBottomColorBoxbutton_Action(const Forms::Control&) { PickStripColor("Bottom"); }
+void watermark::BorderTopBox_Action(const Forms::Control&)
+{
+    StripBoxChanged("Top");
+}
+void watermark::BorderLeftBox_Action(const Forms::Control&)
+{
+    StripBoxChanged("Left");
+}
+void watermark::BorderRightBox_Action(const Forms::Control&)
+{
+    StripBoxChanged("Right");
+}
+void watermark::BorderBottomBox_Action(const Forms::Control&)
+{
+    StripBoxChanged("Bottom");
+}
+void watermark::BorderTopHeighttext_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::BorderLeftHeighttext_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::BorderRightHeighttext_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::BorderBottomHeighttext_TextChange(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::BorderTopColorBoxbutton_Action(const Forms::Control&)
+{
+    PickStripColor("Top");
+}
+void watermark::BorderLeftColorBoxbutton_Action(const Forms::Control&)
+{
+    PickStripColor("Left");
+}
+void watermark::BorderRightColorBoxbutton_Action(const Forms::Control&)
+{
+    PickStripColor("Right");
+}
+void watermark::BorderBottomColorBoxbutton_Action(const Forms::Control&)
+{
+    PickStripColor("Bottom");
+}
 
 // Frame ------------------------------------------------------------------------------------------
 
@@ -382,9 +507,18 @@ void watermark::singleImageTileRadio1_Action(const Forms::Control&)
     if (WindowDoneOpening)
         updatecanvas();
 }
-void watermark::bWidthSlider1_ValueChanged(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::MatteWidthSlider11_ValueChanged(const Forms::Control&) { RedrawUnlessOpening(); }
-void watermark::bTransSlider_ValueChanged(const Forms::Control&) { RedrawUnlessOpening(); }
+void watermark::bWidthSlider1_ValueChanged(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::MatteWidthSlider11_ValueChanged(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
+void watermark::bTransSlider_ValueChanged(const Forms::Control&)
+{
+    RedrawUnlessOpening();
+}
 
 void watermark::BorderColorButton_Action(const Forms::Control&)
 {
@@ -396,9 +530,18 @@ void watermark::MatteColorButton1_Action(const Forms::Control&)
     if (!WindowOpening)
         PickSwatchColor("MatteFillRect");
 }
-bool watermark::borderRect_MouseDown(const Forms::Control&, int, int) { return true; }
-void watermark::borderRect_MouseUp(const Forms::Control&, int, int) { get<QPushButton>("BorderColorButton")->click(); }
-bool watermark::MatteFillRect_MouseDown(const Forms::Control&, int, int) { return true; }
+bool watermark::borderRect_MouseDown(const Forms::Control&, int, int)
+{
+    return true;
+}
+void watermark::borderRect_MouseUp(const Forms::Control&, int, int)
+{
+    get<QPushButton>("BorderColorButton")->click();
+}
+bool watermark::MatteFillRect_MouseDown(const Forms::Control&, int, int)
+{
+    return true;
+}
 void watermark::MatteFillRect_MouseUp(const Forms::Control&, int, int)
 {
     get<QPushButton>("MatteColorButton1")->click();
@@ -412,9 +555,9 @@ void watermark::SingleImagePopup_Open(const Forms::Control&)
             return;
         auto* list = get<QComboBox>("SingleImagePopup");
         // Every file, by name with letter case ignored; filled at once.
-        const QStringList names = QDir(folder->AbsolutePath())
-                                      .entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                 QDir::Name | QDir::IgnoreCase);
+        const QStringList names =
+            QDir(folder->AbsolutePath())
+                .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         for (const QString& name : names)
             Forms::AddRow(list, name);
     });
@@ -470,7 +613,10 @@ void watermark::CheckDate(const char* field, const QString& message)
     date->setFocus(Qt::OtherFocusReason);
 }
 
-void watermark::fNonvisual_created_LostFocus(const Forms::Control&) { CheckDate("fNonvisual_created", kCreatedDateWrong); }
+void watermark::fNonvisual_created_LostFocus(const Forms::Control&)
+{
+    CheckDate("fNonvisual_created", kCreatedDateWrong);
+}
 void watermark::fNonvisual_modified_LostFocus(const Forms::Control&)
 {
     CheckDate("fNonvisual_modified", kModifiedDateWrong);

@@ -21,10 +21,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -35,11 +35,9 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
-class EditorTest : public test::EditorTest
-{
+class EditorTest : public test::EditorTest {
   protected:
     watermark& Open() { return Forms::Instance<watermark>(); }
     static void Click(QAbstractButton* button) { button->click(); }
@@ -459,7 +457,8 @@ TEST_F(EditorTest, ScreenshotOfAFilledEditor)
     for (int page = 1; page < 6; ++page) {
         editor.get<Forms::TabPanel>("TabPanel1")->SetValue(page);
         QTest::qWait(300);
-        QProcess::execute("import", {"-window", "root", QStringLiteral("%1/editor-tab%2.png").arg(folder).arg(page + 1)});
+        QProcess::execute("import",
+                          {"-window", "root", QStringLiteral("%1/editor-tab%2.png").arg(folder).arg(page + 1)});
     }
 }
 

@@ -28,11 +28,9 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
-class EditorTabsTest : public test::EditorTest
-{
+class EditorTabsTest : public test::EditorTest {
   protected:
     watermark& Open()
     {
@@ -117,7 +115,8 @@ TEST_F(EditorTabsTest, CopyrightAppendsAndTheBevelEffectShowsItsSwatch)
     auto* effect = editor.get<QComboBox>("w1specialPop");
     auto* swatch = editor.get<Rectangle>("RectangleBevel1");
     EXPECT_TRUE(swatch->isHidden());
-    for (const auto& [row, shown] : {std::pair{2, true}, std::pair{3, false}, std::pair{1, false}, std::pair{2, true}}) {
+    for (const auto& [row, shown] :
+         {std::pair{2, true}, std::pair{3, false}, std::pair{1, false}, std::pair{2, true}}) {
         effect->setCurrentIndex(row);
         EXPECT_EQ(!swatch->isHidden(), shown) << row;
     }
@@ -238,7 +237,7 @@ TEST_F(EditorTabsTest, TheOverlayPictureShowsAsAThumbnailAndAFileNoReaderOpensCh
 TEST_F(EditorTabsTest, StripsSwitchTheirRowAndDrawAtTheTypedThickness)
 {
     auto& editor = Open();
-    const char* topRow[] = {"BorderTopBoxtext1", "BorderTopBoxtext2", "BorderTopBoxtext3",
+    const char* topRow[] = {"BorderTopBoxtext1", "BorderTopBoxtext2",       "BorderTopBoxtext3",
                             "BorderTopColorBox", "BorderTopColorBoxbutton", "BorderTopHeighttext"};
     // The load leaves the strips off, and their rows follow.
     for (const char* name : topRow)
@@ -284,9 +283,10 @@ TEST_F(EditorTabsTest, TheFramePageWritesAtOnceAndListsItsPictures)
     EXPECT_EQ(rows, (QStringList{"None", "A.txt", "b.png", "NONE"}));
 
     // Off after loading: the page is greyed out, all 17 controls.
-    const char* frameControls[] = {"bTransSlider",      "borderRect",        "bWidthSlider1",     "MatteWidthSlider11",
-                                   "MatteFillRect",     "singleImageScaleRadio1", "frameGroupbox", "singleImageButton",
-                                   "SingleImagePopup",  "BorderColorButton", "MatteColorButton1"};
+    const char* frameControls[] = {"bTransSlider",       "borderRect",        "bWidthSlider1",
+                                   "MatteWidthSlider11", "MatteFillRect",     "singleImageScaleRadio1",
+                                   "frameGroupbox",      "singleImageButton", "SingleImagePopup",
+                                   "BorderColorButton",  "MatteColorButton1"};
     auto greyed = [&](bool expected) {
         for (const char* name : frameControls)
             EXPECT_EQ(!editor.control(name).widget()->isEnabled(), expected) << name;
