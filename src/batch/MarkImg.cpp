@@ -12,14 +12,15 @@
 #include "engine/Renderer.h"
 #include "engine/Tokens.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/FileType.h"
-#include "platform/ImageCodecs.h"
-#include "platform/Messages.h"
-#include "platform/SharedTexts.h"
-#include "platform/SqlDateTime.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileComment.h"
+#include "platform/files/FileType.h"
+#include "platform/files/Messages.h"
+#include "platform/files/SharedTexts.h"
+#include "platform/files/SqlDateTime.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QDateTime>
@@ -178,7 +179,7 @@ FolderItemPtr ChooseOutput(const FolderItemPtr& source, const FolderItemPtr& des
     return FolderItem::Make(chosen);
 }
 
-// The editor's date check reads the same texts (platform/SqlDateTime.h).
+// The editor's date check reads the same texts (platform/files/SqlDateTime.h).
 QDateTime ReadSqlDateTime(const QString& text)
 {
     const QDateTime when = FromSqlDateTime(text);

@@ -9,8 +9,8 @@
 #include "app/Toolbar1.h"
 #include "app/WindowLinks.h"
 #include "online/CheckUpdateWin.h"
-#include "platform/FormWidgets.h"
 #include "batch/FlowHooks.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/Prefs.h"
 
 #include <QAction>

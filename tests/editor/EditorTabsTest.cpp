@@ -6,7 +6,7 @@
 #include "editor/watermark.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/Prefs.h"
 
 #include <QApplication>
