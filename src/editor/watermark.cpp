@@ -181,9 +181,6 @@ void watermark::Event_Open()
     for (const Forms::Control* c : controls())
         if (c->kind == Forms::Kind::PushButton)
             c->widget()->setFocusPolicy(Qt::TabFocus);
-    // The token editor and the calendar come with their own windows.
-    for (const char* name : {"PushButton6", "PushButton7", "fNonvisual_createdbutton", "fNonvisual_modifiedbutton"})
-        control(name).widget()->setEnabled(false);
     WindowOpening = true;
     LoadControls();
     get<QStackedWidget>("PagePanel1")->setCurrentIndex(1);

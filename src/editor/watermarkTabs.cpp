@@ -314,10 +314,6 @@ void watermark::BevelButton1_Action(const Forms::Control&)
     AppendCopyright("WaterField2");
 }
 
-// The token editor comes with its own window; until then the "..." buttons stay disabled.
-void watermark::PushButton6_Action(const Forms::Control&) {}
-void watermark::PushButton7_Action(const Forms::Control&) {}
-
 // The overlay picture -----------------------------------------------------------------------------
 
 void watermark::imgSelectButton_Action(const Forms::Control&)
@@ -621,7 +617,3 @@ void watermark::fNonvisual_modified_LostFocus(const Forms::Control&)
 {
     CheckDate("fNonvisual_modified", kModifiedDateWrong);
 }
-
-// The calendar comes with its own window; until then the "Calendar" buttons stay disabled.
-void watermark::fNonvisual_createdbutton_Action(const Forms::Control&) {}
-void watermark::fNonvisual_modifiedbutton_Action(const Forms::Control&) {}
