@@ -5,6 +5,7 @@
 #include "app/AppLinks.h"
 #include "app/Toolbar1.h"
 #include "batch/FlowHooks.h"
+#include "online/AutoUpdateFlag.h"
 #include "online/RateMyAppModule.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
@@ -216,7 +217,7 @@ void MainWindow::BevelButton2_Action(const Forms::Control&)
 void MainWindow::Timer1_Action(const Forms::Control&)
 {
     CatchAll(kTimerFailed, [this] {
-        const FolderItemPtr flag = Deref(Prefs::appStoreFolder).Child(kAutoUpdateFile);
+        const FolderItemPtr flag = AutoUpdateFlag::File();
         const QString line = Deref(flag).Exists() ? FirstLine(*flag) : QString();
         if (line != QLatin1String("0"))
             Call(AppLinks::ShowUpdatePrompt);

@@ -23,9 +23,6 @@ class MainWindow : public Forms::Window
     // The drop types the window declares: folders and JPEG, GIF, PNG and TIFF files.
     static bool AcceptsDrop(const QString& path);
 
-    // First line of the update flag file "AutoUpdate"; "0" keeps the start-up offer from showing.
-    static inline const QString kAutoUpdateFile = QStringLiteral("AutoUpdate");
-
   protected:
     std::vector<Forms::Binding> Handlers() override;
     void Event_Open() override;

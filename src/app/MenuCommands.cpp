@@ -6,6 +6,8 @@
 #include "app/Menu.h"
 #include "app/MenuLinks.h"
 #include "batch/iphotowin.h"
+#include "online/FeedbackWin.h"
+#include "online/UpdateProjectWin.h"
 #include "platform/CatchAll.h"
 #include "platform/Errors.h"
 #include "settings/OptionsWindow.h"
@@ -154,6 +156,17 @@ void InstallMenuLinks()
 {
     AppLinks::InstallMenuBar = [](Forms::Window& window) { Menu::Install(window); };
     AppLinks::ShowHelpWindow = [] { HelpBuiltinHelp_Action(); };
+    MenuWindows::ShowUpdateWindowAndCheck = [] {
+        UpdateProjectWin& updates = Forms::Instance<UpdateProjectWin>();
+        updates.Show();
+        updates.Push();
+    };
+    MenuWindows::ShowFeedbackWindow = [](int typeRow) {
+        FeedbackWin& feedback = Forms::Instance<FeedbackWin>();
+        feedback.Show();
+        if (typeRow >= 0)
+            feedback.SetType(typeRow);
+    };
 }
 
 void Event_EnableMenuItems()

@@ -27,8 +27,8 @@ bool FileSaveMenu1_Action();
 // EnableMenuItems event; once at start-up, after the menu bar exists.
 void ApplicationAddMenuHandlers();
 
-// Installs the links of AppLinks that this part serves: the menu bar of the main window and the
-// help window of its toolbar.
+// Installs the links of AppLinks that this part serves (the menu bar of the main window and the
+// help window of its toolbar) and the windows of MenuWindows.
 void InstallMenuLinks();
 
 // Keeps the About item and the three setup commands enabled; raised whenever the menu items are
@@ -37,9 +37,9 @@ void Event_EnableMenuItems();
 
 } // namespace App
 
-// The windows of later parts of the program (the update window, the feedback form), reached
-// through these until they are wired at start-up. A command whose window is not wired stays
-// disabled in the menu.
+// The windows of the online part of the program (the update window, the feedback form), wired at
+// start-up by InstallMenuLinks; tests put stand-ins in their place. A command whose window is not
+// wired stays disabled in the menu.
 namespace MenuWindows
 {
 

@@ -2,12 +2,16 @@
 
 #include "app/AppLinks.h"
 #include "app/MainWindow.h"
+#include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "online/CheckUpdateWin.h"
+#include "editor/watermark.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"
+#include "wizard/BasicModeWindow.h"
 
 namespace App {
 
@@ -24,6 +28,10 @@ void InstallWindowLinks()
     AppLinks::ShowSavedSetupLoadModal = [] { Forms::Instance<SavedSetupLoad>().ShowModal(); };
     AppLinks::ShowImportWindow = [] { Forms::Instance<iphotowin>().Show(); };
     AppLinks::ShowSourceChooserModal = [] { Forms::Instance<SelectWindow>().ShowModal(); };
+    AppLinks::ShowUpdatePrompt = [] { Forms::Instance<CheckUpdateWin>().Show(); };
+    AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
+    // The setup editor: the open one as it is, or a new one filled from the settings.
+    FlowHooks::ShowEditor = [] { Forms::Instance<watermark>().Show(); };
     // The corner of the main window's content, not of its frame: the import window places its
     // content there, so its title bar lies where the main window's lies, on screen.
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {

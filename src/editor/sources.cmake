@@ -4,4 +4,9 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/watermark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkPreview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkStubs.cpp
 )

@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -150,6 +151,7 @@ struct Window::Impl {
     bool resizeSeen = false;
     bool windowMouseClaimed = false;
     std::vector<QEventLoop*> modalLoops;
+    std::unordered_map<QWidget*, QButtonGroup*> radioGroups; // the radio buttons of each parent
 
     Impl(Window* window, const FormDef& def) : q(window), form(def) {}
 
@@ -304,9 +306,10 @@ struct Window::Impl {
                 button->setIcon(QPixmap::fromImage(DisplayImage(*picture)));
                 button->setIconSize(picture->Image().size());
             }
-            button->setToolButtonStyle(!picture             ? Qt::ToolButtonTextOnly
-                                       : def.text.isEmpty() ? Qt::ToolButtonIconOnly
-                                                            : Qt::ToolButtonTextBesideIcon);
+            // A blank caption beside an icon shows nothing: the button shows its icon alone.
+            button->setToolButtonStyle(!picture                       ? Qt::ToolButtonTextOnly
+                                       : def.text.trimmed().isEmpty() ? Qt::ToolButtonIconOnly
+                                                                      : Qt::ToolButtonTextBesideIcon);
             button->setChecked(def.checked && def.buttonType != ButtonType::Push);
             return button;
         }
@@ -338,14 +341,23 @@ struct Window::Impl {
         }
         case Kind::RadioButton: {
             auto* radio = new QRadioButton(parent);
+            // One group per parent: Qt's own grouping would also take in the radio buttons of
+            // group boxes and pages inside that parent.
+            QButtonGroup*& group = radioGroups[parent];
+            if (!group)
+                group = new QButtonGroup(parent);
+            group->addButton(radio);
             radio->setChecked(def.checked);
             return radio;
         }
         case Kind::PopupMenu: {
             auto* menu = new QComboBox(parent);
             menu->addItems(def.rows);
+            // A row the list does not have (yet) is not applied: the menu stays on its first row,
+            // or without a choice when it has none.
             const int row = def.listIndex.value_or(0);
-            menu->setCurrentIndex(row >= 0 && row < menu->count() ? row : -1);
+            if (row < menu->count())
+                menu->setCurrentIndex(row >= 0 ? row : -1);
             return menu;
         }
         case Kind::ListBox:

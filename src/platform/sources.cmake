@@ -19,6 +19,8 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
+  # Form posts to the web server.
+  ${CMAKE_CURRENT_LIST_DIR}/HTTPSocket.cpp
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
@@ -27,4 +29,6 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FormText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
+  # Font lists: choosing a stored font by its name.
+  ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
 )

@@ -4,4 +4,9 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  # The Simple Setup wizard: its form, its pages and handlers, loading and saving, the preview.
+  ${CMAKE_CURRENT_LIST_DIR}/BasicModeWindowForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicModeWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicModeSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicModePreview.cpp
 )

@@ -9,6 +9,7 @@
 #include "app/Toolbar1.h"
 #include "app/WindowLinks.h"
 #include "batch/iphotowin.h"
+#include "online/CheckUpdateWin.h"
 #include "platform/FormWidgets.h"
 #include "batch/FlowHooks.h"
 #include "settings/Prefs.h"
@@ -253,6 +254,26 @@ TEST_F(MainWindowTest, AnUnreadableFlagFileIsReportedWithoutAnOffer)
     FireTimer1(main);
     EXPECT_EQ(prompts, 0);
     EXPECT_EQ(m_messages.Messages(), QStringList({"error in timer1"}));
+}
+
+TEST_F(MainWindowTest, TheTimerShowsTheUpdatePromptUntilItsBoxIsTickedAndSkipped)
+{
+    // The links start-up installs: the real prompt.
+    App::InstallWindowLinks();
+    MainWindow& main = OpenMainWindow();
+    FireTimer1(main);
+    CheckUpdateWin* prompt = Forms::Existing<CheckUpdateWin>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    prompt->get<QCheckBox>("CheckBox1")->setChecked(true);
+    prompt->get<QPushButton>("SkipButton")->click();
+    EXPECT_EQ(Forms::Existing<CheckUpdateWin>(), nullptr);
+    EXPECT_EQ(test::ReadFile(SupportPath() + "/AutoUpdate"), "0\n");
+
+    test::CloseSharedWindows();
+    FireTimer1(OpenMainWindow());
+    EXPECT_EQ(Forms::Existing<CheckUpdateWin>(), nullptr);
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, OpeningStartsTheOfferTimerOnce)

@@ -3,6 +3,10 @@
 #include "app/App.h"
 #include "app/AppLinks.h"
 #include "batch/iphotowin.h"
+#include "common/TestServer.h"
+#include "online/FeedbackWin.h"
+#include "online/OnlineServer.h"
+#include "online/UpdateProjectWin.h"
 #include "platform/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -10,6 +14,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -357,6 +362,72 @@ TEST_F(MenuTest, TheMainWindowsLinksGiveTheMenuBarAndTheHelpWindow)
     AppLinks::ShowHelpWindow();
     ASSERT_NE(Forms::Existing<HelpWin>(), nullptr);
     EXPECT_TRUE(Forms::Existing<HelpWin>()->isVisible());
+    AppLinks::InstallMenuBar = nullptr;
+    AppLinks::ShowHelpWindow = nullptr;
+}
+
+TEST_F(MenuTest, CheckForUpdatesAsStartUpWiresItShowsTheUpdateWindowAndSendsTheRequest)
+{
+    test::TestServer server;
+    server.answer = test::TestServer::Answer::Hold;
+    const QString address = Online::ServerAddress;
+    Online::ServerAddress = server.Address();
+    App::InstallMenuLinks();
+    Menu::Instance().UpdateItems();
+    EXPECT_TRUE(Item("HelpCheckforupdates")->isEnabled());
+    EXPECT_TRUE(Menu::Instance().Choose("HelpCheckforupdates"));
+    UpdateProjectWin* window = Forms::Existing<UpdateProjectWin>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(test::WaitFor([&] { return server.requests.size() == 1; }));
+    EXPECT_TRUE(server.requests.value(0).startsWith("POST /ver/update.php HTTP/1.0\r\n"));
+
+    // Again while it is open: the same window, a new request.
+    EXPECT_TRUE(Menu::Instance().Choose("HelpCheckforupdates"));
+    EXPECT_EQ(Forms::Existing<UpdateProjectWin>(), window);
+    EXPECT_TRUE(test::WaitFor([&] { return server.requests.size() == 2; }));
+    window->close();
+    Online::ServerAddress = address;
+    AppLinks::InstallMenuBar = nullptr;
+    AppLinks::ShowHelpWindow = nullptr;
+}
+
+TEST_F(MenuTest, FeedbackCommandsAsStartUpWiresThemOpenTheFormOnTheirType)
+{
+    App::InstallMenuLinks();
+    Menu::Instance().UpdateItems();
+    auto type = [] { return Forms::Existing<FeedbackWin>()->get<QComboBox>("TypePop")->currentText(); };
+    const struct {
+        const char* item;
+        QString type;
+    } commands[] = {
+        {"HelpSubmitaBug", "Bug Report"},
+        {"HelpSendComment", "Comment"},
+        {"HelpRequestNewFeature", "Feature Request"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.item);
+        EXPECT_TRUE(Item(command.item)->isEnabled());
+        EXPECT_TRUE(Menu::Instance().Choose(command.item));
+        ASSERT_NE(Forms::Existing<FeedbackWin>(), nullptr);
+        EXPECT_TRUE(Forms::Existing<FeedbackWin>()->isVisible());
+        EXPECT_EQ(type(), command.type);
+        Forms::Existing<FeedbackWin>()->close();
+    }
+
+    // While the form is open: the same window with its texts; "Request New Feature" keeps the type.
+    EXPECT_TRUE(Menu::Instance().Choose("HelpSendComment"));
+    FeedbackWin* form = Forms::Existing<FeedbackWin>();
+    form->get<QLineEdit>("nameField")->setText("Ann");
+    EXPECT_TRUE(Menu::Instance().Choose("HelpRequestNewFeature"));
+    EXPECT_EQ(Forms::Existing<FeedbackWin>(), form);
+    EXPECT_EQ(type(), "Comment");
+    EXPECT_TRUE(Menu::Instance().Choose("HelpSubmitaBug"));
+    EXPECT_EQ(Forms::Existing<FeedbackWin>(), form);
+    EXPECT_EQ(type(), "Bug Report");
+    EXPECT_EQ(form->get<QLineEdit>("nameField")->text(), "Ann");
+    form->close();
+    EXPECT_TRUE(messages.Messages().isEmpty());
     AppLinks::InstallMenuBar = nullptr;
     AppLinks::ShowHelpWindow = nullptr;
 }

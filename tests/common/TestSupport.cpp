@@ -87,8 +87,9 @@ QString ScriptedDialogs::SelectFolder(const Dialogs::FileRequest& r)
     return NextFile(fileAnswers);
 }
 
-std::optional<QColor> ScriptedDialogs::ChooseColor(const QColor&, const QString& prompt, QObject*)
+std::optional<QColor> ScriptedDialogs::ChooseColor(const QColor& initial, const QString& prompt, QObject*)
 {
+    colorStarts.push_back(initial);
     log << "ChooseColor: " + prompt;
     if (colorAnswers.empty())
         return std::nullopt;

@@ -44,6 +44,7 @@ public:
 
     std::vector<Dialogs::Question> questions;    // every Ask, in order
     std::vector<Dialogs::FileRequest> fileRequests;
+    std::vector<QColor> colorStarts;             // the colour each chooser opened on
     QStringList log;                             // "Ask: text", "SaveFile: title", ...
 
     int Ask(const Dialogs::Question& q) override;

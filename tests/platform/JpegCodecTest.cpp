@@ -277,7 +277,6 @@ TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
         PicturePtr picture = OpenAsJPEGMBS(FolderItem::Make(path), true);   // broken files must not hang
-        // Broken files and the metadata reader's test files are only read, never checked.
         const QString relative = QDir(test::CorpusPath()).relativeFilePath(path);
         if (relative.startsWith("invalid/") || relative.startsWith("tests/"))
             continue;

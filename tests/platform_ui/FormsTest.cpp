@@ -771,4 +771,55 @@ TEST(FormsBuild, AMenuBarSitsAboveTheContentArea)
     FlushDeletes();
 }
 
+TEST(FormsBuild, AnInitialRowTheMenuLacksIsNotAppliedAndABlankCaptionLeavesTheIconAlone)
+{
+    static const FormDef form{
+        .window = {.title = "Rows", .width = 300, .height = 100},
+        .controls = {
+            {.kind = Kind::PopupMenu, .name = "Frames", .width = 100, .height = 20, .rows = {"None"}, .listIndex = 2},
+            {.kind = Kind::PopupMenu, .name = "Fonts", .top = 30, .width = 100, .height = 20, .listIndex = 1},
+            {.kind = Kind::PopupMenu, .name = "Sizes", .top = 60, .width = 100, .height = 20, .rows = {"2", "4"},
+             .listIndex = 1},
+            {.kind = Kind::BevelButton, .name = "Save", .left = 150, .width = 37, .height = 37, .text = " ",
+             .picture = [] { return test::SolidPicture(32, 32, 0xFF0000); }},
+        }};
+    auto* window = new TableWindow(form, {});
+    window->Build();
+    EXPECT_EQ(window->get<QComboBox>("Frames")->currentIndex(), 0);
+    EXPECT_EQ(window->get<QComboBox>("Fonts")->currentIndex(), -1);
+    EXPECT_EQ(window->get<QComboBox>("Sizes")->currentIndex(), 1);
+    auto* save = window->get<BevelButton>("Save");
+    EXPECT_EQ(save->text(), " ");
+    EXPECT_EQ(save->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    window->close();
+    FlushDeletes();
+}
+
+TEST(FormsBuild, RadioButtonsInsideAGroupBoxFormAGroupOfTheirOwn)
+{
+    static const FormDef form{
+        .window = {.title = "Radios", .width = 300, .height = 200},
+        .controls = {
+            {.kind = Kind::RadioButton, .name = "Outer1", .width = 80, .height = 20, .checked = true},
+            {.kind = Kind::RadioButton, .name = "Outer2", .top = 30, .width = 80, .height = 20},
+            {.kind = Kind::GroupBox, .name = "Box", .left = 100, .width = 150, .height = 100},
+            {.kind = Kind::RadioButton, .name = "Inner1", .parent = In("Box"), .left = 110, .top = 20, .width = 80,
+             .height = 20, .checked = true},
+            {.kind = Kind::RadioButton, .name = "Inner2", .parent = In("Box"), .left = 110, .top = 50, .width = 80,
+             .height = 20},
+        }};
+    auto* window = new TableWindow(form, {});
+    window->Build();
+    EXPECT_TRUE(window->get<QRadioButton>("Outer1")->isChecked());
+    EXPECT_TRUE(window->get<QRadioButton>("Inner1")->isChecked());
+    window->get<QRadioButton>("Outer2")->click();
+    EXPECT_FALSE(window->get<QRadioButton>("Outer1")->isChecked());
+    EXPECT_TRUE(window->get<QRadioButton>("Inner1")->isChecked());
+    window->get<QRadioButton>("Inner2")->click();
+    EXPECT_TRUE(window->get<QRadioButton>("Outer2")->isChecked());
+    EXPECT_FALSE(window->get<QRadioButton>("Inner1")->isChecked());
+    window->close();
+    FlushDeletes();
+}
+
 } // namespace

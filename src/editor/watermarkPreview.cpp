@@ -1,0 +1,423 @@
+// The live preview: the controls written into the settings for one render, the picture drawn on
+// the canvas colour, the anchors read back, every borrowed setting put back. Also the position
+// fields, the canvas colour and the drawing mode beside the preview.
+#include "editor/watermark.h"
+
+#include "engine/FrameVars.h"
+#include "engine/Renderer.h"
+#include "engine/Tokens.h"
+#include "engine/WaterVars.h"
+#include "platform/CatchAll.h"
+#include "platform/Dialogs.h"
+#include "platform/FormWidgets.h"
+#include "platform/Graphics.h"
+#include "platform/Num.h"
+#include "settings/GetFolderItemModule.h"
+#include "settings/Prefs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QLabel>
+#include <QTextEdit>
+
+using Forms::Canvas;
+using Forms::Rectangle;
+
+namespace
+{
+
+const QString kPreviewFailed = QStringLiteral("Error in watermark updatecanvas");
+const QString kPaintFailed = QStringLiteral("Error in watermark canvas1.paint");
+const QString kCanvasColorFailed = QStringLiteral("Error in CanvasColorButton");
+const QString kTransparencyButtonFailed = QStringLiteral("Error in transparency button");
+const QString kBrightnessButtonFailed = QStringLiteral("Error in Brightness button");
+const QString kSelectColor = QStringLiteral("Select a Color");
+
+// The 77 settings a preview borrows, kept by value (the picture by reference) and put back as
+// they were.
+struct Borrowed {
+    struct Line {
+        QString text;
+        int32_t size, font;
+        QString fontName;
+        bool bold, underline, italic;
+        Color color;
+        int32_t position, rotation, transparency;
+        QString x, y;
+        bool custom, scale;
+        int32_t scalePop;
+        bool shadow, bevel, emboss;
+        Color bevelColor;
+    };
+    Line line1, line2;
+    bool type;
+    int32_t picX, picY, picX2, picY2;
+    bool wiCustom;
+    QString wiX, wiY, wiPath;
+    PicturePtr wiPicture;
+    int32_t wiTransparency, wiPosition;
+    bool wiScale;
+    int32_t wiScalePop;
+    bool wiInvert;
+    bool top, right, left, bottom;
+    Color topColor, rightColor, leftColor, bottomColor;
+    int32_t topHeight, rightHeight, leftHeight, bottomHeight;
+    bool tile1, tile2, tileImage;
+    QString comment;
+    bool commentBox;
+    QString created;
+    bool createdBox;
+    QString modified;
+    bool modifiedBox, only;
+
+    Borrowed()
+    {
+        using namespace WaterVars;
+        line1 = {W1Text,     W1Size,   W1Font,   W1FontName, W1Bold,     W1Underline, W1Italic,
+                 W1Color,    W1Position, W1Rotation, W1Transparency, W1PicX, W1PicY,    W1Custom,
+                 W1Scale,    W1ScalePop, w1Shadow, W1Bevel,  W1Emboss,  w1BevelColor};
+        line2 = {W2Text,     W2Size,   W2Font,   W2FontName, W2Bold,     W2Underline, W2Italic,
+                 W2Color,    W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY,    W2Custom,
+                 W2Scale,    W2ScalePop, w2Shadow, w2bevel,  w2emboss,  w2bevelcolor};
+        type = W1Type;
+        picX = PicX, picY = PicY, picX2 = PicX2, picY2 = PicY2;
+        wiCustom = WICustom, wiX = WIPicX, wiY = WIPicY, wiPath = WiPath, wiPicture = WIpicture;
+        wiTransparency = WITransparency, wiPosition = WIposition, wiScale = WiScale, wiScalePop = WiScalePop;
+        wiInvert = wiInvert_();
+        top = BorderTop, topColor = BorderTopColor, topHeight = BorderTopHeight;
+        right = BorderRight, rightColor = BorderRightColor, rightHeight = BorderRightHeight;
+        left = BorderLeft, leftColor = BorderLeftColor, leftHeight = BorderLeftHeight;
+        bottom = BorderBottom, bottomColor = BorderBottomColor, bottomHeight = BorderBottomHeight;
+        tile1 = w1tile, tile2 = w2tile, tileImage = witile;
+        comment = nonvisual_comment, commentBox = nonvisual_commentbox;
+        created = nonvisual_created, createdBox = nonvisual_createdbox;
+        modified = nonvisual_modified, modifiedBox = nonvisual_modifiedbox, only = nonvisual_only;
+    }
+    static bool wiInvert_() { return WaterVars::wiInvert; }
+
+    void PutBack() const
+    {
+        using namespace WaterVars;
+        auto line = [](const Line& l, QString& text, int32_t& size, int32_t& font, QString& fontName, bool& bold,
+                       bool& underline, bool& italic, Color& color, int32_t& position, int32_t& rotation,
+                       int32_t& transparency, QString& x, QString& y, bool& custom, bool& scale, int32_t& scalePop,
+                       bool& shadow, bool& bevel, bool& emboss, Color& bevelColor) {
+            text = l.text, size = l.size, font = l.font, fontName = l.fontName, bold = l.bold;
+            underline = l.underline, italic = l.italic, color = l.color, position = l.position;
+            rotation = l.rotation, transparency = l.transparency, x = l.x, y = l.y, custom = l.custom;
+            scale = l.scale, scalePop = l.scalePop, shadow = l.shadow, bevel = l.bevel, emboss = l.emboss;
+            bevelColor = l.bevelColor;
+        };
+        line(line1, W1Text, W1Size, W1Font, W1FontName, W1Bold, W1Underline, W1Italic, W1Color, W1Position,
+             W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom, W1Scale, W1ScalePop, w1Shadow, W1Bevel, W1Emboss,
+             w1BevelColor);
+        line(line2, W2Text, W2Size, W2Font, W2FontName, W2Bold, W2Underline, W2Italic, W2Color, W2Position,
+             W2Rotation, W2Transparency, W2PicX, W2PicY, W2Custom, W2Scale, W2ScalePop, w2Shadow, w2bevel, w2emboss,
+             w2bevelcolor);
+        W1Type = type;
+        PicX = picX, PicY = picY, PicX2 = picX2, PicY2 = picY2;
+        WICustom = wiCustom, WIPicX = wiX, WIPicY = wiY, WiPath = wiPath, WIpicture = wiPicture;
+        WITransparency = wiTransparency, WIposition = wiPosition, WiScale = wiScale, WiScalePop = wiScalePop;
+        WaterVars::wiInvert = this->wiInvert;
+        BorderTop = top, BorderTopColor = topColor, BorderTopHeight = topHeight;
+        BorderRight = right, BorderRightColor = rightColor, BorderRightHeight = rightHeight;
+        BorderLeft = left, BorderLeftColor = leftColor, BorderLeftHeight = leftHeight;
+        BorderBottom = bottom, BorderBottomColor = bottomColor, BorderBottomHeight = bottomHeight;
+        w1tile = tile1, w2tile = tile2, witile = tileImage;
+        nonvisual_comment = comment, nonvisual_commentbox = commentBox;
+        nonvisual_created = created, nonvisual_createdbox = createdBox;
+        nonvisual_modified = modified, nonvisual_modifiedbox = modifiedBox, nonvisual_only = only;
+    }
+};
+
+} // namespace
+
+void watermark::updatecanvas()
+{
+    const Borrowed borrowed;
+    bool failed = false;
+    try {
+        using namespace WaterVars;
+        auto number = [this](const char* field) { return ToInt32(Val(get<QLineEdit>(field)->text())); };
+        auto row = [this](const char* menu) { return get<QComboBox>(menu)->currentIndex(); };
+        auto fill = [this](const char* swatch) { return get<Rectangle>(swatch)->FillColor(); };
+        auto ticked = [this](const char* box) { return get<QAbstractButton>(box)->isChecked(); };
+        // A size or font list without a choice keeps what the settings hold.
+        auto sizeAndFont = [&](const char* sizeMenu, const char* fontMenu, int32_t& size, int32_t& font,
+                               QString& fontName) {
+            if (auto* sizes = get<QComboBox>(sizeMenu); sizes->currentIndex() >= 0)
+                size = ToInt32(Val(sizes->currentText()));
+            if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
+                font = fonts->currentIndex();
+                fontName = fonts->currentText();
+            }
+        };
+
+        W1Text = get<QLineEdit>("WaterField")->text();
+        sizeAndFont("SizePop", "FontsPop", W1Size, W1Font, W1FontName);
+        W1Bold = ticked("BoldBox");
+        W1Underline = ticked("UnderlineBox");
+        W1Italic = ticked("ItalicBox");
+        W1Color = fill("Rectangle1");
+        W1Position = row("PopupMenu1");
+        W1Rotation = number("RotationText");
+        W1Transparency = number("TransField");
+        W1PicX = get<QLineEdit>("Text1X")->text();
+        W1PicY = get<QLineEdit>("Text1Y")->text();
+        W1Custom = ticked("CustomBox1");
+        W1Scale = row("ScalePop1") > 0;
+        W1ScalePop = row("ScalePop1");
+        w1Shadow = row("w1specialPop") == 1;
+        W1Bevel = row("w1specialPop") == 2;
+        W1Emboss = row("w1specialPop") == 3;
+        w1BevelColor = fill("RectangleBevel1");
+        W1Type = ticked("RadioButton3");
+        w1tile = ticked("w1TileBox");
+
+        W2Text = get<QLineEdit>("WaterField2")->text();
+        sizeAndFont("SizePop2", "FontsPop2", W2Size, W2Font, W2FontName);
+        W2Bold = ticked("BoldBox2");
+        W2Underline = ticked("UnderlineBox2");
+        W2Italic = ticked("ItalicBox2");
+        W2Color = fill("Rectangle2");
+        W2Position = row("PopupMenu2");
+        W2Rotation = number("RotationText2");
+        W2Transparency = number("TransField2");
+        W2PicX = get<QLineEdit>("Text2X")->text();
+        W2PicY = get<QLineEdit>("Text2Y")->text();
+        W2Custom = ticked("CustomBox2");
+        W2Scale = row("ScalePop2") > 0;
+        W2ScalePop = row("ScalePop2");
+        w2Shadow = row("w2specialPop") == 1;
+        w2bevel = row("w2specialPop") == 2;
+        w2emboss = row("w2specialPop") == 3;
+        w2bevelcolor = fill("RectangleBevel2");
+        w2tile = ticked("w2TileBox");
+
+        WICustom = ticked("CustomBox3");
+        WIPicX = get<QLineEdit>("Text3X")->text();
+        WIPicY = get<QLineEdit>("Text3Y")->text();
+        WiPath = get<QLineEdit>("wiPathText")->text();
+        WIpicture = iWipicture;
+        WiScale = ticked("ImgScale");
+        WiScalePop = row("ImgScalePop");
+        witile = ticked("wiTileBox");
+        wiInvert = ticked("wiInvertBox");
+        WITransparency = get<QSlider>("ImgTranSlider")->value();
+        WIposition = row("ImgPosPop");
+
+        BorderTop = ticked("BorderTopBox");
+        BorderTopColor = fill("BorderTopColorBox");
+        BorderTopHeight = number("BorderTopHeighttext");
+        BorderRight = ticked("BorderRightBox");
+        BorderRightColor = fill("BorderRightColorBox");
+        BorderRightHeight = number("BorderRightHeighttext");
+        BorderLeft = ticked("BorderLeftBox");
+        BorderLeftColor = fill("BorderLeftColorBox");
+        BorderLeftHeight = number("BorderLeftHeighttext");
+        BorderBottom = ticked("BorderBottomBox");
+        BorderBottomColor = fill("BorderBottomColorBox");
+        BorderBottomHeight = number("BorderBottomHeighttext");
+
+        nonvisual_comment = get<QTextEdit>("fNonvisual_comments")->toPlainText();
+        nonvisual_commentbox = ticked("fNonvisual_commentsbox");
+        nonvisual_created = get<QLineEdit>("fNonvisual_created")->text();
+        nonvisual_createdbox = ticked("fNonvisual_createdbox");
+        nonvisual_modified = get<QLineEdit>("fNonvisual_modified")->text();
+        nonvisual_modifiedbox = ticked("fNonvisual_modifiedbox");
+        nonvisual_only = ticked("fNonvisual_only");
+
+        // The frame stays as the controls set it: the frame page takes effect at once.
+        auto slider = [this](const char* name, const char* label) {
+            const int value = get<QSlider>(name)->value();
+            Forms::SetText(get<QLabel>(label), Str(value));
+            return value;
+        };
+        FrameVars::Frame_transparency = slider("bTransSlider", "bTransSliderText");
+        FrameVars::Frame_border_color = fill("borderRect");
+        FrameVars::Frame_border_width = slider("bWidthSlider1", "bWidthSliderText");
+        FrameVars::Matte_width = slider("MatteWidthSlider11", "MatteWidthSliderText");
+        FrameVars::Matte_color = fill("MatteFillRect");
+        FrameVars::single_image_scaleup = ticked("singleImageScaleRadio1");
+        if (get<QRadioButton>("FrameTypeRadio", 0)->isChecked())
+            FrameVars::Frame_Type = 0;
+        if (get<QRadioButton>("FrameTypeRadio", 1)->isChecked())
+            FrameVars::Frame_Type = 1;
+        ShowFrame = ticked("ShowFrameBox");
+
+        // The tokens against the options' default image, when there is one.
+        if (FolderItemPtr sample = GetFolderItemModule::GetFolderItemFromAbsolutePath(Prefs::defaultImagePath);
+            sample && sample->Exists()) {
+            W1Text = Prefs::CreateNewDesc(sample, W1Text);
+            W2Text = Prefs::CreateNewDesc(sample, W2Text);
+        }
+
+        // A canvas-sized picture, smaller by frame and matte when they are drawn around it; a
+        // side left with nothing gives the 10 x 10 picture.
+        auto* canvas = get<Canvas>("Canvas1");
+        int width = canvas->width();
+        int height = canvas->height();
+        if (ticked("ShowFrameBox")) {
+            const int64_t m = 2 * int64_t(FrameVars::Frame_border_width) + 2 * int64_t(FrameVars::Matte_width);
+            if (width - m <= 0 || height - m <= 0)
+                width = height = 10;
+            else
+                width -= int(m), height -= int(m);
+        }
+        PicturePtr picture = Picture::Make(width, height);
+        Graphics& g = picture->Graphics();
+        g.ForeColor = fill("Rectangle3");
+        g.FillRect(0, 0, canvas->width(), canvas->height());
+
+        TempPic = WaterMarkImg(picture, nullptr);
+        canvas->repaint();
+
+        m_anchorX1 = PicX, m_anchorY1 = PicY, m_anchorX2 = PicX2, m_anchorY2 = PicY2;
+        Forms::SetText(get<QLineEdit>("Text1X"), Str(PicX));
+        Forms::SetText(get<QLineEdit>("Text1Y"), Str(PicY));
+        Forms::SetText(get<QLineEdit>("Text2X"), Str(PicX2));
+        Forms::SetText(get<QLineEdit>("Text2Y"), Str(PicY2));
+        Forms::SetText(get<QLineEdit>("Text3X"), Str(PicX3));
+        Forms::SetText(get<QLineEdit>("Text3Y"), Str(PicY3));
+    } catch (...) {
+        failed = true;
+    }
+    // Put back on every path: left in the settings, expanded texts would be saved in place of
+    // their tokens.
+    borrowed.PutBack();
+    if (failed)
+        MsgBox(kPreviewFailed);
+}
+
+void watermark::Canvas1_Paint(const Forms::Control&, Graphics& g, const QRect&)
+{
+    CatchAll(kPaintFailed, [&] {
+        // The anchors the last preview read back: those put back since may be stale.
+        if (!get<QCheckBox>("CustomBox1")->isChecked()) {
+            Forms::SetText(get<QLineEdit>("Text1X"), Str(m_anchorX1));
+            Forms::SetText(get<QLineEdit>("Text1Y"), Str(m_anchorY1));
+        }
+        if (!get<QCheckBox>("CustomBox2")->isChecked()) {
+            Forms::SetText(get<QLineEdit>("Text2X"), Str(m_anchorX2));
+            Forms::SetText(get<QLineEdit>("Text2Y"), Str(m_anchorY2));
+        }
+        if (TempPic) {
+            g.DrawPicture(*TempPic, 0, 0);
+        } else {
+            g.ForeColor = get<Rectangle>("Rectangle3")->FillColor();
+            g.FillRect(0, 0, get<Canvas>("Canvas1")->width(), get<Canvas>("Canvas1")->height());
+        }
+    });
+}
+
+bool watermark::Text1X_KeyDown(const Forms::Control&, const QString& key)
+{
+    if (key == QStringLiteral("\r"))
+        updatecanvas();
+    return false;
+}
+
+bool watermark::Text1Y_KeyDown(const Forms::Control& c, const QString& key)
+{
+    return Text1X_KeyDown(c, key);
+}
+
+bool watermark::Text2X_KeyDown(const Forms::Control& c, const QString& key)
+{
+    return Text1X_KeyDown(c, key);
+}
+
+bool watermark::Text2Y_KeyDown(const Forms::Control& c, const QString& key)
+{
+    return Text1X_KeyDown(c, key);
+}
+
+void watermark::Text1X_LostFocus(const Forms::Control&)
+{
+    if (!WindowOpening)
+        updatecanvas();
+}
+
+void watermark::Text1Y_LostFocus(const Forms::Control& c)
+{
+    Text1X_LostFocus(c);
+}
+
+void watermark::Text2X_LostFocus(const Forms::Control& c)
+{
+    Text1X_LostFocus(c);
+}
+
+void watermark::Text2Y_LostFocus(const Forms::Control& c)
+{
+    Text1X_LostFocus(c);
+}
+
+void watermark::CustomBox1_Action(const Forms::Control& c)
+{
+    const bool on = c.as<QCheckBox>()->isChecked();
+    for (const char* name : {"CustomBox1text", "CustomBox1text1", "Text1X", "Text1Y"})
+        control(name).widget()->setEnabled(on);
+}
+
+void watermark::CustomBox2_Action(const Forms::Control& c)
+{
+    const bool on = c.as<QCheckBox>()->isChecked();
+    for (const char* name : {"CustomBox2text1", "CustomBox2text2", "Text2X", "Text2Y"})
+        control(name).widget()->setEnabled(on);
+}
+
+void watermark::CustomCanvas_Action(const Forms::Control& c)
+{
+    const bool on = c.as<QCheckBox>()->isChecked();
+    for (const char* name : {"CustomCanvastext1", "CustomCanvastext2", "CanvasX", "CanvasY"})
+        control(name).widget()->setEnabled(on);
+}
+
+void watermark::CanvasColorButton_Action(const Forms::Control&)
+{
+    CatchAll(kCanvasColorFailed, [this] {
+        // The picker opens on black; a cancelled picker changes nothing.
+        const std::optional<QColor> chosen = Dialogs::Instance().ChooseColor(QColor(0, 0, 0), kSelectColor, this);
+        if (!chosen)
+            return;
+        const Color c = FromQColor(*chosen);
+        get<Rectangle>("Rectangle3")->SetFillColor(c);
+        auto* canvas = get<Canvas>("Canvas1");
+        TempPic = Picture::Make(std::max(1, Content()->width() - 200), std::max(1, Content()->height() - 280));
+        Graphics& g = TempPic->Graphics();
+        g.ForeColor = c;
+        g.FillRect(0, 0, canvas->width(), canvas->height());
+        canvas->repaint();
+        updatecanvas();
+    });
+}
+
+void watermark::RadioButton3_Action(const Forms::Control&)
+{
+    if (!WindowDoneOpening)
+        return;
+    CatchAll(kTransparencyButtonFailed, [this] {
+        updatecanvas();
+        updateControls();
+        const bool brightness = get<QRadioButton>("RadioButton4")->isChecked();
+        for (const char* name : {"ColorText1", "Rectangle1", "ColorButton", "ColorText2", "Rectangle2", "ColorButton2"})
+            control(name).widget()->setVisible(brightness);
+    });
+}
+
+void watermark::RadioButton4_Action(const Forms::Control&)
+{
+    if (!WindowDoneOpening)
+        return;
+    CatchAll(kBrightnessButtonFailed, [this] {
+        updatecanvas();
+        updateControls();
+        const bool brightness = get<QRadioButton>("RadioButton4")->isChecked();
+        for (const char* name : {"ColorText1", "Rectangle1", "ColorButton", "ColorText2", "Rectangle2", "ColorButton2"})
+            control(name).widget()->setVisible(brightness);
+    });
+}

@@ -1,0 +1,82 @@
+// Pictures of the online windows, for a person to look at. Runs only when INKVANE_SCREENSHOT_DIR
+// names a folder, under a real display:
+//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
+//   ./test_online --gtest_filter='Screenshot*' (one command line)
+#include "OnlineFixture.h"
+
+#include "online/CheckUpdateWin.h"
+#include "online/FeedbackWin.h"
+#include "online/UpdateProjectWin.h"
+#include "platform/FormWidgets.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class Screenshot : public OnlineTest {
+  protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
+        QDir().mkpath(folder);
+        OnlineTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!folder.isEmpty())
+            OnlineTest::TearDown();
+    }
+
+    // The window with its frame, as the screen shows it.
+    void Save(QWidget* window, const QString& name)
+    {
+        window->show();
+        window->activateWindow();
+        QTest::qWait(400);
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
+    }
+
+    QString folder;
+};
+
+TEST_F(Screenshot, UpdatePrompt)
+{
+    Save(&Forms::Instance<CheckUpdateWin>(), "update-prompt");
+}
+
+TEST_F(Screenshot, UpdateWindowPages)
+{
+    server.reply = test::TestServer::Page(
+        "<version>3.3.0</version><changes>Faster export of large folders.\nNew frame styles.</changes>"
+        "<OSX>https://example.org/d</OSX><URL>https://example.org/</URL>"
+        "<beta version>3.4.0 beta 2</beta version><beta changes>Try the new tiling.</beta changes>");
+    UpdateProjectWin& window = Forms::Instance<UpdateProjectWin>();
+    Save(&window, "update-window-fresh");
+    window.Push();
+    ASSERT_TRUE(test::WaitFor([&] { return !messages.Messages().isEmpty(); }));
+    Save(&window, "update-window-release");
+    window.get<Forms::TabPanel>("TabPanel1")->SetValue(1);
+    Save(&window, "update-window-beta");
+}
+
+TEST_F(Screenshot, FeedbackForm)
+{
+    FeedbackWin& form = Forms::Instance<FeedbackWin>();
+    form.get<QLineEdit>("nameField")->setText("Ann Lee");
+    form.get<QLineEdit>("EmailField")->setText("ann@example.org");
+    form.get<QLineEdit>("Countryfield")->setText("Canada");
+    form.SetType(1);
+    form.get<QTextEdit>("CommentField")->setPlainText("The preview stays blank for TIFF files.\nSteps: open a TIFF.");
+    Save(&form, "feedback-form");
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// Pictures of the wizard's four pages, for a person to look at. Runs only when
+// INKVANE_SCREENSHOT_DIR names a folder, under a real display (a window manager such as openbox
+// running in it draws the title bars):
+//   export INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1600x1000x24" ./test_wizard --gtest_filter='WizardScreenshot*'
+#include "WizardFixture.h"
+
+#include "engine/WaterVars.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+class WizardScreenshot : public test::WizardTest {
+  protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
+        QDir().mkpath(folder);
+        WizardTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!folder.isEmpty())
+            WizardTest::TearDown();
+    }
+
+    // The window with its frame, as the screen shows it.
+    void Save(QWidget* window, const QString& name)
+    {
+        QTest::qWait(400);
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
+    }
+
+    QString folder;
+};
+
+TEST_F(WizardScreenshot, FourPages)
+{
+    WaterVars::W1Text = "© Jane Doe Photography";
+    WaterVars::W2Text = "www.example.org";
+    WaterVars::W1Color = 0xFFFFFF;
+    WaterVars::W2Color = 0xFFFF00;
+    WaterVars::W2Position = 8;
+    WaterVars::W1FontName = "Liberation Serif";
+    BasicModeWindow& window = Open();
+    window.move(40, 40);
+    m_dialogs->fileAnswers.push_back(WritePicture("logo.png", 300, 120, qRgb(30, 90, 200)));
+    Press(window, "SelectImageButton");
+    Save(&window, "wizard-page1");
+    Press(window, "NextButton");
+    window.get<QSlider>("ImgTranSlider")->setValue(60);
+    Save(&window, "wizard-page2");
+    Press(window, "NextButton");
+    Save(&window, "wizard-page3");
+    Press(window, "NextButton");
+    Save(&window, "wizard-page4");
+    window.resize(window.width() + 200, window.height() + 120);
+    Save(&window, "wizard-page4-larger");
+}
+
+} // namespace
