@@ -2,7 +2,7 @@
 // own command-line tools (djpeg and cjpeg from libjpeg-turbo-progs), so the cost of our way between
 // libjpeg and the picture's rows shows directly: the "ratio" column is our median over the tool's.
 #include "BenchSupport.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,14 +3,14 @@
 // same file in the same run: "ratio" is the flow's median over the bare median. A second benchmark
 // marks a folder of such photos and gives the run's peak memory above what the process held before,
 // in megabytes and in decoded pictures, and the whole process's peak.
-#include "app/App.h"
+#include "BenchSupport.h"
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "BenchSupport.h"
-#include "platform/ImageCodecs.h"
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 
 #include <QDir>

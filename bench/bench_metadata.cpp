@@ -1,7 +1,7 @@
 // Reading the metadata of a large photo against decoding it: the reader walks only the segments
 // before the compressed data, so it must cost a small fraction of the decode.
 #include "metadata/IPTCpicture.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "engine/PictureOps.h"
 #include "engine/Renderer.h"
 #include "engine/WaterVars.h"
-#include "platform/Imaging.h"
+#include "platform/imaging/Imaging.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/WindowLinks.h"
-#include "platform/Forms.h"
-#include "platform/QtDialogs.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/QtDialogs.h"
 
 #include <QFileInfo>
 #include <QIcon>

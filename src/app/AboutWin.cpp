@@ -1,8 +1,8 @@
 #include "app/AboutWin.h"
 
 #include "app/MenuLinks.h"
-#include "platform/CatchAll.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Num.h"
 
 #include <QGuiApplication>
 #include <QScreen>

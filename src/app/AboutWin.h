@@ -2,7 +2,7 @@
 // "About Inkvane": the product's name, maker and purpose beside its logo, and the maker's two
 // other products with buttons that open their web pages. Placed on the main screen when it opens;
 // Close or a press on its background closes it.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,51 +1,5 @@
 #pragma once
-// The application's core values and the settings routines that live on the application object.
-// The window-side application object (menus, start-up, command line) is a separate class in the
-// ui library; this namespace holds only what the core layers read and write.
-#include "platform/FolderItem.h"
-
-#include <QString>
-#include <cstdint>
-#include <functional>
-
-namespace App {
-
-// File name, extension included, of the current setup.
-inline QString WMName;
-// Absolute path of the current setup file; empty when none. Never emptied once set.
-inline QString WMfilePath;
-// The version text shown by the main window and sent by the web requests.
-inline QString CurrentVersionTVK;
-// Ends every entry of a settings text.
-inline QString KCr = QStringLiteral("\r");
-// Separator of stored absolute paths: POSIX paths on Linux.
-inline QString kBreak = QStringLiteral("/");
-// The system offers the modern menu layout; always so on Linux.
-inline bool XAvailable = true;
-// 1 when the cross-fade effect is present. On Linux this stays 1 (previews decode every format);
-// the reduction of large sources does not depend on it.
-inline int32_t quick = 1;
-
-// Set by the main window when it is built: gives the window a new title. The dialog save of the
-// current setup calls it; without a main window nothing happens.
-inline std::function<void(const QString& title)> SetMainWindowTitle;
-
-// Settings text: "<key>value</key>", without the carriage return.
-QString XMLCreateName(const QString& key, const QString& value);
-
-// Setup files.
-void PrefsLoadAllXML1(const FolderItemPtr& file);
-void PrefsSaveAllXML();   // save through the save dialog; the chosen file becomes the current setup
-void PrefsSaveAllXML1();  // save into the current setup file, or through the dialog when none
-
-// Start-up defaults and the reset run before every setup load.
-void CreateLoadSettingXMLonOpen();
-void CreateLoadSettingXMLDefault();
-
-// The options file "ikv_options" of the support folder.
-QString PREFSCreateSaveSettingXML();
-void PREFSPrefssaveallxml1();
-void PREFprefsLoadAllXML1();
-void PREFSCreateLoadSettingXML(const QString& key, const QString& value);
-
-} // namespace App
+// The application object as the application shell sees it: its core values and the settings
+// routines that live on it.
+#include "engine/AppValues.h"
+#include "settings/AppSettings.h"

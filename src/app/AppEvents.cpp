@@ -1,6 +1,5 @@
 #include "app/AppEvents.h"
 
-#include "platform/SharedTexts.h"
 #include "app/App.h"
 #include "app/CPwin.h"
 #include "app/CommandLine.h"
@@ -9,9 +8,11 @@
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Icons.h"
+#include "interactive/InterActiveWin.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/SharedTexts.h"
+#include "platform/forms/Icons.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
@@ -271,6 +272,8 @@ void InstallWindowHooks()
     FlowHooks::ProgressWindow = []() -> FlowHooks::Progress* { return &Forms::Instance<CPwin>(); };
     FlowHooks::InteractiveBoxValue = [] { return Forms::Instance<MainWindow>().InteractiveBox()->isChecked(); };
     FlowHooks::ClearInteractiveBox = [] { Forms::Instance<MainWindow>().InteractiveBox()->setChecked(false); };
+    FlowHooks::InteractiveOpen = &InteractiveOpen;
+    FlowHooks::InteractiveMarkModal = &InteractiveMarkModal;
     FlowHooks::Launch = [](const FolderItemPtr& file) {
         if (file)
             QDesktopServices::openUrl(QUrl::fromLocalFile(file->AbsolutePath()));

@@ -1,8 +1,8 @@
 #pragma once
 // The application object's behaviour: start-up (Event_Open), documents handed to the program, drops
 // routed to the marking flows, the command-line run, and the last stop of an error nothing caught.
-// Its values (the current setup, the version text, ...) are in app/App.h.
-#include "platform/FolderItem.h"
+// Its values (the current setup, the version text, ...) are in engine/AppValues.h.
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 #include <QStringList>

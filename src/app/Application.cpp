@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppEvents.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QFileOpenEvent>
 

@@ -3,7 +3,7 @@
 // file the first time a window asks for it and keeps the picture for the rest of the run, so every
 // window showing it shares one picture. A file that is missing or unreadable gives nothing and is
 // looked for again on the next request.
-#include "platform/Picture.h"
+#include "platform/imaging/Picture.h"
 
 #include <QString>
 

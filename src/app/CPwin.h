@@ -3,7 +3,7 @@
 // marked, its type and how far the run has come. It has no behaviour of its own; the folder flow
 // drives it through FlowHooks::Progress, and it is hidden, never closed, between runs.
 #include "batch/FlowHooks.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 const Forms::FormDef& CPwinForm();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The seven file types the program registers at start-up. Everything else names them by their name
 // texts; the "special/any" type is also fetched as an object through FileTypes::Any.
-#include "platform/FileType.h"
+#include "platform/files/FileType.h"
 
 namespace FileTypes {
 

@@ -1,8 +1,8 @@
 #include "app/HelpWin.h"
 
 #include "app/MenuLinks.h"
-#include "platform/CatchAll.h"
-#include "platform/FormWidgets.h"
+#include "platform/files/CatchAll.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QLabel>
 #include <QTextEdit>

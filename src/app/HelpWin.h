@@ -2,7 +2,7 @@
 // "Inkvane Help": the built-in help. A list of eight topics on the left, the chosen topic's text
 // on the right, the support mail address as a link, and Close, which only hides the window.
 // The texts are part of the form: each lies in a hidden label of the TopicText array.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // subject, an empty line, then plain prose about using Inkvane on a Linux desktop.
 #include "app/HelpWin.h"
 #include "app/MenuLinks.h"
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 
 #include <initializer_list>
 

@@ -7,9 +7,9 @@
 #include "batch/FlowHooks.h"
 #include "online/AutoUpdateFlag.h"
 #include "online/RateMyAppModule.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/FileType.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileType.h"
 #include "settings/Prefs.h"
 #include "settings/SupportFolder.h"
 

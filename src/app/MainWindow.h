@@ -2,7 +2,7 @@
 // The program's home window: the large drop button, the interactive-mode box, the toolbar, the
 // Configure and Easy Setup buttons, links to the options and to the saved setups, the version, the
 // update-offer timer and the quit timer of a command-line run. Closing it quits the program.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QStringList>
 

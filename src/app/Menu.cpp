@@ -1,6 +1,6 @@
 #include "app/Menu.h"
 
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // The folder appears only complete: the archive is unpacked into a temporary sibling that is
 // renamed into place at the end. An existing support folder is used as it is for ever, so a run
 // cut short must not leave a half-filled one behind.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

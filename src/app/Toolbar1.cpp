@@ -1,7 +1,7 @@
 #include "app/Toolbar1.h"
 
 #include "app/BundlePictures.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QAction>
 #include <QWidget>

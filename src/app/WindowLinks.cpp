@@ -7,7 +7,7 @@
 #include "batch/iphotowin.h"
 #include "online/CheckUpdateWin.h"
 #include "editor/watermark.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"

@@ -2,7 +2,7 @@
 // How the marking flows reach windows that live above them. The flows are core code and never
 // include a window; the application installs these at start-up, and tests install recording fakes.
 // An empty hook means "no such window": the flows then behave as if it were absent.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 #include <functional>

@@ -6,7 +6,7 @@
 // run, report every failure themselves through MsgBox and return nothing. Windows they need (the
 // progress window, the editor, the interactive window, the desktop's opener) are reached through
 // FlowHooks.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 namespace WaterVars {
 

@@ -4,11 +4,11 @@
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "batch/OutputNames.h"
-#include "platform/CatchAll.h"
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
-#include "platform/Messages.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "batch/CameraRaw.h"
 #include "batch/ExifTool.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Messages.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Messages.h"
 #include "settings/Prefs.h"
 
 namespace WaterVars {

@@ -1,6 +1,6 @@
 #pragma once
 // Copying a source photo's metadata into the output written from it.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 namespace WaterVars {
 

@@ -1,9 +1,9 @@
 #include "batch/OutputNames.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/Messages.h"
-#include "platform/Num.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Messages.h"
+#include "platform/files/Num.h"
+#include "platform/forms/Dialogs.h"
 #include "settings/Prefs.h"
 
 #include <QFile>

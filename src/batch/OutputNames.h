@@ -1,7 +1,7 @@
 #pragma once
 // How an output file is named after its source, and the question asked before an output would
 // replace its source. The single-image flow uses all three; the folder flow names its outputs here.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

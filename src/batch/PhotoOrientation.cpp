@@ -2,8 +2,8 @@
 
 #include "engine/MetadataReaders.h"
 #include "engine/Orientation.h"
-#include "platform/Errors.h"
-#include "platform/Imaging.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
 

@@ -2,8 +2,8 @@
 // How a photo stands upright by its EXIF orientation, mirrored orientations included: the renderer
 // turns by quarter turns only (WaterVars::WRotation), so the flow mirrors a mirrored photo before
 // the render and mirrors it back after the turn back.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
-#include "platform/CatchAll.h"
-#include "platform/Dialogs.h"
-#include "platform/FileType.h"
-#include "platform/Icons.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/FileType.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Icons.h"
 #include "settings/Prefs.h"
 
 #include <QCoreApplication>

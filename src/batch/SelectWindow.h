@@ -1,7 +1,7 @@
 #pragma once
 // "Select the Image or Folder": starts a marking run on one picture file or on a folder of them.
 // The marking itself is the flows' (Flows.h); the window only asks and hands over.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 class Graphics;
 

@@ -1,6 +1,6 @@
 #include "batch/SelectWindow.h"
 
-#include "platform/Color.h"
+#include "platform/imaging/Color.h"
 
 using namespace Forms;
 

@@ -2,10 +2,10 @@
 
 #include "engine/PictureOps.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QDebug>

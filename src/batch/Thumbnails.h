@@ -1,8 +1,8 @@
 #pragma once
 // Small JPEG copies of marked pictures: "t_" and the output's name, in a "thumbnails" folder beside
 // the output, or in a folder the user picks once after a failed write.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 namespace WaterVars {
 

@@ -2,8 +2,8 @@
 // "iphoto / Batch image importing": lists every picture file of the photo library ("iPhoto Library"
 // in the user's Pictures folder) with a check box and a preview, and marks the checked ones one
 // after the other. The library's own catalogue is not read: the folder tree is walked as it is.
-#include "platform/FolderItem.h"
-#include "platform/Forms.h"
+#include "platform/files/FolderItem.h"
+#include "platform/forms/Forms.h"
 
 #include <QPoint>
 #include <functional>

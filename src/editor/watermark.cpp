@@ -2,15 +2,16 @@
 // the drawing mode, resizing and the close key.
 #include "editor/watermark.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
+#include "settings/AppSettings.h"
 #include "engine/FrameVars.h"
 #include "engine/PictureOps.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/FontRows.h"
-#include "platform/FormWidgets.h"
-#include "platform/Graphics.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/forms/FontRows.h"
+#include "platform/forms/FormWidgets.h"
+#include "platform/imaging/Graphics.h"
+#include "platform/files/Num.h"
 
 #include <QCheckBox>
 #include <QComboBox>

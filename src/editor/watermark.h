@@ -2,9 +2,9 @@
 // The watermark setup editor "WaterMark Configuration": seven tabs over a live preview, the
 // saved-setup bar across the top. Its form is a table (watermarkForm.cpp); every control event
 // the table lists goes to the handler named <control>_<event> below.
-#include "platform/FolderItem.h"
-#include "platform/Forms.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/forms/Forms.h"
+#include "platform/imaging/Picture.h"
 
 #include <QRect>
 #include <QString>

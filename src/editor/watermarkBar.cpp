@@ -2,11 +2,11 @@
 // right. Listing, loading and saving the files is the saved-setup module's work.
 #include "editor/watermark.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "app/BundlePictures.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/FormWidgets.h"
+#include "platform/files/CatchAll.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/GetFolderItemModule.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetupWin.h"

@@ -1,7 +1,7 @@
 // The tab pages' handlers: they do nothing yet.
 #include "editor/watermark.h"
 
-#include "platform/Graphics.h"
+#include "platform/imaging/Graphics.h"
 
 
 void watermark::WaterField_TextChange(const Forms::Control&)

@@ -1,10 +1,10 @@
 // Frame and matte around the stamped picture.
 #include "engine/FrameVars.h"
 
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Graphics.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
+#include "platform/imaging/Graphics.h"
 
 #include <algorithm>
 #include <limits>

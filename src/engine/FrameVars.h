@@ -1,8 +1,8 @@
 #pragma once
 // Frame and matte settings, process-wide like WaterVars.
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
 
 #include <cstdint>
 

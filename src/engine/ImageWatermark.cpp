@@ -4,10 +4,10 @@
 #include "engine/PictureOps.h"
 #include "engine/RenderStages.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Imaging.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
+#include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
 

@@ -1,8 +1,8 @@
 #include "engine/Orientation.h"
 
 #include "engine/MetadataReaders.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
 
 namespace {
 

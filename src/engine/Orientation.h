@@ -1,7 +1,7 @@
 #pragma once
 // The rotation code of a photo: the quarter turns counter-clockwise (WaterVars::WRotation) that
 // stand it upright, from its EXIF orientation.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "engine/PictureOps.h"
 
-#include "platform/SharedTexts.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Imaging.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/SharedTexts.h"
+#include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
 

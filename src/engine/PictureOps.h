@@ -1,6 +1,6 @@
 #pragma once
 // The shared proportional resize and quarter turns of the WaterVars module.
-#include "platform/Picture.h"
+#include "platform/imaging/Picture.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "engine/RenderStages.h"
 
 #include "engine/WaterVars.h"
-#include "platform/Num.h"
+#include "platform/files/Num.h"
 
 namespace Render {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The stages of one render and the working items they share. Internal to the engine.
-#include "platform/Color.h"
-#include "platform/Picture.h"
-#include "platform/Shapes.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
+#include "platform/imaging/Shapes.h"
 
 #include <QString>
 #include <array>

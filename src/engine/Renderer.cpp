@@ -4,9 +4,9 @@
 #include "engine/PictureOps.h"
 #include "engine/RenderStages.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/Imaging.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
 

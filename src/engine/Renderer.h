@@ -1,7 +1,7 @@
 #pragma once
 // The renderer: a new picture carrying every layer of the current watermark settings.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 namespace WaterVars {
 

@@ -1,6 +1,6 @@
 #include "engine/TextForms.h"
 
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 
 namespace Prefs {
 

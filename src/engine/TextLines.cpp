@@ -2,9 +2,9 @@
 #include "engine/RenderStages.h"
 
 #include "engine/WaterVars.h"
-#include "platform/Errors.h"
-#include "platform/Graphics.h"
-#include "platform/Num.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
+#include "platform/imaging/Graphics.h"
 
 #include <algorithm>
 #include <cmath>

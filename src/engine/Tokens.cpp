@@ -1,13 +1,13 @@
 #include "engine/Tokens.h"
 
-#include "platform/SharedTexts.h"
 #include "engine/MetadataReaders.h"
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
-#include "platform/FileType.h"
-#include "platform/ImageCodecs.h"
-#include "platform/Messages.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileType.h"
+#include "platform/files/Messages.h"
+#include "platform/files/Num.h"
+#include "platform/files/SharedTexts.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QLocale>
 #include <QRegularExpression>

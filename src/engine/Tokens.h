@@ -3,8 +3,8 @@
 // tokens ("<!--EXIF..." + key + "-->") are replaced by facts of one image file, then up to seven
 // leftover tokens are removed. Also the picture reader cascade, the order of readers in which the
 // program opens a picture file wherever it opens one.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 #include <QString>
 

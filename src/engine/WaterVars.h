@@ -6,9 +6,9 @@
 //
 // The module's routines live beside the code they belong to: the renderer in Renderer.h, resizing
 // in PictureOps.h, the marking flows in batch/.
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Color.h"
+#include "platform/imaging/Picture.h"
 
 #include <QString>
 #include <QStringList>

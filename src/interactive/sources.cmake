@@ -4,4 +4,6 @@ list(APPEND INKVANE_CORE_SOURCES
 )
 # Window files (Qt Widgets):
 list(APPEND INKVANE_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWin.cpp
 )

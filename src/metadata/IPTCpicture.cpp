@@ -11,8 +11,8 @@
 #include "metadata/MetadataFile.h"
 #include "metadata/MetadataText.h"
 
-#include "platform/CatchAll.h"
-#include "platform/Errors.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,8 +5,8 @@
 //
 // Every file is treated as hostile: each read is bounded by the file, the walk only moves forward
 // through the segments, and a reading ends in bounded time whatever the bytes say.
-#include "platform/Dictionary.h"
-#include "platform/FolderItem.h"
+#include "platform/files/Dictionary.h"
+#include "platform/files/FolderItem.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "metadata/IPTCpicture.h"
 #include "metadata/MetadataText.h"
 
-#include "platform/CatchAll.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Num.h"
 
 #include <QLatin1StringView>
 #include <cmath>

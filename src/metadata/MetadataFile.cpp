@@ -1,6 +1,6 @@
 #include "metadata/MetadataFile.h"
 
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 
 #include <algorithm>
 #include <cstring>

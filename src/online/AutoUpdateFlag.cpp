@@ -1,6 +1,6 @@
 #include "online/AutoUpdateFlag.h"
 
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 #include "settings/Prefs.h"
 
 #include <QSaveFile>

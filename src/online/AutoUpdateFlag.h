@@ -1,7 +1,7 @@
 #pragma once
 // The flag file "AutoUpdate" in the support folder: its first line "0" keeps the update offer from
 // appearing after start. The update prompt writes it; the main window's start-up timer reads it.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

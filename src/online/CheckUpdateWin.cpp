@@ -2,7 +2,7 @@
 
 #include "online/AutoUpdateFlag.h"
 #include "online/UpdateProjectWin.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 
 #include <QCheckBox>
 

@@ -2,7 +2,7 @@
 // "Auto Update": shortly after start, asks whether the program may look for a newer version.
 // "Check" opens the update window with its request sent; "Skip" closes the prompt. With "Do not show
 // this again" ticked, either button writes the flag file that keeps the prompt away from later starts.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 const Forms::FormDef& CheckUpdateWinForm();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The feedback request without its window: the eleven pairs the feedback form sends, and the shared
 // key the server expects with them.
-#include "platform/HTTPSocket.h"
+#include "platform/net/HTTPSocket.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "online/FeedbackWin.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "online/Feedback.h"
 #include "online/OnlineServer.h"
-#include "platform/ImageCodecs.h"
-#include "platform/Messages.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "platform/files/Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // "User Feedback": the user's name, e-mail address, country, a feedback type and a comment, sent to
 // the web server with "Submit". Only a reply of success thanks the user and closes the form; any
 // failure says so and keeps every text, so nothing typed is lost.
-#include "platform/Forms.h"
-#include "platform/HTTPSocket.h"
+#include "platform/forms/Forms.h"
+#include "platform/net/HTTPSocket.h"
 
 const Forms::FormDef& FeedbackWinForm();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The update check without its window: the request's pairs, the tagged values of the reply, and the
 // judgement whether an offered release or beta is newer than the running version.
-#include "platform/HTTPSocket.h"
+#include "platform/net/HTTPSocket.h"
 
 #include <QDateTime>
 #include <QString>

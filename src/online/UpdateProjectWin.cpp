@@ -1,9 +1,9 @@
 #include "online/UpdateProjectWin.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "online/OnlineServer.h"
 #include "online/UpdateCheck.h"
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 
 #include <QDesktopServices>
 #include <QLabel>

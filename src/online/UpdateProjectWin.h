@@ -2,8 +2,8 @@
 // "Check for updates": posts the update request to the web server and shows the newest release and
 // the newest beta on two pages, each with its change notes, "Download" (enabled when the offer is
 // newer than the running version) and "Go to website". Callers show the window, then Push.
-#include "platform/Forms.h"
-#include "platform/HTTPSocket.h"
+#include "platform/forms/Forms.h"
+#include "platform/net/HTTPSocket.h"
 
 #include <QUrl>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a stored absolute path back into a file item. Stored paths are POSIX paths; paths of files
 // made elsewhere may come in the colon form "Volume:dir:name", read as "/dir/name".
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The options file "ikv_options" of the support folder: the output options and the preferences
-// kept from one run to the next. Its routines live on App (app/App.h).
+// kept from one run to the next. Its routines live on App (settings/AppSettings.h).
 #include <cstdint>
 
 namespace Prefs {

@@ -1,10 +1,10 @@
 #include "settings/OptionsWindow.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
-#include "platform/Dialogs.h"
-#include "platform/FileType.h"
-#include "platform/Num.h"
+#include "platform/files/FileType.h"
+#include "platform/files/Num.h"
+#include "platform/forms/Dialogs.h"
+#include "settings/AppSettings.h"
 #include "settings/OptionsFile.h"
 #include "settings/Prefs.h"
 

@@ -3,7 +3,7 @@
 // resolution, metadata, the default image of the previews, renaming and copies of the sources.
 // It edits its values in its controls and writes them back only on Save; the quality pop-up alone
 // sets Prefs::ImageQuality the moment a row is chosen.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 const Forms::FormDef& OptionsWindowForm();
 

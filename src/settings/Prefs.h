@@ -7,7 +7,7 @@
 // The text forms of settings values (BooltoString, StringtoBool, ConvertHexColor) belong to this
 // module too and live with the engine, which uses them first.
 #include "engine/TextForms.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "settings/SavedSetupLoad.h"
 
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 #include "settings/SavedSetups.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // "Load Watermark Setup": picks a named setup and loads it.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 const Forms::FormDef& SavedSetupLoadForm();
 

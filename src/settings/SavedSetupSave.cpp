@@ -1,6 +1,6 @@
 #include "settings/SavedSetupSave.h"
 
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
 #include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"

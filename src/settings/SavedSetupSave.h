@@ -1,6 +1,6 @@
 #pragma once
 // "Save Watermark Setup": saves the current settings under a typed name.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 const Forms::FormDef& SavedSetupSaveForm();
 

@@ -1,8 +1,8 @@
 #include "settings/SavedSetupWin.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
+#include "settings/AppSettings.h"
 #include "settings/SavedSetups.h"
 
 #include <QComboBox>

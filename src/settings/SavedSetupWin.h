@@ -1,7 +1,7 @@
 #pragma once
 // "Saved Setups": loads, adds and deletes named watermark setups. The window holds no file logic;
 // the saved-setup operations (SavedSetups.h) do the work and report their own failures.
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "settings/SettingsFiles.h"
 
-#include "platform/Errors.h"
-#include "platform/Num.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
 #include "settings/Prefs.h"
 #include "settings/SettingsText.h"
 

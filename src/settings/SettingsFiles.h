@@ -1,8 +1,8 @@
 #pragma once
 // What the setup file and the options file share: references to the module values they carry,
 // their text forms, and reading and writing a whole settings text.
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Color.h"
 
 #include <QString>
 #include <cstdint>

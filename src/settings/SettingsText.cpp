@@ -1,8 +1,8 @@
 #include "settings/SettingsText.h"
 
-#include "app/App.h"
-#include "platform/CatchAll.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Num.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // "<key>value</key>" each ended by one carriage return; no declaration, no enclosing element, no
 // escaping. Keys are read back without regard to letter case (blanks count); a value runs to its own
 // closing tag, so it may hold "<", ">" and line ends.
-#include "platform/Color.h"
+#include "platform/imaging/Color.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "app/App.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
+#include "platform/files/CatchAll.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "settings/SupportFolder.h"
 
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 #include "settings/Prefs.h"
 
 #include <QStandardPaths>

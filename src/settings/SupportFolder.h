@@ -2,7 +2,7 @@
 // Where the program keeps its files: the support folder "Inkvane" in the user's data folder
 // ($XDG_DATA_HOME, by default ~/.local/share), holding the options file, the setup folder
 // "watermark", "Support", "Frame images" and "small.jpeg".
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

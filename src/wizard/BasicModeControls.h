@@ -1,6 +1,6 @@
 #pragma once
 // How the wizard's load, save and preview read and set its lists and fields.
-#include "platform/Num.h"
+#include "platform/files/Num.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // saved on Save.
 #include "wizard/BasicModeWindow.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "engine/Tokens.h"
 #include "engine/WaterVars.h"
-#include "platform/CatchAll.h"
-#include "platform/FontRows.h"
-#include "platform/FormWidgets.h"
+#include "platform/files/CatchAll.h"
+#include "platform/forms/FontRows.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/GetFolderItemModule.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"

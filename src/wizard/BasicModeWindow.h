@@ -6,8 +6,8 @@
 // The controls alone hold the user's choices until Save: the preview writes them into the
 // settings only for the moment of its render and puts every value back afterwards, so Cancel and
 // the close box leave the settings as the wizard found them.
-#include "platform/Forms.h"
-#include "platform/Picture.h"
+#include "platform/forms/Forms.h"
+#include "platform/imaging/Picture.h"
 
 const Forms::FormDef& BasicModeWindowForm();
 

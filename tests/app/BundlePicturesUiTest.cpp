@@ -2,7 +2,7 @@
 #include "app/BundlePictures.h"
 
 #include "common/TestSupport.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QFile>
 #include <QTemporaryDir>

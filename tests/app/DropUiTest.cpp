@@ -39,6 +39,9 @@ protected:
         test::WriteFile(TempPath("in/notes.txt"), "not a picture");
         ASSERT_TRUE(QDir().mkpath(TempPath("out")));
         FlowHooks::InteractiveOpen = [this](const FolderItemPtr& file) { m_interactive << file->AbsolutePath(); };
+        FlowHooks::InteractiveMarkModal = [this](const FolderItemPtr& file, const FolderItemPtr&) {
+            m_interactiveModal << file->AbsolutePath();
+        };
     }
     FolderItemPtr Item(const QString& name) { return FolderItem::Make(TempPath(name)); }
 
@@ -65,6 +68,7 @@ protected:
     }
 
     QStringList m_interactive;
+    QStringList m_interactiveModal;
 };
 
 TEST_F(DropTest, NothingConfiguredOnlySaysSo)
@@ -120,6 +124,7 @@ TEST_F(DropTest, AFolderGoesToTheFolderFlowWhichAsksForTheOutputFolder)
     EXPECT_EQ(m_dialogs->log, QStringList({kFolderTitle}));
     // The folder flow decides about interactive mode file by file, not ProcessDrop.
     EXPECT_TRUE(m_interactive.isEmpty());
+    EXPECT_EQ(m_interactiveModal, QStringList({TempPath("photos/one.jpg")}));
 }
 
 TEST_F(DropTest, NothingToRouteIsReported)

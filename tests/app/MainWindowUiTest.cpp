@@ -10,8 +10,8 @@
 #include "app/WindowLinks.h"
 #include "batch/iphotowin.h"
 #include "online/CheckUpdateWin.h"
-#include "platform/FormWidgets.h"
 #include "batch/FlowHooks.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/Prefs.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/SupportArchive.h"
 #include "engine/WaterVars.h"
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 #include "settings/Prefs.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "online/FeedbackWin.h"
 #include "online/OnlineServer.h"
 #include "online/UpdateProjectWin.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"

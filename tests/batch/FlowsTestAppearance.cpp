@@ -5,7 +5,7 @@
 #include "batch/Flows.h"
 #include "engine/Tokens.h"
 #include "engine/WaterVars.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QFileInfo>

@@ -4,7 +4,8 @@
 
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/FileComment.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QFileInfo>

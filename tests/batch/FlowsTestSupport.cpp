@@ -1,10 +1,10 @@
 #include "FlowsTestSupport.h"
 
-#include "app/App.h"
 #include "app/FileTypes.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "batch/FlowHooks.h"
 #include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -2,7 +2,7 @@
 // would replace its source.
 #include "batch/OutputNames.h"
 #include "common/TestSupport.h"
-#include "platform/Errors.h"
+#include "platform/files/Errors.h"
 #include "settings/Prefs.h"
 
 #include <QFile>

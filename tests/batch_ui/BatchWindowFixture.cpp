@@ -1,13 +1,13 @@
 #include "BatchWindowFixture.h"
 
-#include "app/App.h"
 #include "app/FileTypes.h"
 #include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
+#include "engine/AppValues.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 #include "settings/Prefs.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 
 #include "batch/FlowHooks.h"
 #include "batch/SelectWindow.h"
-#include "platform/Forms.h"
-#include "platform/ImageCodecs.h"
+#include "platform/forms/Forms.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "batch/FlowHooks.h"
 #include "batch/iphotowin.h"
-#include "platform/FormWidgets.h"
-#include "platform/Forms.h"
+#include "platform/forms/FormWidgets.h"
+#include "platform/forms/Forms.h"
 #include "settings/Prefs.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 // Image files made for the codec tests with the libraries themselves (or by hand where no writer
 // exists here), so each test knows exactly what a file holds.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 // Shared helpers for the tests: temp folders, fixtures, picture comparison, a message recorder and
 // a scripted dialog service.
-#include "platform/Dialogs.h"
-#include "platform/Messages.h"
-#include "platform/Picture.h"
+#include "platform/files/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/imaging/Picture.h"
 
 #include <QDir>
 #include <QStringList>

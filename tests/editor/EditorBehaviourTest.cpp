@@ -3,14 +3,14 @@
 // drawing mode, the close key and the saved-setup bar.
 #include "EditorFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "app/WindowLinks.h"
 #include "batch/FlowHooks.h"
 #include "editor/watermark.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "platform/FontRows.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FontRows.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "editor/watermark.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"

@@ -4,7 +4,7 @@
 #include "EditorFixture.h"
 
 #include "editor/watermark.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "engine/WaterVars.h"
 
 #include "common/TestSupport.h"
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 #include "engine/RenderStages.h"
 #include "engine/Renderer.h"
 #include "engine/WaterVars.h"
-#include "platform/Graphics.h"
-#include "platform/Num.h"
+#include "platform/files/Num.h"
+#include "platform/imaging/Graphics.h"
 
 #include "common/TestSupport.h"
 

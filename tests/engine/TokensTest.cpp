@@ -4,8 +4,8 @@
 
 #include "app/FileTypes.h"
 #include "common/TestSupport.h"
-#include "platform/Errors.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Fuzz target: the bytes become a file, which all three reading entry points read.
 #include "metadata/IPTCpicture.h"
 
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The feedback form, driven by its controls, with a web server of the test's own.
 #include "OnlineFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "online/Feedback.h"
 #include "online/FeedbackWin.h"
 #include "online/OnlineServer.h"

@@ -1,6 +1,6 @@
 #include "OnlineFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "online/CheckUpdateWin.h"
 #include "online/FeedbackWin.h"
 #include "online/OnlineServer.h"

@@ -5,7 +5,7 @@
 // recorded messages, and no window left open from an earlier test.
 #include "common/TestServer.h"
 #include "common/TestSupport.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QList>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "online/CheckUpdateWin.h"
 #include "online/FeedbackWin.h"
 #include "online/UpdateProjectWin.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // the test's own.
 #include "OnlineFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "online/CheckUpdateWin.h"
 #include "online/OnlineServer.h"
 #include "online/UpdateCheck.h"

@@ -3,8 +3,9 @@
 #include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
-#include "platform/Icons.h"
-#include "platform/ImageCodecs.h"
+#include "platform/files/FileComment.h"
+#include "platform/forms/Icons.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QCoreApplication>
 #include <sys/xattr.h>

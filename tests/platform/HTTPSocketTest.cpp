@@ -1,5 +1,5 @@
 // The form post, against a web server of the test's own on 127.0.0.1.
-#include "platform/HTTPSocket.h"
+#include "platform/net/HTTPSocket.h"
 
 #include "common/TestServer.h"
 

@@ -2,7 +2,7 @@
 #include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
-#include "platform/ImageCodecs.h"
+#include "platform/imaging/ImageCodecs.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "platform/CatchAll.h"
-#include "platform/Dictionary.h"
-#include "platform/Errors.h"
-#include "platform/Num.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Dictionary.h"
+#include "platform/files/Errors.h"
+#include "platform/files/Num.h"
 
 #include "common/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Imaging.h"
-#include "platform/Picture.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/imaging/Picture.h"
 
 #include "common/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // Choosing a stored font in a font list: by its name when it is installed, else by its row.
-#include "platform/FontRows.h"
+#include "platform/forms/FontRows.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "platform/Forms.h"
-#include "platform/FormWidgets.h"
-#include "platform/Graphics.h"
+#include "platform/forms/FormWidgets.h"
+#include "platform/forms/Forms.h"
+#include "platform/imaging/Graphics.h"
 
 #include "common/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "platform/QtDialogs.h"
+#include "platform/forms/QtDialogs.h"
 
-#include "platform/Messages.h"
+#include "platform/files/Messages.h"
 
 #include "common/TestSupport.h"
 

@@ -2,8 +2,8 @@
 // with files edited by hand.
 #include "SettingsFixture.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/OptionsFile.h"
 #include "settings/Prefs.h"
 

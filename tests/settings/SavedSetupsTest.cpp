@@ -2,8 +2,8 @@
 // saves of the current setup.
 #include "SettingsFixture.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
 #include "settings/SetupFile.h"

@@ -2,7 +2,7 @@
 // A known state for every settings test: module values at their load values, no current setup,
 // and a private support folder in a temporary folder.
 #include "common/TestSupport.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QByteArray>
 #include <QString>

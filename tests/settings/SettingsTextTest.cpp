@@ -2,8 +2,8 @@
 // settings text at all.
 #include "SettingsFixture.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsText.h"
 
 #include <QRandomGenerator>

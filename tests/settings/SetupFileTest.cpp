@@ -2,9 +2,9 @@
 // should be.
 #include "SettingsFixture.h"
 
-#include "app/App.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 #include "settings/SetupFile.h"
 

@@ -1,9 +1,9 @@
 // The start-up stages of the settings: defaults, then the default setup, then the options file.
 #include "SettingsFixture.h"
 
-#include "app/App.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"

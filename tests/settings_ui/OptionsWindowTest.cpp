@@ -2,8 +2,8 @@
 // counter field and the default-image chooser.
 #include "WindowFixture.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/OptionsWindow.h"
 #include "settings/Prefs.h"
 

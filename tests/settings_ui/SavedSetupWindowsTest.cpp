@@ -1,8 +1,8 @@
 // The three saved-setup windows driven by control name against a temporary support folder.
 #include "WindowFixture.h"
 
-#include "app/App.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetupLoad.h"
 #include "settings/SavedSetupSave.h"

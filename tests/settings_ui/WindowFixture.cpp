@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
-#include "app/App.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
+#include "settings/AppSettings.h"
 #include "settings/OptionsWindow.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetupLoad.h"

@@ -3,7 +3,7 @@
 // support folder with its setup folder, scripted dialogs, recorded messages, and no window left
 // open from an earlier test.
 #include "common/TestSupport.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // controls follow a resize.
 #include "WizardFixture.h"
 
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QLabel>

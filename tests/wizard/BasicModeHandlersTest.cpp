@@ -3,8 +3,8 @@
 #include "WizardFixture.h"
 
 #include "engine/WaterVars.h"
-#include "platform/FormWidgets.h"
-#include "platform/SharedTexts.h"
+#include "platform/forms/FormWidgets.h"
+#include "platform/files/SharedTexts.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

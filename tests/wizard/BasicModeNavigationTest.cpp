@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowLinks.h"
 #include "engine/WaterVars.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/SupportFolder.h"
 
 #include <QCheckBox>

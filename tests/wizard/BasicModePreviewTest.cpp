@@ -4,7 +4,7 @@
 
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/Prefs.h"
 
 #include <QLabel>

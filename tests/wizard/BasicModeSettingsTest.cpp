@@ -2,9 +2,9 @@
 // the setup on Save.
 #include "WizardFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
 #include "engine/WaterVars.h"
-#include "platform/FormWidgets.h"
+#include "platform/forms/FormWidgets.h"
 #include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"

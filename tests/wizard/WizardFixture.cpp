@@ -1,6 +1,7 @@
 #include "WizardFixture.h"
 
-#include "app/App.h"
+#include "engine/AppValues.h"
+#include "settings/AppSettings.h"
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "settings/Prefs.h"

@@ -1,0 +1,186 @@
+#include "platform/forms/QtDialogs.h"
+
+#include "platform/files/Messages.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextStream>
+#include <QThread>
+
+namespace Dialogs
+{
+namespace
+{
+
+QWidget* ParentWidget(QObject* parent)
+{
+    return qobject_cast<QWidget*>(parent);
+}
+
+void ToStderr(const QString& text)
+{
+    QTextStream err(stderr);
+    err << text << Qt::endl;
+}
+
+QMessageBox::Icon BoxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Note:
+        return QMessageBox::Information;
+    case Icon::Caution:
+        return QMessageBox::Warning;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Qt's own file dialog rather than the desktop's, so the prompt and the button caption show.
+QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
+{
+    if (!HasDisplay())
+        return {};
+    QFileDialog dialog(ParentWidget(request.parent), request.title, request.startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.filters.isEmpty())
+        dialog.setNameFilters(request.filters);
+    if (!request.defaultName.isEmpty())
+        dialog.selectFile(request.defaultName);
+    if (!request.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::LookIn, request.prompt);
+    if (!request.actionCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList chosen;
+    for (const QString& path : dialog.selectedFiles())
+        chosen << QFileInfo(path).absoluteFilePath();
+    return chosen;
+}
+
+} // namespace
+
+bool HasDisplay()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+int QtService::Ask(const Question& question)
+{
+    if (!HasDisplay()) {
+        ToStderr(question.explanation.isEmpty() ? question.text : question.text + '\n' + question.explanation);
+        return question.cancelButton;
+    }
+    QMessageBox box(ParentWidget(question.parent));
+    if (!question.title.isEmpty())
+        box.setWindowTitle(question.title);
+    box.setText(question.text);
+    box.setInformativeText(question.explanation);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(BoxIcon(question.icon));
+    const QStringList buttons = question.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : question.buttons;
+    std::vector<QPushButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button =
+            box.addButton(buttons[i], i == question.cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        made.push_back(button);
+    }
+    box.setDefaultButton(made.front());
+    if (question.cancelButton >= 0 && question.cancelButton < static_cast<int>(made.size()))
+        box.setEscapeButton(made[static_cast<size_t>(question.cancelButton)]);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (box.clickedButton() == made[i])
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString QtService::OpenFile(const FileRequest& request)
+{
+    const QStringList chosen = RunFileDialog(request, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+QStringList QtService::OpenFiles(const FileRequest& request)
+{
+    return RunFileDialog(request, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
+}
+
+QString QtService::SaveFile(const FileRequest& request)
+{
+    const QStringList chosen = RunFileDialog(request, QFileDialog::AnyFile, QFileDialog::AcceptSave);
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+QString QtService::SelectFolder(const FileRequest& request)
+{
+    const QStringList chosen = RunFileDialog(request, QFileDialog::Directory, QFileDialog::AcceptOpen);
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+std::optional<QColor> QtService::ChooseColor(const QColor& initial, const QString& prompt, QObject* parent)
+{
+    if (!HasDisplay())
+        return std::nullopt;
+    const QColor chosen = QColorDialog::getColor(initial, ParentWidget(parent), prompt);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtService::AskText(const QString& title, const QString& prompt, const QString& initial,
+                                          QObject* parent)
+{
+    if (!HasDisplay())
+        return std::nullopt;
+    bool ok = false;
+    const QString text = QInputDialog::getText(ParentWidget(parent), title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void InstallQtService()
+{
+    Install(std::make_shared<QtService>());
+}
+
+void InstallMessageBoxSink(bool echoToStderr)
+{
+    SetMessageSink([echoToStderr](const QString& text) {
+        const bool display = HasDisplay();
+        if (echoToStderr || !display)
+            ToStderr(text);
+        if (!display)
+            return;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (QThread::currentThread() == app->thread()) {
+            Dialogs::Ask(text);
+            return;
+        }
+        // Waiting here for the main thread could deadlock with a box it is showing: hand the text
+        // over and go on.
+        QMetaObject::invokeMethod(
+            app, [text] { Dialogs::Ask(text); }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace Dialogs

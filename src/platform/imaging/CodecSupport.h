@@ -1,0 +1,69 @@
+#pragma once
+// Pieces shared by the decoders and writers of ImageCodecs (not for use outside the platform layer).
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdio>
+
+namespace codec {
+
+// Opens a regular file for reading: nothing for a missing file, a folder, a pipe or a device
+// (opening a pipe could wait for ever). Closes on destruction unless released.
+class InputFile {
+public:
+    explicit InputFile(const FolderItemPtr& file);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    // A stdio stream over the descriptor (which the stream then owns).
+    FILE* Stream();
+    // Gives up ownership of the descriptor.
+    int Release();
+    const QString& Path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    FILE* m_stream = nullptr;
+};
+
+// True when a picture of this size can be held: both sides positive and the pixels within the
+// share of memory a single picture may take.
+bool FitsInMemory(qint64 width, qint64 height, int bytesPerPixel = 4);
+
+// The most memory one picture may take.
+qint64 MaxPictureBytes();
+
+// A new image, or a null one when the size does not fit in memory or cannot be allocated.
+QImage NewImage(int width, int height, QImage::Format format);
+
+// Stores a resolution in dots per inch in the image; a value that is not positive counts as 72.
+void SetDpi(QImage& image, double xdpi, double ydpi);
+
+// Makes a picture of a decoded image; nothing when that fails (out of memory).
+PicturePtr ToPicture(QImage&& image);
+
+// The first `count` bytes of the file (fewer when it is shorter); empty when it cannot be read.
+QByteArray Head(const FolderItemPtr& file, int count);
+
+// File signatures.
+bool LooksLikeJpeg(const QByteArray& head);
+bool LooksLikePng(const QByteArray& head);
+bool LooksLikeTiff(const QByteArray& head);
+
+// The ICC profile a file holds in its own format's place; empty when none.
+QByteArray JpegIccProfile(const FolderItemPtr& file);
+QByteArray TiffIccProfile(const FolderItemPtr& file);
+QByteArray PngIccProfile(const FolderItemPtr& file);
+
+// Resolution stated by an EXIF block (APP1 payload after "Exif\0\0", a TIFF header and IFD0):
+// XResolution/YResolution in dots per inch after the unit. False when it states none.
+bool ExifResolution(const unsigned char* data, size_t size, double* xdpi, double* ydpi);
+
+} // namespace codec

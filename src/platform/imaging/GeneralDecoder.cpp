@@ -1,0 +1,130 @@
+// The general decoder (camera raw through LibRaw, every other format through Qt's image readers)
+// and the framework's own picture opener.
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <memory>
+#include <mutex>
+
+#include <libraw/libraw.h>
+
+namespace {
+
+// Qt refuses images over 128 MB by default, which a 50-megapixel photo exceeds; the share of
+// memory one picture may take is the limit here as everywhere.
+void RaiseQtAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const qint64 megabytes = codec::MaxPictureBytes() >> 20;
+        QImageReader::setAllocationLimit(static_cast<int>(std::clamp<qint64>(megabytes, 256, INT32_MAX)));
+    });
+}
+
+// Qt gives an image without a stated resolution its own default one; such a picture counts as
+// 72 dpi, as everywhere in the program.
+void DefaultResolution(QImage& image)
+{
+    static const QImage fresh(1, 1, QImage::Format_RGB32);
+    if (image.dotsPerMeterX() == fresh.dotsPerMeterX() && image.dotsPerMeterY() == fresh.dotsPerMeterY())
+        codec::SetDpi(image, 72, 72);
+}
+
+PicturePtr ReadWithQt(const FolderItemPtr& file)
+{
+    codec::InputFile input(file);
+    if (!input.IsOpen())
+        return nullptr;
+    QFile device;
+    if (!device.open(input.Fd(), QIODevice::ReadOnly))
+        return nullptr;
+    RaiseQtAllocationLimit();
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);   // the renderer turns by the rotation code, never Qt
+    if (!reader.canRead())
+        return nullptr;
+    const QSize size = reader.size();
+    if (size.isValid() && !codec::FitsInMemory(size.width(), size.height()))
+        return nullptr;
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    DefaultResolution(image);
+    return codec::ToPicture(std::move(image));
+}
+
+// Camera raw, developed as a camera would: its white balance, sRGB, 8 bits, stood upright by the
+// orientation the raw file states (the metadata reader knows JPEG files only, so no one else would).
+PicturePtr ReadRaw(const FolderItemPtr& file)
+{
+    codec::InputFile probe(file);
+    if (!probe.IsOpen())
+        return nullptr;
+    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    auto& params = raw->imgdata.params;
+    params.use_camera_wb = 1;
+    params.output_color = 1;   // sRGB
+    params.output_bps = 8;
+    if (raw->open_file(QFile::encodeName(probe.Path()).constData()) != LIBRAW_SUCCESS)
+        return nullptr;
+    if (!codec::FitsInMemory(raw->imgdata.sizes.width, raw->imgdata.sizes.height, 8))
+        return nullptr;
+    if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
+        return nullptr;
+    int error = 0;
+    std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> developed(
+        raw->dcraw_make_mem_image(&error), [](libraw_processed_image_t* p) { LibRaw::dcraw_clear_mem(p); });
+    if (!developed || error != LIBRAW_SUCCESS || developed->type != LIBRAW_IMAGE_BITMAP || developed->bits != 8
+        || (developed->colors != 3 && developed->colors != 1))
+        return nullptr;
+    const int width = developed->width, height = developed->height, colors = developed->colors;
+    QImage image = codec::NewImage(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return nullptr;
+    const uchar* in = developed->data;
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += colors)
+            out[x] = colors == 3 ? qRgb(in[0], in[1], in[2]) : qRgb(in[0], in[0], in[0]);
+    }
+    codec::SetDpi(image, 72, 72);
+    return codec::ToPicture(std::move(image));
+}
+
+} // namespace
+
+CIImageMBS::CIImageMBS(const FolderItemPtr& file) : m_file(file) {}
+
+PicturePtr CIImageMBS::RenderPicture(int32_t width, int32_t height, bool)
+{
+    try {
+        PicturePtr picture = ReadRaw(m_file);
+        if (!picture)
+            picture = ReadWithQt(m_file);
+        if (picture && width > 0 && height > 0 && (width != picture->Width() || height != picture->Height())) {
+            if (!codec::FitsInMemory(width, height))
+                return nullptr;
+            QImage scaled = picture->Image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            picture = codec::ToPicture(std::move(scaled));
+        }
+        return picture;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+PicturePtr PictureOpen(const FolderItemPtr& file)
+{
+    try {
+        // Qt's own JPEG reader is more than three times slower than libjpeg-turbo on a camera
+        // photo; as Qt's reader does, a damaged JPEG gives nothing here.
+        if (codec::LooksLikeJpeg(codec::Head(file, 3)))
+            return OpenAsJPEGMBS(file, false);
+        return ReadWithQt(file);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The imaging kit's file operations: decoding every input format the program accepts, writing JPEG
+// files with quality, resolution and colour profile. The file comment is in platform/files/FileComment.h.
+//
+// A file's transparency (PNG, TIFF, GIF, WebP alpha) becomes the picture's mask, so that a logo
+// keeps its shape; a photo is flattened onto white by the flow that marks it.
+// Decoders give a picture or nothing, never a failure: a missing file, a folder, a file of another
+// format, a damaged file that cannot be read and a picture too large for memory all give nothing.
+// They do not turn a picture by its EXIF orientation; the renderer turns by WaterVars::WRotation.
+// A decoded picture carries the resolution its file states (HorizontalResolution), 72 dpi when the
+// file states none.
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// ---- Decoders --------------------------------------------------------------------------------
+
+// JPEG through libjpeg-turbo; CMYK and YCCK files become RGB. With `allowDamaged` a file whose data
+// breaks off or goes wrong after decoding began gives what could be decoded (the rest white);
+// without it such a file gives nothing. Recoverable corruption that the decoder itself passes over
+// (a file that ends early, stray bytes) decodes either way.
+PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged = true);
+
+// What the TIFF reader gives: the picture (nothing with `headerOnly` or when the pixels cannot be
+// read) and the first image's pixel size.
+struct TiffPictureMBS {
+    PicturePtr Pict;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+using TiffPictureMBSPtr = std::shared_ptr<TiffPictureMBS>;
+
+// The first image of a TIFF file through libtiff (any bit depth, strips or tiles, palette, grey,
+// CMYK, alpha kept as the picture's mask); nothing when the file is no TIFF.
+TiffPictureMBSPtr OpenAsTiffMBS(const FolderItemPtr& file, bool headerOnly = false);
+
+struct PNGPictureMBS {
+    PicturePtr Pict;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+using PNGPictureMBSPtr = std::shared_ptr<PNGPictureMBS>;
+
+// A PNG file through libpng, alpha kept as the picture's mask. `gamma` 0 applies no gamma correction;
+// a positive value is the display gamma the file's own gamma is corrected to. Without
+// `allowDamaged` a checksum error or a file that ends early gives nothing; with it the rows that
+// could be read are kept.
+PNGPictureMBSPtr OpenAsPNGMBS(const FolderItemPtr& file, float gamma = 0.0f, bool allowDamaged = false);
+
+// The general decoder: camera raw through LibRaw (developed with the camera's white balance into
+// sRGB, stood upright as the raw file says), every other format Qt's image readers know (GIF, BMP,
+// WebP, ...).
+class CIImageMBS {
+public:
+    explicit CIImageMBS(const FolderItemPtr& file);
+    // The image at its own pixel size (a width and height of 0) or scaled to the given size;
+    // nothing when the file could not be decoded. The renderer flag is accepted and has no effect.
+    PicturePtr RenderPicture(int32_t width = 0, int32_t height = 0, bool useSoftwareRenderer = false);
+
+private:
+    FolderItemPtr m_file;
+};
+
+// The framework's own picture opener (Picture.Open, FolderItem.OpenAsPicture): the formats of Qt's
+// image readers, with JPEG decoded by libjpeg-turbo for speed. Neither camera raw nor the general
+// decoder: a raw file gives nothing here.
+PicturePtr PictureOpen(const FolderItemPtr& file);
+
+// QuickTime does not exist on this platform.
+inline bool QuickTimePresentMBS() { return false; }
+
+// Resolution of a picture in dots per inch, rounded to whole dots (kept in the picture's image).
+int32_t HorizontalResolution(const PicturePtr& picture);
+int32_t VerticalResolution(const PicturePtr& picture);
+// Sets it; a value that is not positive counts as 72.
+void SetResolution(const PicturePtr& picture, double horizontal, double vertical);
+
+// ---- JPEG writing ----------------------------------------------------------------------------
+
+// One JPEG export. Set the properties, then Export writes the whole file. A picture with alpha or
+// a mask is composited onto white first. The file is written under a temporary name and renamed
+// into place only when complete: a failed export leaves no new file, and an older file of that
+// name stays as it was.
+class JPEGExporterMBS {
+public:
+    double VerticalResolution = 72;
+    double HorizontalResolution = 72;
+    // 1 dots per inch, 2 dots per centimetre (converted); the file always states dots per inch.
+    int32_t ResolutionUnit = 1;
+    FolderItemPtr File;
+    PicturePtr Picture;
+    // 0-100; values outside are clamped.
+    int32_t Quality = 75;
+
+    // True when the file was written; otherwise ErrorMessage says why.
+    bool Export();
+    QString ErrorMessage;
+};
+
+// Writes `picture` as a JPEG file of the given quality at 72 dpi; true when written.
+bool SaveAsJPEGMBS(const FolderItemPtr& file, const PicturePtr& picture, int32_t quality);
+
+// ---- Colour profiles -------------------------------------------------------------------------
+
+class ColorSyncProfileMBS;
+using ColorSyncProfileMBSPtr = std::shared_ptr<ColorSyncProfileMBS>;
+
+// An ICC profile that lcms2 accepts.
+class ColorSyncProfileMBS {
+public:
+    // Nothing when lcms2 cannot read the bytes as a profile.
+    static ColorSyncProfileMBSPtr FromData(const QByteArray& data);
+
+    // The profile's bytes exactly as the file held them.
+    const QByteArray& Data() const { return m_data; }
+    // The colour space signature as four characters: "RGB ", "CMYK", "GRAY", ...
+    QString ColorSpace() const { return m_colorSpace; }
+    bool IsRGB() const { return m_colorSpace == QLatin1String("RGB "); }
+    // The profile's description ("sRGB built-in"); empty when it has none.
+    QString Name() const { return m_name; }
+
+private:
+    QByteArray m_data;
+    QString m_colorSpace;
+    QString m_name;
+};
+
+// The colour state of an image file: bit 1 set when the kit can read the file as an image, bit 2
+// when it also holds a valid colour profile. 3 means a readable image with a profile; 0 nothing.
+enum : int32_t { kColorSyncImageReadable = 1, kColorSyncImageHasProfile = 2 };
+int32_t ColorSyncValidImageMBS(const FolderItemPtr& file);
+
+// The file's colour profile (JPEG APP2, TIFF, PNG iCCP); `index` 1 is the only one a file holds.
+// Nothing when there is none or it is not valid.
+ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, int32_t index = 1);
+
+// Writes the JPEG `source` to `target` (the same file for an in-place embed) with `profile` in its
+// APP2 segments; the compressed picture is copied byte for byte. An existing profile stays unless
+// `replace`. Only an RGB profile is embedded (a CMYK or grey one would make the RGB picture display
+// wrongly). True when the target was written; a failure leaves the target as it was.
+bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
+                            const ColorSyncProfileMBSPtr& profile);

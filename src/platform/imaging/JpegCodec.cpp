@@ -1,0 +1,483 @@
+// JPEG decoding and writing with libjpeg-turbo, straight between its scanlines and the picture's
+// 32-bit rows (no intermediate buffer), and the in-place embedding of a colour profile.
+#include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+// libjpeg-turbo writes the picture's 32-bit pixels (0xAARRGGBB as a native integer) directly.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kNativeRgb32 = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kNativeRgb32 = JCS_EXT_XRGB;
+#endif
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to the
+// setjmp of the routine running the libjpeg calls. Warnings are counted, never printed.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr cinfo)
+{
+    longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+
+void OnJpegOutput(j_common_ptr) {}
+
+void InitErrors(JpegErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnJpegError;
+    err.pub.output_message = OnJpegOutput;
+}
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+// Everything one decode owns, kept outside the routine that holds the setjmp so that a jump back
+// finds it intact and skips no destructor.
+struct JpegDecode {
+    jpeg_decompress_struct cinfo {};
+    JpegErrorManager err {};
+    bool created = false;
+    volatile bool started = false;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+
+    ~JpegDecode()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+void ReadResolution(JpegDecode& d)
+{
+    const jpeg_decompress_struct& c = d.cinfo;
+    if (c.saw_JFIF_marker && (c.density_unit == 1 || c.density_unit == 2) && c.X_density > 0 && c.Y_density > 0) {
+        const double toInch = c.density_unit == 2 ? 2.54 : 1.0;
+        codec::SetDpi(d.image, c.X_density * toInch, c.Y_density * toInch);
+        return;
+    }
+    for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
+        double x = 0, y = 0;
+        if (m->marker == JPEG_APP0 + 1 && codec::ExifResolution(m->data, m->data_length, &x, &y)) {
+            codec::SetDpi(d.image, x, y);
+            return;
+        }
+    }
+    codec::SetDpi(d.image, 72, 72);
+}
+
+// CMYK as Adobe applications write it is stored inverted (an Adobe marker tells); plain CMYK is not.
+void CmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+// Runs the libjpeg calls of one decode. Returns false when nothing usable was decoded.
+bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
+{
+    if (setjmp(d.err.jump)) {
+        if (!allowDamaged || !d.started || d.cinfo.output_scanline == 0 || d.image.isNull())
+            return false;
+        // Keep the rows decoded so far; the rest stays white.
+        for (int y = static_cast<int>(d.cinfo.output_scanline); y < d.image.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(d.image.scanLine(y)), d.image.width(), 0xFFFFFFFFu);
+        return true;
+    }
+
+    jpeg_stdio_src(&d.cinfo, in);
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);   // EXIF, for the resolution
+    if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    d.image = codec::NewImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
+                              QImage::Format_RGB32);
+    if (d.image.isNull())
+        return false;
+    ReadResolution(d);   // before decoding, so a damaged file's picture has it too
+    if (cmyk)
+        d.cmykRow.resize(size_t(d.cinfo.output_width) * 4);
+
+    jpeg_start_decompress(&d.cinfo);
+    d.started = true;
+
+    uchar* const bits = d.image.bits();
+    const qsizetype stride = d.image.bytesPerLine();
+    const int width = d.image.width();
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const JDIMENSION y = d.cinfo.output_scanline;
+        if (cmyk) {
+            rows[0] = d.cmykRow.data();
+            if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1)
+                break;
+            CmykToRgb32(d.cmykRow.data(), reinterpret_cast<QRgb*>(bits + y * stride), width,
+                        d.cinfo.saw_Adobe_marker);
+            continue;
+        }
+        const int n = static_cast<int>(std::min<JDIMENSION>(kBatch, d.cinfo.output_height - y));
+        for (int i = 0; i < n; ++i)
+            rows[i] = bits + (y + i) * stride;
+        if (jpeg_read_scanlines(&d.cinfo, rows, n) == 0)
+            break;
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
+{
+    codec::InputFile input(file);
+    FILE* in = input.Stream();
+    if (!in)
+        return nullptr;
+    auto d = std::make_unique<JpegDecode>();
+    InitErrors(d->err);
+    d->cinfo.err = &d->err.pub;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = true;
+    if (!RunDecode(*d, in, allowDamaged))
+        return nullptr;
+    return codec::ToPicture(std::move(d->image));
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+struct JpegEncode {
+    jpeg_compress_struct cinfo {};
+    JpegErrorManager err {};
+    jpeg_destination_mgr dest {};
+    bool created = false;
+    QIODevice* out = nullptr;
+    std::vector<JOCTET> buffer = std::vector<JOCTET>(1 << 16);
+
+    ~JpegEncode()
+    {
+        if (created)
+            jpeg_destroy_compress(&cinfo);
+    }
+};
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    auto* e = static_cast<JpegEncode*>(cinfo->client_data);
+    e->dest.next_output_byte = e->buffer.data();
+    e->dest.free_in_buffer = e->buffer.size();
+}
+
+boolean EmptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto* e = static_cast<JpegEncode*>(cinfo->client_data);
+    const auto size = static_cast<qint64>(e->buffer.size());
+    if (e->out->write(reinterpret_cast<const char*>(e->buffer.data()), size) != size)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    e->dest.next_output_byte = e->buffer.data();
+    e->dest.free_in_buffer = e->buffer.size();
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    auto* e = static_cast<JpegEncode*>(cinfo->client_data);
+    const auto size = static_cast<qint64>(e->buffer.size() - e->dest.free_in_buffer);
+    if (size > 0 && e->out->write(reinterpret_cast<const char*>(e->buffer.data()), size) != size)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+// The density as the JFIF header states it: whole dots per inch from 1 to 65535.
+UINT16 DensityDpi(double value, int32_t unit)
+{
+    if (!std::isfinite(value) || value <= 0)
+        return 72;
+    if (unit == 2)
+        value *= 2.54;
+    return static_cast<UINT16>(std::clamp(std::lround(value), 1L, 65535L));
+}
+
+bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi)
+{
+    if (setjmp(e.err.jump))
+        return false;
+    e.cinfo.dest = &e.dest;
+    e.cinfo.image_width = static_cast<JDIMENSION>(image.width());
+    e.cinfo.image_height = static_cast<JDIMENSION>(image.height());
+    e.cinfo.input_components = 4;
+    e.cinfo.in_color_space = kNativeRgb32;
+    jpeg_set_defaults(&e.cinfo);
+    jpeg_set_quality(&e.cinfo, quality, TRUE);
+    e.cinfo.write_JFIF_header = TRUE;
+    e.cinfo.density_unit = 1;
+    e.cinfo.X_density = xdpi;
+    e.cinfo.Y_density = ydpi;
+    jpeg_start_compress(&e.cinfo, TRUE);
+
+    const uchar* const bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (e.cinfo.next_scanline < e.cinfo.image_height) {
+        const JDIMENSION y = e.cinfo.next_scanline;
+        const int n = static_cast<int>(std::min<JDIMENSION>(kBatch, e.cinfo.image_height - y));
+        for (int i = 0; i < n; ++i)
+            rows[i] = const_cast<JSAMPLE*>(bits + (y + i) * stride);
+        jpeg_write_scanlines(&e.cinfo, rows, static_cast<JDIMENSION>(n));
+    }
+    jpeg_finish_compress(&e.cinfo);
+    return true;
+}
+
+// The pixels to write: the picture's own rows when they are plain 32-bit RGB without a mask (no
+// copy), else the picture composited onto white.
+QImage ExportImage(const Picture& picture)
+{
+    const QImage& source = picture.Image();
+    if (!picture.HasMask() && source.format() == QImage::Format_RGB32)
+        return source;
+    QImage flat = codec::NewImage(source.width(), source.height(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return {};
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, source);
+    }
+    if (!picture.HasMask())
+        return flat;
+    // A white picture beneath, the mask's levels deciding how much of the picture covers it.
+    auto white = Picture::Make(source.width(), source.height());
+    auto masked = Picture::FromImage(std::move(flat));
+    masked->SetMask(const_cast<Picture&>(picture).Mask(false));
+    white->Graphics().DrawPicture(*masked, 0, 0);
+    return white->Image();
+}
+
+} // namespace
+
+PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
+{
+    try {
+        return DecodeJpeg(file, allowDamaged);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool JPEGExporterMBS::Export()
+{
+    ErrorMessage.clear();
+    if (!File || !Picture) {
+        ErrorMessage = QStringLiteral("no file or no picture");
+        return false;
+    }
+    QImage image;
+    try {
+        image = ExportImage(*Picture);
+    } catch (const std::exception& ex) {
+        ErrorMessage = QString::fromLocal8Bit(ex.what());
+        return false;
+    }
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        ErrorMessage = QStringLiteral("picture too large for memory");
+        return false;
+    }
+
+    QSaveFile out(File->AbsolutePath());
+    if (!out.open(QIODevice::WriteOnly)) {
+        ErrorMessage = out.errorString();
+        return false;
+    }
+    auto e = std::make_unique<JpegEncode>();
+    InitErrors(e->err);
+    e->cinfo.err = &e->err.pub;
+    jpeg_create_compress(&e->cinfo);
+    e->created = true;
+    e->cinfo.client_data = e.get();
+    e->out = &out;
+    e->dest.init_destination = InitDestination;
+    e->dest.empty_output_buffer = EmptyOutputBuffer;
+    e->dest.term_destination = TermDestination;
+
+    const int quality = std::clamp(Quality, 1, 100);
+    if (!RunEncode(*e, image, quality, DensityDpi(HorizontalResolution, ResolutionUnit),
+                   DensityDpi(VerticalResolution, ResolutionUnit))) {
+        ErrorMessage = out.error() != QFileDevice::NoError ? out.errorString() : QStringLiteral("JPEG encoding failed");
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        ErrorMessage = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveAsJPEGMBS(const FolderItemPtr& file, const PicturePtr& picture, int32_t quality)
+{
+    JPEGExporterMBS exporter;
+    exporter.File = file;
+    exporter.Picture = picture;
+    exporter.Quality = quality;
+    return exporter.Export();
+}
+
+// ---- Colour profile of a JPEG file -----------------------------------------------------------
+
+namespace {
+
+struct JpegHeader {
+    jpeg_decompress_struct cinfo {};
+    JpegErrorManager err {};
+    bool created = false;
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+
+    ~JpegHeader()
+    {
+        std::free(icc);
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+bool RunReadIcc(JpegHeader& h, FILE* in)
+{
+    if (setjmp(h.err.jump))
+        return false;
+    jpeg_stdio_src(&h.cinfo, in);
+    jpeg_save_markers(&h.cinfo, JPEG_APP0 + 2, 0xFFFF);
+    if (jpeg_read_header(&h.cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    return jpeg_read_icc_profile(&h.cinfo, &h.icc, &h.iccLength);
+}
+
+constexpr char kIccTag[] = "ICC_PROFILE";   // with its terminating zero: 12 bytes
+constexpr int kIccHeader = 14;                // tag, sequence number, count
+constexpr int kIccChunk = 65533 - kIccHeader; // largest payload of one APP2 segment
+
+} // namespace
+
+QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
+{
+    codec::InputFile input(file);
+    FILE* in = input.Stream();
+    if (!in)
+        return {};
+    auto h = std::make_unique<JpegHeader>();
+    InitErrors(h->err);
+    h->cinfo.err = &h->err.pub;
+    jpeg_create_decompress(&h->cinfo);
+    h->created = true;
+    if (!RunReadIcc(*h, in) || !h->icc)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(h->icc), static_cast<qsizetype>(h->iccLength));
+}
+
+bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
+                            const ColorSyncProfileMBSPtr& profile)
+{
+    if (!source || !target || !profile || !profile->IsRGB())
+        return false;
+    const QByteArray& icc = profile->Data();
+    const qsizetype chunks = (icc.size() + kIccChunk - 1) / kIccChunk;
+    if (icc.isEmpty() || chunks > 255)
+        return false;
+
+    QByteArray bytes;
+    {
+        codec::InputFile input(source);
+        if (!input.IsOpen())
+            return false;
+        QFile file;
+        if (!file.open(input.Fd(), QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+    }
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+
+    // The segments before the picture data: the JFIF and EXIF segments that open the file stay in
+    // front, the profile follows them, every other segment keeps its order after it.
+    QByteArray leading, others;
+    bool hadProfile = false;
+    bool inLeading = true;
+    qsizetype pos = 2;
+    for (;;) {
+        if (pos + 4 > n || b[pos] != 0xFF)
+            return false;
+        const uchar marker = b[pos + 1];
+        if (marker == 0xFF) {   // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA)     // start of scan: the rest is copied as it stands
+            break;
+        if (marker == 0xD9 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            return false;
+        const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
+        if (length < 2 || pos + 2 + length > n)
+            return false;
+        const QByteArray segment = bytes.mid(pos, 2 + length);
+        const bool isProfile = marker == 0xE2 && length >= 2 + kIccHeader
+                               && std::equal(kIccTag, kIccTag + 12, segment.constData() + 4);
+        hadProfile = hadProfile || isProfile;
+        inLeading = inLeading && (marker == 0xE0 || marker == 0xE1);
+        if (!isProfile || !replace)
+            (inLeading ? leading : others) += segment;
+        pos += 2 + length;
+    }
+
+    QByteArray result;
+    result.reserve(n + icc.size() + chunks * 18);
+    result += bytes.left(2);
+    result += leading;
+    if (!hadProfile || replace) {
+        for (qsizetype i = 0; i < chunks; ++i) {
+            const QByteArray part = icc.mid(i * kIccChunk, kIccChunk);
+            const quint16 length = static_cast<quint16>(2 + kIccHeader + part.size());
+            result += char(0xFF);
+            result += char(0xE2);
+            result += char(length >> 8);
+            result += char(length & 0xFF);
+            result += QByteArray(kIccTag, 12);
+            result += char(i + 1);
+            result += char(chunks);
+            result += part;
+        }
+    }
+    result += others;
+    result += bytes.mid(pos);
+
+    QSaveFile out(target->AbsolutePath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(result) != result.size())
+        return false;
+    return out.commit();
+}

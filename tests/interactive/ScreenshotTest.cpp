@@ -1,0 +1,69 @@
+// A picture of the window with a photo loaded, for a person to look at. Runs only when
+// INKVANE_SCREENSHOT_DIR names a folder, under a real display:
+//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
+//       sh -c 'openbox & sleep 1; ./test_interactive --gtest_filter="Screenshot*"'
+#include "InteractiveFixture.h"
+
+#include "engine/WaterVars.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+namespace test {
+namespace {
+
+class Screenshot : public InteractiveTest {
+  protected:
+    void SetUp() override
+    {
+        m_folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
+        if (m_folder.isEmpty())
+            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
+        QDir().mkpath(m_folder);
+        InteractiveTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!m_folder.isEmpty())
+            InteractiveTest::TearDown();
+    }
+    void Save(QWidget* window, const QString& name)
+    {
+        QTest::qWait(500);
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        EXPECT_TRUE(shot.save(m_folder + "/" + name + ".png"));
+    }
+
+    QString m_folder;
+};
+
+TEST_F(Screenshot, InteractiveWindowWithAPhoto)
+{
+    WaterVars::W1Text = "© <!--ZippetFileName-->";
+    WaterVars::W1Size = 36;
+    WaterVars::W1SizeList = 13;
+    WaterVars::W1Position = 8;
+    WaterVars::W2Text = "Inkvane";
+    WaterVars::W2Size = 48;
+    WaterVars::W2SizeList = 14;
+    WaterVars::W2Position = 4;
+    InterActiveWin& window = Forms::Instance<InterActiveWin>();
+    QTest::qWait(500);
+    window.fLoadImage(FolderItem::Make(CorpusPath("hdr/canon_hdr_NO.jpg")), nullptr);
+    Save(&window, "interactive-maximised");
+    window.showNormal();
+    window.resize(1020, 650);
+    QTest::qWait(300);
+    window.fLoadImage(FolderItem::Make(CorpusPath("hdr/canon_hdr_NO.jpg")), nullptr);
+    Save(&window, "interactive-1020");
+    window.get<QAbstractButton>("ROTBevel", 1)->click();
+    window.get<QRadioButton>("RadioTrans")->click();
+    Save(&window, "interactive-1020-turned");
+}
+
+} // namespace
+} // namespace test
