@@ -6,7 +6,9 @@
 #include "batch/SelectWindow.h"
 #include "batch/iphotowin.h"
 #include "online/CheckUpdateWin.h"
+#include "editor/EditTextWin.h"
 #include "editor/watermark.h"
+#include "interactive/InterActiveWin.h"
 #include "platform/forms/Forms.h"
 #include "settings/OptionsWindow.h"
 #include "settings/SavedSetupLoad.h"
@@ -32,6 +34,11 @@ void InstallWindowLinks()
     AppLinks::ShowSimpleSetup = [] { Forms::Instance<BasicModeWindow>().Show(); };
     // The setup editor: the open one as it is, or a new one filled from the settings.
     FlowHooks::ShowEditor = [] { Forms::Instance<watermark>().Show(); };
+    // The token editor's sample: the picture of an open interactive window; asking builds none.
+    EditTextWin::InteractivePictureFile = []() -> FolderItemPtr {
+        InterActiveWin* interactive = Forms::Existing<InterActiveWin>();
+        return interactive ? interactive->FilePath : nullptr;
+    };
     // The corner of the main window's content, not of its frame: the import window places its
     // content there, so its title bar lies where the main window's lies, on screen.
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {

@@ -75,10 +75,6 @@ void watermark::UnderlineBox_Action(const Forms::Control&)
 {
 }
 
-void watermark::PushButton6_Action(const Forms::Control&)
-{
-}
-
 void watermark::CopyrightButton1_Action(const Forms::Control&)
 {
 }
@@ -137,14 +133,6 @@ void watermark::fNonvisual_created_LostFocus(const Forms::Control&)
 }
 
 void watermark::fNonvisual_modified_LostFocus(const Forms::Control&)
-{
-}
-
-void watermark::fNonvisual_createdbutton_Action(const Forms::Control&)
-{
-}
-
-void watermark::fNonvisual_modifiedbutton_Action(const Forms::Control&)
 {
 }
 
@@ -264,10 +252,6 @@ void watermark::UnderlineBox2_Action(const Forms::Control&)
 }
 
 void watermark::WaterField2_TextChange(const Forms::Control&)
-{
-}
-
-void watermark::PushButton7_Action(const Forms::Control&)
 {
 }
 

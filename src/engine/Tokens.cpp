@@ -12,18 +12,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+using namespace Tokens;
+
 namespace {
 
-const QString kFileName = QStringLiteral("<!--ZippetFileName-->");
-const QString kFileNameWithoutExtension = QStringLiteral("<!--ZippetFileNameWOextension-->");
-const QString kFileSize = QStringLiteral("<!--ZippetFileSize-->");
-const QString kFileType = QStringLiteral("<!--ZippetFileType-->");
-const QString kCreationDate = QStringLiteral("<!--ZippetCreationDate-->");
-const QString kModifiedDate = QStringLiteral("<!--ZippetModifiedDate-->");
-const QString kImageWidth = QStringLiteral("<!--ZippetImgWidth-->");
-const QString kImageHeight = QStringLiteral("<!--ZippetImgHeight-->");
-const QString kMetadataPrefix = QStringLiteral("<!--EXIF...");
-const QString kMetadataSuffix = QStringLiteral("-->");
 const QString kLeftoverPattern = QStringLiteral("<!--[^>]*>");
 const QString kSizePattern = QStringLiteral("#.##");
 const QString kSizeUnit = QStringLiteral(" kb");

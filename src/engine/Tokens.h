@@ -8,6 +8,29 @@
 
 #include <QString>
 
+// The tokens as a text holds them.
+namespace Tokens {
+
+inline const QString kFileName = QStringLiteral("<!--ZippetFileName-->");
+inline const QString kFileNameWithoutExtension = QStringLiteral("<!--ZippetFileNameWOextension-->");
+inline const QString kFileSize = QStringLiteral("<!--ZippetFileSize-->");
+inline const QString kFileType = QStringLiteral("<!--ZippetFileType-->");
+inline const QString kCreationDate = QStringLiteral("<!--ZippetCreationDate-->");
+inline const QString kModifiedDate = QStringLiteral("<!--ZippetModifiedDate-->");
+inline const QString kImageWidth = QStringLiteral("<!--ZippetImgWidth-->");
+inline const QString kImageHeight = QStringLiteral("<!--ZippetImgHeight-->");
+// A metadata token is the prefix, the metadata name, then the suffix: "<!--EXIF...Make-->".
+inline const QString kMetadataPrefix = QStringLiteral("<!--EXIF...");
+inline const QString kMetadataSuffix = QStringLiteral("-->");
+
+// The metadata token of one metadata name.
+inline QString MetadataToken(const QString& name)
+{
+    return kMetadataPrefix + name + kMetadataSuffix;
+}
+
+} // namespace Tokens
+
 namespace Prefs {
 
 // The template with its tokens expanded for `file`; empty text after a failure (which it reports).

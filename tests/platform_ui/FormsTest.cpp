@@ -616,6 +616,44 @@ class TableWindow : public Window
     std::vector<Binding> m_handlers;
 };
 
+TEST(FormsBuild, AnOwnedSheetIsModalToItsOwnersWindowAndAPlainBoxHasNoFrame)
+{
+    static const FormDef sheet{.window = {.title = "Sheet", .width = 200, .height = 80, .frame = Frame::Sheet}};
+    static const FormDef box{.window = {.title = "Box", .width = 200, .height = 80, .frame = Frame::PlainBox}};
+    QWidget owner;
+    auto* button = new QPushButton(&owner);
+    owner.show();
+    const struct {
+        const FormDef* form;
+        QWidget* owner;
+        Qt::WindowModality modality;
+        bool frameless;
+    } cases[] = {
+        {&sheet, button, Qt::WindowModal, false},
+        {&sheet, nullptr, Qt::ApplicationModal, false},
+        {&box, button, Qt::ApplicationModal, true},
+        {&box, nullptr, Qt::ApplicationModal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form->window.title.toStdString() + (c.owner ? " owned" : ""));
+        QPointer<TableWindow> window = new TableWindow(*c.form, {});
+        window->SetOwner(c.owner);
+        window->Build();
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowModality(), c.modality);
+        // An owned window belongs to its owner's window, not to the control that asked.
+        EXPECT_EQ(window->parentWidget(), c.owner ? &owner : nullptr);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowTitleHint), !c.frameless);
+        EXPECT_THROW(window->SetOwner(&owner), FormError);
+        window->close();
+        FlushDeletes();
+        EXPECT_TRUE(window.isNull());
+    }
+    EXPECT_TRUE(owner.isVisible());
+}
+
 TEST(FormsBuild, MistakesInATableFailTheBuild)
 {
     const PlainHandler nothing = [](const Control&) {};

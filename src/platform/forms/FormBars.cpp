@@ -39,23 +39,32 @@ void Window::Impl::ApplyWindow()
 {
     const WindowDef& w = form.window;
     q->setWindowTitle(w.title);
+    const bool modal = w.frame == Frame::MovableModal || w.frame == Frame::ModalDialog || w.frame == Frame::PlainBox ||
+                       w.frame == Frame::Sheet;
     Qt::WindowFlags flags = Qt::Window;
-    if (w.frame == Frame::MovableModal || w.frame == Frame::ModalDialog || w.frame == Frame::Sheet)
+    if (modal)
         flags = Qt::Dialog;
     else if (w.frame == Frame::Floating)
         flags = Qt::Tool;
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (w.closeButton)
-        flags |= Qt::WindowCloseButtonHint;
-    if (w.minimizeButton)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (w.maximizeButton && w.resizable)
-        flags |= Qt::WindowMaximizeButtonHint;
+    if (w.frame == Frame::PlainBox) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (w.closeButton)
+            flags |= Qt::WindowCloseButtonHint;
+        if (w.minimizeButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (w.maximizeButton && w.resizable)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    // An owned window stays a window of its own, kept above its owner's window.
+    if (owner)
+        q->setParent(owner->window());
     q->setWindowFlags(flags);
-    // Sheets are window-modal in spirit; without a parent window to attach them to they block
-    // the whole application, as the modal dialogs do.
-    if (w.frame == Frame::MovableModal || w.frame == Frame::ModalDialog || w.frame == Frame::Sheet)
-        q->setWindowModality(Qt::ApplicationModal);
+    // A sheet is modal to its owner's window; without an owner to attach it to it blocks the
+    // whole application, as the modal dialogs do.
+    if (modal)
+        q->setWindowModality(owner && w.frame == Frame::Sheet ? Qt::WindowModal : Qt::ApplicationModal);
     contentSize = QSize(w.width, w.height);
     ApplyWindowSize();
     if (w.backColor) {
@@ -73,6 +82,13 @@ void Window::Impl::ApplyWindow()
         if (area.isValid())
             q->move(area.center() - QPoint(q->width() / 2, q->height() / 2));
     }
+}
+
+void Window::SetOwner(QWidget* owner)
+{
+    if (d->built)
+        throw FormError("a window's owner is given before it is built");
+    d->owner = owner;
 }
 
 void Window::SetMenuBar(QMenuBar* bar)

@@ -208,7 +208,8 @@ struct ControlDef {
     std::vector<Event> events = {};
 };
 
-enum class Frame { Document = 0, MovableModal = 1, ModalDialog = 2, Floating = 3, Sheet = 8 };
+// PlainBox: a modal box without title bar or frame buttons.
+enum class Frame { Document = 0, MovableModal = 1, ModalDialog = 2, Floating = 3, PlainBox = 4, Sheet = 8 };
 
 struct WindowDef {
     QString title = {};
@@ -319,6 +320,9 @@ class Window : public QWidget
     // then shows the window when the form makes it visible, runs the controls' Open handlers and
     // the window's Event_Open. Failures are not caught: they go to whoever asked for the window.
     void Build();
+    // The window this one belongs to, given before Build: it stays above its owner, and a sheet is
+    // then modal to its owner's window only, not to the whole program.
+    void SetOwner(QWidget* owner);
 
     // The control of that name (and member index); throws FormError when there is none or when it
     // is not a T.
@@ -372,13 +376,15 @@ template <class W> QPointer<W>& SharedSlot()
 }
 
 // The single shared window of a class: the open (or hidden) one, or a new one built from its
-// form. A closed window is built anew on the next request.
-template <class W> W& Instance()
+// form, belonging to `owner` when one is given. A closed window is built anew on the next request.
+template <class W> W& Instance(QWidget* owner = nullptr)
 {
     QPointer<W>& current = SharedSlot<W>();
     if (!current || current->IsClosed()) {
         W* window = new W();
         current = window;
+        if (owner)
+            window->SetOwner(owner);
         try {
             window->Build();
         } catch (...) {

@@ -13,6 +13,7 @@ class QButtonGroup;
 #include <QHash>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -96,6 +97,7 @@ struct Window::Impl {
     QAbstractButton* defaultButton = nullptr;
     QAbstractButton* cancelButton = nullptr;
     QSize contentSize;
+    QPointer<QWidget> owner; // the window this one belongs to, if any
     bool built = false;
     bool closed = false;
     bool resizeSeen = false;
