@@ -18,6 +18,7 @@
 #include "platform/files/FileType.h"
 #include "platform/files/Messages.h"
 #include "platform/files/SharedTexts.h"
+#include "platform/files/SqlDateTime.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/Imaging.h"
@@ -59,9 +60,6 @@ constexpr int32_t kLowestQuality = 25;
 constexpr int32_t kFallbackQuality = 85;
 constexpr int32_t kScreenDpi = 72;
 constexpr int32_t kReadableWithProfile = kColorSyncImageReadable | kColorSyncImageHasProfile;
-
-// The framework's SQL date-time texts, with and without the time of day.
-const QStringList kSqlDateTimeForms = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")};
 
 // ---- Scoped module values ----------------------------------------------------------------------
 
@@ -198,14 +196,13 @@ FolderItemPtr ChooseOutput(const FolderItemPtr& source, const FolderItemPtr& des
     return FolderItem::Make(chosen);
 }
 
-QDateTime FromSqlDateTime(const QString& text)
+// The editor's date check reads the same texts (platform/files/SqlDateTime.h).
+QDateTime ReadSqlDateTime(const QString& text)
 {
-    for (const QString& form : kSqlDateTimeForms) {
-        const QDateTime when = QDateTime::fromString(text.trimmed(), form);
-        if (when.isValid())
-            return when;
-    }
-    throw RuntimeError("not a date and time: " + text.toStdString());
+    const QDateTime when = FromSqlDateTime(text);
+    if (!when.isValid())
+        throw RuntimeError("not a date and time: " + text.toStdString());
+    return when;
 }
 
 // The setup's modification date and comment. Linux keeps no settable creation date, so the created
@@ -213,7 +210,7 @@ QDateTime FromSqlDateTime(const QString& text)
 void SetFileProperties(const FolderItemPtr& output)
 {
     const FolderItem& file = Deref(output);
-    if (nonvisual_modifiedbox && !file.SetModificationDate(FromSqlDateTime(nonvisual_modified)))
+    if (nonvisual_modifiedbox && !file.SetModificationDate(ReadSqlDateTime(nonvisual_modified)))
         throw IOException("the modification date could not be set");
     if (nonvisual_commentbox && !SetCommentMBS(output, nonvisual_comment))
         throw IOException("the comment could not be set");

@@ -14,6 +14,6 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/watermarkBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkPreview.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/watermarkStubs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkPopWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkTabs.cpp
 )

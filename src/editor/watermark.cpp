@@ -8,10 +8,11 @@
 #include "engine/PictureOps.h"
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
+#include "platform/files/Num.h"
+#include "platform/files/SqlDateTime.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
 #include "platform/imaging/Graphics.h"
-#include "platform/files/Num.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +29,7 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
 const QString kOpenFailed = QStringLiteral("Error in watermark open");
 const QString kUpdateControlsFailed = QStringLiteral("Error in updateControls");
@@ -39,12 +39,6 @@ const QString kCancelFailed = QStringLiteral("Error in watermark cancelButton");
 const QString kDefaultSetupName = QStringLiteral("DefaultWatermark.ikvss");
 const QString kTransparencyCaption = QStringLiteral("Transparency : ");
 const QString kBrightnessCaption = QStringLiteral("Brightness : ");
-
-// The date and time as the file-property settings hold them.
-QString SqlDateTime(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // The four border strips, in the order the settings are filled and saved.
 struct Side {
@@ -183,6 +177,10 @@ std::vector<Forms::Binding> watermark::Handlers()
 
 void watermark::Event_Open()
 {
+    // Push buttons take the focus by Tab only: a click on Cancel leaves a date field's check alone.
+    for (const Forms::Control* c : controls())
+        if (c->kind == Forms::Kind::PushButton)
+            c->widget()->setFocusPolicy(Qt::TabFocus);
     WindowOpening = true;
     LoadControls();
     get<QStackedWidget>("PagePanel1")->setCurrentIndex(1);
@@ -215,8 +213,8 @@ void watermark::LoadControls()
 
         // The text lines.
         struct Line {
-            const char *field, *size, *font, *bold, *italic, *underline, *color, *place, *rotation, *slider,
-                *level, *levelSlider, *x, *y, *custom, *scale, *effect, *bevelColor, *tile;
+            const char *field, *size, *font, *bold, *italic, *underline, *color, *place, *rotation, *slider, *level,
+                *levelSlider, *x, *y, *custom, *scale, *effect, *bevelColor, *tile;
             const QString& text;
             int32_t sizeRow, fontRow;
             const QString& fontName;
@@ -232,16 +230,20 @@ void watermark::LoadControls()
         };
         using namespace WaterVars;
         const Line lines[] = {
-            {"WaterField", "SizePop", "FontsPop", "BoldBox", "ItalicBox", "UnderlineBox", "Rectangle1", "PopupMenu1",
-             "RotationText", "Slider1", "TransField", "Slider3", "Text1X", "Text1Y", "CustomBox1", "ScalePop1",
-             "w1specialPop", "RectangleBevel1", "w1TileBox", W1Text, W1SizeList, W1Font, W1FontName, W1Bold,
-             W1Italic, W1Underline, W1Color, W1Position, W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom,
-             W1ScalePop, w1Shadow, W1Bevel, W1Emboss, w1BevelColor, w1tile},
-            {"WaterField2", "SizePop2", "FontsPop2", "BoldBox2", "ItalicBox2", "UnderlineBox2", "Rectangle2",
-             "PopupMenu2", "RotationText2", "Slider2", "TransField2", "Slider4", "Text2X", "Text2Y", "CustomBox2",
-             "ScalePop2", "w2specialPop", "RectangleBevel2", "w2TileBox", W2Text, W2SizeList, W2Font, W2FontName,
-             W2Bold, W2Italic, W2Underline, W2Color, W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY,
-             W2Custom, W2ScalePop, w2Shadow, w2bevel, w2emboss, w2bevelcolor, w2tile},
+            {"WaterField", "SizePop",    "FontsPop",     "BoldBox",   "ItalicBox",    "UnderlineBox",
+             "Rectangle1", "PopupMenu1", "RotationText", "Slider1",   "TransField",   "Slider3",
+             "Text1X",     "Text1Y",     "CustomBox1",   "ScalePop1", "w1specialPop", "RectangleBevel1",
+             "w1TileBox",  W1Text,       W1SizeList,     W1Font,      W1FontName,     W1Bold,
+             W1Italic,     W1Underline,  W1Color,        W1Position,  W1Rotation,     W1Transparency,
+             W1PicX,       W1PicY,       W1Custom,       W1ScalePop,  w1Shadow,       W1Bevel,
+             W1Emboss,     w1BevelColor, w1tile},
+            {"WaterField2", "SizePop2",   "FontsPop2",     "BoldBox2",  "ItalicBox2",   "UnderlineBox2",
+             "Rectangle2",  "PopupMenu2", "RotationText2", "Slider2",   "TransField2",  "Slider4",
+             "Text2X",      "Text2Y",     "CustomBox2",    "ScalePop2", "w2specialPop", "RectangleBevel2",
+             "w2TileBox",   W2Text,       W2SizeList,      W2Font,      W2FontName,     W2Bold,
+             W2Italic,      W2Underline,  W2Color,         W2Position,  W2Rotation,     W2Transparency,
+             W2PicX,        W2PicY,       W2Custom,        W2ScalePop,  w2Shadow,       w2bevel,
+             w2emboss,      w2bevelcolor, w2tile},
         };
         for (const Line& l : lines) {
             Forms::SetText(get<QLineEdit>(l.field), l.text);
@@ -300,7 +302,7 @@ void watermark::LoadControls()
         }
 
         // The file properties: an empty date becomes this moment, in the settings too.
-        const QString now = SqlDateTime(QDateTime::currentDateTime());
+        const QString now = ToSqlDateTime(QDateTime::currentDateTime());
         if (nonvisual_modified.isEmpty())
             nonvisual_modified = now;
         if (nonvisual_created.isEmpty())
@@ -337,6 +339,7 @@ void watermark::LoadControls()
         for (const char* name : {"ColorText1", "Rectangle1", "ColorButton", "ColorText2", "Rectangle2", "ColorButton2"})
             control(name).widget()->setVisible(brightness);
         updateControls();
+        FollowBoxes();
         updatecanvas();
         return true;
     });

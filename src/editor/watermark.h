@@ -13,8 +13,7 @@ class Graphics;
 
 const Forms::FormDef& watermarkForm();
 
-class watermark : public Forms::Window
-{
+class watermark : public Forms::Window {
   public:
     watermark() : Forms::Window(watermarkForm()) {}
 
@@ -39,6 +38,8 @@ class watermark : public Forms::Window
     bool WindowDoneOpening = false;
     // The setup file this editor's Load last loaded; nothing when it names no such file.
     FolderItemPtr PathToWatermark;
+    // How many previews this window has drawn.
+    int previewsDrawn = 0;
 
   protected:
     std::vector<Forms::Binding> Handlers() override;
@@ -51,6 +52,21 @@ class watermark : public Forms::Window
     void MakeCanvasPicture(int width, int height);
     // Forgets the bar's file when another setup has become the current one.
     void ForgetPathUnlessCurrent();
+    // The tab pages' shared steps.
+    void RedrawUnlessOpening();
+    void FieldToSlider(const char* field, const char* slider, int offset);
+    void SliderToField(const char* slider, const char* field, int offset, const QString& failText);
+    void FillFontList(const char* name);
+    void PickSwatchColor(const char* swatch);
+    void AppendCopyright(const char* field);
+    void EffectChanged(const char* menu, const char* bevelSwatch);
+    void SwitchStrip(const QString& side);
+    void StripBoxChanged(const QString& side);
+    void PickStripColor(const QString& side);
+    void SwitchFrame();
+    // The strips' and the frame's controls follow their boxes, also where a box kept its state.
+    void FollowBoxes();
+    void CheckDate(const char* field, const QString& message);
     // What the last preview read back: the anchors of line 1 and line 2.
     int m_anchorX1 = 0, m_anchorY1 = 0, m_anchorX2 = 0, m_anchorY2 = 0;
 

@@ -14,9 +14,9 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QWindow>
 
-namespace
-{
+namespace {
 
 const QString kListFailed = QStringLiteral("error in SavedSetupLoad.open");
 const QString kNewFailed = QStringLiteral("error in TCNewButton.action");
@@ -26,6 +26,18 @@ void SetIcon(const Forms::Control& c, PicturePtr (*picture)())
 {
     if (PicturePtr p = picture())
         c.as<Forms::BevelButton>()->setIcon(QPixmap::fromImage(Forms::DisplayImage(*p)));
+}
+
+// Shows a setup window modal to the editor alone, as a sheet of it, and returns when it closes.
+void ShowAsSheetOf(QWidget* owner, Forms::Window& sheet)
+{
+    if (sheet.isVisible())
+        sheet.hide();
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.winId();
+    if (QWindow* handle = sheet.windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+    sheet.ShowModal();
 }
 
 } // namespace
@@ -76,7 +88,7 @@ void watermark::NewBevelbutton_Action(const Forms::Control&)
     const QPointer<watermark> self(this);
     CatchAll(kNewFailed, [&] {
         SaveAllControls();
-        Forms::Instance<SavedSetupSave>().ShowModal();
+        ShowAsSheetOf(this, Forms::Instance<SavedSetupSave>());
         if (!self)
             return;
         ForgetPathUnlessCurrent();
@@ -102,7 +114,7 @@ void watermark::BevelButton4_Action(const Forms::Control&)
 void watermark::BevelButton5_Action(const Forms::Control&)
 {
     const QPointer<watermark> self(this);
-    Forms::Instance<SavedSetupWin>().ShowModal();
+    ShowAsSheetOf(this, Forms::Instance<SavedSetupWin>());
     if (!self)
         return;
     ForgetPathUnlessCurrent();
@@ -122,7 +134,7 @@ void watermark::SaveBevelButton_Action(const Forms::Control&)
             // below shows the name just saved.
             auto& save = Forms::Instance<SavedSetupSave>();
             save.LoadSaved();
-            save.ShowModal();
+            ShowAsSheetOf(this, save);
             if (!self)
                 return;
             ForgetPathUnlessCurrent();

@@ -17,17 +17,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QLabel>
 #include <QTextEdit>
 
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
 const QString kPreviewFailed = QStringLiteral("Error in watermark updatecanvas");
 const QString kPaintFailed = QStringLiteral("Error in watermark canvas1.paint");
@@ -61,7 +60,7 @@ struct Borrowed {
     int32_t wiTransparency, wiPosition;
     bool wiScale;
     int32_t wiScalePop;
-    bool wiInvert;
+    bool wiInvertFlag;
     bool top, right, left, bottom;
     Color topColor, rightColor, leftColor, bottomColor;
     int32_t topHeight, rightHeight, leftHeight, bottomHeight;
@@ -76,17 +75,17 @@ struct Borrowed {
     Borrowed()
     {
         using namespace WaterVars;
-        line1 = {W1Text,     W1Size,   W1Font,   W1FontName, W1Bold,     W1Underline, W1Italic,
-                 W1Color,    W1Position, W1Rotation, W1Transparency, W1PicX, W1PicY,    W1Custom,
-                 W1Scale,    W1ScalePop, w1Shadow, W1Bevel,  W1Emboss,  w1BevelColor};
-        line2 = {W2Text,     W2Size,   W2Font,   W2FontName, W2Bold,     W2Underline, W2Italic,
-                 W2Color,    W2Position, W2Rotation, W2Transparency, W2PicX, W2PicY,    W2Custom,
-                 W2Scale,    W2ScalePop, w2Shadow, w2bevel,  w2emboss,  w2bevelcolor};
+        line1 = {W1Text,  W1Size,     W1Font,     W1FontName,     W1Bold,   W1Underline, W1Italic,
+                 W1Color, W1Position, W1Rotation, W1Transparency, W1PicX,   W1PicY,      W1Custom,
+                 W1Scale, W1ScalePop, w1Shadow,   W1Bevel,        W1Emboss, w1BevelColor};
+        line2 = {W2Text,  W2Size,     W2Font,     W2FontName,     W2Bold,   W2Underline, W2Italic,
+                 W2Color, W2Position, W2Rotation, W2Transparency, W2PicX,   W2PicY,      W2Custom,
+                 W2Scale, W2ScalePop, w2Shadow,   w2bevel,        w2emboss, w2bevelcolor};
         type = W1Type;
         picX = PicX, picY = PicY, picX2 = PicX2, picY2 = PicY2;
         wiCustom = WICustom, wiX = WIPicX, wiY = WIPicY, wiPath = WiPath, wiPicture = WIpicture;
         wiTransparency = WITransparency, wiPosition = WIposition, wiScale = WiScale, wiScalePop = WiScalePop;
-        wiInvert = wiInvert_();
+        wiInvertFlag = WaterVars::wiInvert;
         top = BorderTop, topColor = BorderTopColor, topHeight = BorderTopHeight;
         right = BorderRight, rightColor = BorderRightColor, rightHeight = BorderRightHeight;
         left = BorderLeft, leftColor = BorderLeftColor, leftHeight = BorderLeftHeight;
@@ -96,8 +95,6 @@ struct Borrowed {
         created = nonvisual_created, createdBox = nonvisual_createdbox;
         modified = nonvisual_modified, modifiedBox = nonvisual_modifiedbox, only = nonvisual_only;
     }
-    static bool wiInvert_() { return WaterVars::wiInvert; }
-
     void PutBack() const
     {
         using namespace WaterVars;
@@ -111,17 +108,15 @@ struct Borrowed {
             scale = l.scale, scalePop = l.scalePop, shadow = l.shadow, bevel = l.bevel, emboss = l.emboss;
             bevelColor = l.bevelColor;
         };
-        line(line1, W1Text, W1Size, W1Font, W1FontName, W1Bold, W1Underline, W1Italic, W1Color, W1Position,
-             W1Rotation, W1Transparency, W1PicX, W1PicY, W1Custom, W1Scale, W1ScalePop, w1Shadow, W1Bevel, W1Emboss,
-             w1BevelColor);
-        line(line2, W2Text, W2Size, W2Font, W2FontName, W2Bold, W2Underline, W2Italic, W2Color, W2Position,
-             W2Rotation, W2Transparency, W2PicX, W2PicY, W2Custom, W2Scale, W2ScalePop, w2Shadow, w2bevel, w2emboss,
-             w2bevelcolor);
+        line(line1, W1Text, W1Size, W1Font, W1FontName, W1Bold, W1Underline, W1Italic, W1Color, W1Position, W1Rotation,
+             W1Transparency, W1PicX, W1PicY, W1Custom, W1Scale, W1ScalePop, w1Shadow, W1Bevel, W1Emboss, w1BevelColor);
+        line(line2, W2Text, W2Size, W2Font, W2FontName, W2Bold, W2Underline, W2Italic, W2Color, W2Position, W2Rotation,
+             W2Transparency, W2PicX, W2PicY, W2Custom, W2Scale, W2ScalePop, w2Shadow, w2bevel, w2emboss, w2bevelcolor);
         W1Type = type;
         PicX = picX, PicY = picY, PicX2 = picX2, PicY2 = picY2;
         WICustom = wiCustom, WIPicX = wiX, WIPicY = wiY, WiPath = wiPath, WIpicture = wiPicture;
         WITransparency = wiTransparency, WIposition = wiPosition, WiScale = wiScale, WiScalePop = wiScalePop;
-        WaterVars::wiInvert = this->wiInvert;
+        wiInvert = wiInvertFlag;
         BorderTop = top, BorderTopColor = topColor, BorderTopHeight = topHeight;
         BorderRight = right, BorderRightColor = rightColor, BorderRightHeight = rightHeight;
         BorderLeft = left, BorderLeftColor = leftColor, BorderLeftHeight = leftHeight;
@@ -137,6 +132,7 @@ struct Borrowed {
 
 void watermark::updatecanvas()
 {
+    ++previewsDrawn;
     const Borrowed borrowed;
     bool failed = false;
     try {

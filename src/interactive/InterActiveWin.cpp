@@ -726,10 +726,10 @@ void InterActiveWin::Canvas1_Paint(const Forms::Control&, Graphics& g, const QRe
         g.DrawPicture(*InterActivePic2, Jleft, Jtop);
 }
 
-bool InterActiveWin::Canvas1_MouseDown(const Forms::Control&, int x, int y)
+// A press changes nothing: the scroll bars keep their last values, so the next scroll moves the
+// preview by the bar's own step.
+bool InterActiveWin::Canvas1_MouseDown(const Forms::Control&, int, int)
 {
-    oldX = x;
-    oldY = y;
     return true;
 }
 
@@ -1202,17 +1202,5 @@ void InterActiveWin::CheckBoxLeft_Action(const Forms::Control& c)
     GuardedChange([&] { WaterVars::BorderLeft = c.as<QCheckBox>()->isChecked(); });
 }
 
-// ---- Cancel, WaterMark, Configure, metadata and saved setups ------------------------------------
-
-void InterActiveWin::PushButton5_Action(const Forms::Control&) {}
-void InterActiveWin::MarkButton_Action(const Forms::Control&) {}
-void InterActiveWin::ConfigButton_Action(const Forms::Control&) {}
-void InterActiveWin::EXIFBevel_Action(const Forms::Control&) {}
-void InterActiveWin::SavedSetupsButton_Action(const Forms::Control&) {}
-void InterActiveWin::PopupMenu3SS_Change(const Forms::Control&) {}
-void InterActiveWin::BevelSave_Open(const Forms::Control&) {}
-void InterActiveWin::BevelSave_Action(const Forms::Control&) {}
-void InterActiveWin::BevelLoad_Open(const Forms::Control&) {}
-void InterActiveWin::BevelLoad_Action(const Forms::Control&) {}
-void InterActiveWin::BevelNew_Open(const Forms::Control&) {}
-void InterActiveWin::BevelNew_Action(const Forms::Control&) {}
+// Cancel, WaterMark, Configure and metadata: InterActiveWinMark.cpp; the saved-setup bar:
+// InterActiveWinSetups.cpp.

@@ -6,4 +6,6 @@ list(APPEND INKVANE_CORE_SOURCES
 list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinMark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinSetups.cpp
 )

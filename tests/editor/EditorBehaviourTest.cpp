@@ -21,10 +21,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -35,11 +35,9 @@
 using Forms::Canvas;
 using Forms::Rectangle;
 
-namespace
-{
+namespace {
 
-class EditorTest : public test::EditorTest
-{
+class EditorTest : public test::EditorTest {
   protected:
     watermark& Open() { return Forms::Instance<watermark>(); }
     static void Click(QAbstractButton* button) { button->click(); }
@@ -77,6 +75,8 @@ class EditorTest : public test::EditorTest
         QTimer::singleShot(0, [name, offered] {
             auto* save = Forms::Existing<SavedSetupSave>();
             ASSERT_TRUE(save);
+            // A sheet of the editor: modal to it alone.
+            EXPECT_EQ(save->windowModality(), Qt::WindowModal);
             auto* field = save->get<QLineEdit>("EditField1");
             if (offered)
                 *offered = field->text();
@@ -457,8 +457,24 @@ TEST_F(EditorTest, ScreenshotOfAFilledEditor)
     for (int page = 1; page < 6; ++page) {
         editor.get<Forms::TabPanel>("TabPanel1")->SetValue(page);
         QTest::qWait(300);
-        QProcess::execute("import", {"-window", "root", QStringLiteral("%1/editor-tab%2.png").arg(folder).arg(page + 1)});
+        QProcess::execute("import",
+                          {"-window", "root", QStringLiteral("%1/editor-tab%2.png").arg(folder).arg(page + 1)});
     }
+}
+
+TEST_F(EditorTest, ManageReloadsTheControlsOnceItsWindowCloses)
+{
+    auto& editor = Open();
+    WaterVars::W1Text = "loaded in the setups window";
+    QTimer::singleShot(0, [] {
+        auto* win = Forms::Existing<SavedSetupWin>();
+        ASSERT_TRUE(win);
+        EXPECT_EQ(win->windowModality(), Qt::WindowModal);
+        win->get<QPushButton>("PushButton1")->click();
+    });
+    editor.get<Forms::BevelButton>("BevelButton5")->click();
+    EXPECT_EQ(editor.get<QLineEdit>("WaterField")->text(), "loaded in the setups window");
+    EXPECT_FALSE(editor.WindowOpening);
 }
 
 } // namespace

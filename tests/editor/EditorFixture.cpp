@@ -10,8 +10,7 @@
 #include <QDir>
 #include <QEvent>
 
-namespace test
-{
+namespace test {
 
 void ResetEditorModules()
 {

@@ -6,14 +6,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace test
-{
+namespace test {
 
 void ResetEditorModules();
 void CloseEditorWindows();
 
-class EditorTest : public ::testing::Test
-{
+class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -8,12 +8,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -24,8 +24,7 @@
 
 using namespace Forms;
 
-namespace
-{
+namespace {
 
 // One control as the form's tables place it: parent (empty: the window) with its member index
 // and page, window coordinates, text ("@": not a plain text) and help tag.
@@ -45,9 +44,34 @@ const Expected kExpected[] = {
     {"TabPanel1", -1, "TabPanel", "", -1, 0, {12, 49, 618, 175}, "@", ""},
     {"Canvas1", -1, "Canvas", "", -1, 0, {100, 235, 400, 200}, "@", ""},
     {"PagePanel1", -1, "PagePanel", "", -1, 0, {7, -1, 633, 47}, "@", ""},
-    {"StaticTextx", 0, "Label", "PagePanel1", -1, 1, {12, 1, 627, 33}, "Configure your Watermark. Add 2 Different Text Lines, an Image, or Borders to Your Watermark.\rTry Brightness or Transparency to Preview Your Mark in the Two Different Modes.", ""},
-    {"WatermarkListPop", -1, "PopupMenu", "PagePanel1", -1, 2, {396, 8, 192, 20}, "@", "Select the watermark to load. Push the folder button to load"},
-    {"NewBevelbutton", -1, "BevelButton", "PagePanel1", -1, 2, {11, 3, 37, 37}, "@", "Create a new watermark with current settings"},
+    {"StaticTextx",
+     0,
+     "Label",
+     "PagePanel1",
+     -1,
+     1,
+     {12, 1, 627, 33},
+     "Configure your Watermark. Add 2 Different Text Lines, an Image, or Borders to Your Watermark.\rTry Brightness or "
+     "Transparency to Preview Your Mark in the Two Different Modes.",
+     ""},
+    {"WatermarkListPop",
+     -1,
+     "PopupMenu",
+     "PagePanel1",
+     -1,
+     2,
+     {396, 8, 192, 20},
+     "@",
+     "Select the watermark to load. Push the folder button to load"},
+    {"NewBevelbutton",
+     -1,
+     "BevelButton",
+     "PagePanel1",
+     -1,
+     2,
+     {11, 3, 37, 37},
+     "@",
+     "Create a new watermark with current settings"},
     {"BevelButton4", -1, "BevelButton", "PagePanel1", -1, 2, {597, 3, 37, 37}, "@", "Load the selected watermark"},
     {"BevelButton5", -1, "BevelButton", "PagePanel1", -1, 2, {93, 3, 37, 37}, "@", "Manage your watermarks"},
     {"SaveBevelButton", -1, "BevelButton", "PagePanel1", -1, 2, {52, 3, 37, 37}, " ", "Save the current Watermark"},
@@ -82,7 +106,15 @@ const Expected kExpected[] = {
     {"GroupBoxx", 1, "GroupBox", "TabPanel1", -1, 1, {22, 85, 600, 135}, "The First Line of Text to Watermark", ""},
     {"WaterField", -1, "TextField", "GroupBoxx", 1, 0, {75, 107, 495, 21}, "@", "This is your watermark text"},
     {"RotationText", -1, "TextField", "GroupBoxx", 1, 0, {223, 166, 25, 18}, "0", "The Rotation of watermark text 1"},
-    {"TransField", -1, "TextField", "GroupBoxx", 1, 0, {463, 166, 25, 18}, "0", "Brightness or transparency of watermark text 1"},
+    {"TransField",
+     -1,
+     "TextField",
+     "GroupBoxx",
+     1,
+     0,
+     {463, 166, 25, 18},
+     "0",
+     "Brightness or transparency of watermark text 1"},
     {"StaticTextx", 19, "Label", "GroupBoxx", 1, 0, {30, 107, 35, 22}, "Text 1", ""},
     {"FontsPop", -1, "PopupMenu", "GroupBoxx", 1, 0, {140, 135, 180, 20}, "@", "The font for watermark text 1"},
     {"SizePop", -1, "PopupMenu", "GroupBoxx", 1, 0, {330, 135, 60, 20}, "@", "The font size for watermark text 1"},
@@ -92,12 +124,28 @@ const Expected kExpected[] = {
     {"ColorText1", -1, "Label", "GroupBoxx", 1, 0, {473, 135, 34, 20}, "Color:", ""},
     {"ColorButton", -1, "PushButton", "GroupBoxx", 1, 0, {558, 135, 55, 20}, "Select", ""},
     {"Rectangle1", -1, "Rectangle", "GroupBoxx", 1, 0, {518, 135, 30, 20}, "@", "Color for watermark text 1"},
-    {"Slider3", -1, "Slider", "GroupBoxx", 1, 0, {353, 166, 100, 20}, "@", "Brightness or transparency of watermark text 1"},
+    {"Slider3",
+     -1,
+     "Slider",
+     "GroupBoxx",
+     1,
+     0,
+     {353, 166, 100, 20},
+     "@",
+     "Brightness or transparency of watermark text 1"},
     {"BoldBox", -1, "BevelButton", "GroupBoxx", 1, 0, {398, 135, 20, 20}, "B", "Bold watermark text 1"},
     {"ItalicBox", -1, "BevelButton", "GroupBoxx", 1, 0, {419, 135, 20, 20}, "i", "Italics of watermark text 1"},
     {"TransTextField", -1, "Label", "GroupBoxx", 1, 0, {258, 166, 86, 20}, "Brightness", ""},
     {"UnderlineBox", -1, "BevelButton", "GroupBoxx", 1, 0, {440, 135, 20, 20}, "U", "Underline watermark text 1"},
-    {"PushButton6", -1, "PushButton", "GroupBoxx", 1, 0, {580, 107, 30, 20}, "...", "Advanced editing options of your watermark text"},
+    {"PushButton6",
+     -1,
+     "PushButton",
+     "GroupBoxx",
+     1,
+     0,
+     {580, 107, 30, 20},
+     "...",
+     "Advanced editing options of your watermark text"},
     {"CopyrightButton1", -1, "BevelButton", "GroupBoxx", 1, 0, {30, 166, 20, 20}, "©", "Insert the copyright symbol"},
     {"RectangleBevel1", -1, "Rectangle", "GroupBoxx", 1, 0, {533, 193, 30, 20}, "@", "Color for bevel text 1"},
     {"w1TileBox", -1, "CheckBox", "GroupBoxx", 1, 0, {500, 166, 70, 20}, "Tile", ""},
@@ -120,19 +168,59 @@ const Expected kExpected[] = {
     {"UnderlineBox2", -1, "BevelButton", "GroupBoxx", 0, 0, {441, 135, 20, 20}, "U", "Underline watermark text 2"},
     {"ColorText2", -1, "Label", "GroupBoxx", 0, 0, {474, 135, 34, 20}, "Color:", ""},
     {"WaterField2", -1, "TextField", "GroupBoxx", 0, 0, {75, 107, 495, 21}, "@", "This is your watermark text"},
-    {"PushButton7", -1, "PushButton", "GroupBoxx", 0, 0, {580, 107, 30, 20}, "...", "Advanced editing options of your watermark text"},
+    {"PushButton7",
+     -1,
+     "PushButton",
+     "GroupBoxx",
+     0,
+     0,
+     {580, 107, 30, 20},
+     "...",
+     "Advanced editing options of your watermark text"},
     {"ColorButton2", -1, "PushButton", "GroupBoxx", 0, 0, {558, 135, 55, 20}, "Select", "Color for watermark text 2"},
-    {"Slider4", -1, "Slider", "GroupBoxx", 0, 0, {351, 166, 100, 20}, "@", "Brightness or transparency of watermark text 2"},
+    {"Slider4",
+     -1,
+     "Slider",
+     "GroupBoxx",
+     0,
+     0,
+     {351, 166, 100, 20},
+     "@",
+     "Brightness or transparency of watermark text 2"},
     {"w2specialPop", -1, "PopupMenu", "GroupBoxx", 0, 0, {376, 193, 140, 20}, "@", ""},
     {"StaticTextx", 24, "Label", "GroupBoxx", 0, 0, {286, 193, 90, 20}, "Special Effect", ""},
     {"RectangleBevel2", -1, "Rectangle", "GroupBoxx", 0, 0, {535, 193, 30, 20}, "@", "Color for bevel text 2"},
     {"Rectangle2", -1, "Rectangle", "GroupBoxx", 0, 0, {517, 135, 30, 20}, "@", "Color for watermark text 2"},
-    {"TransField2", -1, "TextField", "GroupBoxx", 0, 0, {469, 166, 25, 18}, "0", "Brightness or transparency of watermark text 2"},
+    {"TransField2",
+     -1,
+     "TextField",
+     "GroupBoxx",
+     0,
+     0,
+     {469, 166, 25, 18},
+     "0",
+     "Brightness or transparency of watermark text 2"},
     {"w2TileBox", -1, "CheckBox", "GroupBoxx", 0, 0, {503, 166, 70, 20}, "Tile", ""},
     {"StaticTextx", 15, "Label", "TabPanel1", -1, 3, {22, 119, 163, 17}, "Select the Image to Mark With", ""},
-    {"imgSelectButton", -1, "PushButton", "TabPanel1", -1, 3, {197, 118, 119, 20}, "Select Image", "Select the image to use"},
+    {"imgSelectButton",
+     -1,
+     "PushButton",
+     "TabPanel1",
+     -1,
+     3,
+     {197, 118, 119, 20},
+     "Select Image",
+     "Select the image to use"},
     {"Canvas2", -1, "Canvas", "TabPanel1", -1, 3, {413, 89, 160, 120}, "@", ""},
-    {"ImgPosPop", -1, "PopupMenu", "TabPanel1", -1, 3, {171, 144, 145, 20}, "@", "Select where you want that image to show up at"},
+    {"ImgPosPop",
+     -1,
+     "PopupMenu",
+     "TabPanel1",
+     -1,
+     3,
+     {171, 144, 145, 20},
+     "@",
+     "Select where you want that image to show up at"},
     {"GroupBoxx", 6, "GroupBox", "TabPanel1", -1, 3, {326, 116, 75, 100}, "Image", ""},
     {"Text3X", -1, "TextField", "GroupBoxx", 6, 0, {355, 161, 30, 22}, "0", ""},
     {"StaticText29", -1, "Label", "GroupBoxx", 6, 0, {335, 162, 11, 20}, "X", ""},
@@ -141,10 +229,34 @@ const Expected kExpected[] = {
     {"CustomBox3", -1, "CheckBox", "GroupBoxx", 6, 0, {330, 135, 64, 20}, "Custom", ""},
     {"wiPathText", -1, "TextField", "TabPanel1", -1, 3, {142, 194, 17, 21}, "@", ""},
     {"PushButton5", -1, "PushButton", "TabPanel1", -1, 3, {171, 194, 145, 18}, "Remove Image", "Remove this image"},
-    {"ImgScale", -1, "CheckBox", "TabPanel1", -1, 3, {22, 169, 129, 21}, "Scale to Full Image", "Enable the scale to full image size option?"},
-    {"ImgScalePop", -1, "PopupMenu", "TabPanel1", -1, 3, {171, 170, 145, 20}, "@", "Select the scale for the watermark"},
+    {"ImgScale",
+     -1,
+     "CheckBox",
+     "TabPanel1",
+     -1,
+     3,
+     {22, 169, 129, 21},
+     "Scale to Full Image",
+     "Enable the scale to full image size option?"},
+    {"ImgScalePop",
+     -1,
+     "PopupMenu",
+     "TabPanel1",
+     -1,
+     3,
+     {171, 170, 145, 20},
+     "@",
+     "Select the scale for the watermark"},
     {"wiTileBox", -1, "CheckBox", "TabPanel1", -1, 3, {22, 196, 51, 20}, "Tile", ""},
-    {"StaticTextx", 22, "Label", "TabPanel1", -1, 3, {22, 84, 419, 31}, "Image on Image - select an image to watermark on all of your images \r(an example would be using your logo)", ""},
+    {"StaticTextx",
+     22,
+     "Label",
+     "TabPanel1",
+     -1,
+     3,
+     {22, 84, 419, 31},
+     "Image on Image - select an image to watermark on all of your images \r(an example would be using your logo)",
+     ""},
     {"wiInvertBox", -1, "CheckBox", "TabPanel1", -1, 3, {75, 196, 60, 20}, "Invert", ""},
     {"ImgTranSlider", -1, "Slider", "TabPanel1", -1, 3, {22, 141, 113, 23}, "@", ""},
     {"Label1", -1, "Label", "TabPanel1", -1, 3, {149, 143, 20, 20}, "12", ""},
@@ -204,16 +316,42 @@ const Expected kExpected[] = {
     {"fNonvisual_modified", -1, "TextField", "TabPanel1", -1, 6, {214, 155, 141, 21}, "@", ""},
     {"fNonvisual_commentsbox", -1, "CheckBox", "TabPanel1", -1, 6, {29, 180, 188, 19}, "Set the file comment to", ""},
     {"fNonvisual_comments", -1, "TextArea", "TabPanel1", -1, 6, {214, 181, 374, 35}, "@", ""},
-    {"StaticText16", -1, "Label", "TabPanel1", -1, 6, {25, 83, 598, 30}, "Nonvisual change just change the file settings.  It only affects how you see if in the finder if you get info on the file. You can also choose to only make nonvisual changes (the image stays exactly the same)", ""},
-    {"fNonvisual_only", -1, "CheckBox", "TabPanel1", -1, 6, {29, 111, 552, 20}, "Only make nonvisual changes (the image will stay exactly the same)", ""},
+    {"StaticText16",
+     -1,
+     "Label",
+     "TabPanel1",
+     -1,
+     6,
+     {25, 83, 598, 30},
+     "Nonvisual change just change the file settings.  It only affects how you see if in the finder if you get info on "
+     "the file. You can also choose to only make nonvisual changes (the image stays exactly the same)",
+     ""},
+    {"fNonvisual_only",
+     -1,
+     "CheckBox",
+     "TabPanel1",
+     -1,
+     6,
+     {29, 111, 552, 20},
+     "Only make nonvisual changes (the image will stay exactly the same)",
+     ""},
     {"fNonvisual_createdbutton", -1, "PushButton", "TabPanel1", -1, 6, {367, 132, 80, 18}, "Calendar", ""},
     {"fNonvisual_modifiedbutton", -1, "PushButton", "TabPanel1", -1, 6, {367, 155, 80, 18}, "Calendar", ""},
-    {"StaticText2", -1, "Label", "TabPanel1", -1, 7, {22, 82, 593, 130}, "1. Save your watermark as Defaultwatermark for it to automaticly load when the program starts up (make sure it is called DefaultWatermark).\r\r2. Try Brightness or Transparency to Preview Your Mark in the Two Different Modes.\r\r3. Use the scale to image to make the watermark fit your image.\r", ""},
+    {"StaticText2",
+     -1,
+     "Label",
+     "TabPanel1",
+     -1,
+     7,
+     {22, 82, 593, 130},
+     "1. Save your watermark as Defaultwatermark for it to automaticly load when the program starts up (make sure it "
+     "is called DefaultWatermark).\r\r2. Try Brightness or Transparency to Preview Your Mark in the Two Different "
+     "Modes.\r\r3. Use the scale to image to make the watermark fit your image.\r",
+     ""},
 };
 
 // The editor's form with handlers that record and do nothing else.
-class FormOnly : public Window
-{
+class FormOnly : public Window {
   public:
     FormOnly() : Window(watermarkForm()) {}
     QStringList log;
@@ -256,8 +394,7 @@ class FormOnly : public Window
     }
 };
 
-class EditorFormTest : public test::EditorTest
-{
+class EditorFormTest : public test::EditorTest {
   protected:
     FormOnly& Build()
     {
@@ -300,15 +437,15 @@ TEST_F(EditorFormTest, TheFormHoldsItsControlsNamesAndBindings)
         names.insert(info.name);
     }
     const std::map<QString, int> expectedKinds = {
-        {"Label", 44},      {"TextField", 21}, {"PushButton", 18}, {"CheckBox", 18},  {"PopupMenu", 14},
-        {"BevelButton", 12}, {"Rectangle", 11}, {"GroupBox", 8},    {"Slider", 8},     {"RadioButton", 6},
-        {"Canvas", 2},      {"Line", 2},       {"TabPanel", 1},    {"PagePanel", 1},  {"TextArea", 1}};
+        {"Label", 44},       {"TextField", 21}, {"PushButton", 18}, {"CheckBox", 18}, {"PopupMenu", 14},
+        {"BevelButton", 12}, {"Rectangle", 11}, {"GroupBox", 8},    {"Slider", 8},    {"RadioButton", 6},
+        {"Canvas", 2},       {"Line", 2},       {"TabPanel", 1},    {"PagePanel", 1}, {"TextArea", 1}};
     EXPECT_EQ(kinds, expectedKinds);
     EXPECT_EQ(names.size(), 149u);
 
     const std::map<QString, int> expectedEvents = {
-        {"Action", 50},  {"Change", 13},      {"LostFocus", 10}, {"KeyDown", 8}, {"ValueChanged", 8},
-        {"Open", 7},     {"TextChange", 6},   {"MouseDown", 5},  {"MouseUp", 5}, {"Paint", 1}};
+        {"Action", 50}, {"Change", 13},    {"LostFocus", 10}, {"KeyDown", 8}, {"ValueChanged", 8},
+        {"Open", 7},    {"TextChange", 6}, {"MouseDown", 5},  {"MouseUp", 5}, {"Paint", 1}};
     EXPECT_EQ(window.boundEvents, expectedEvents);
 
     // The editor itself has one handler per bound name: 112 for 113 bindings.
@@ -368,13 +505,13 @@ TEST_F(EditorFormTest, EveryControlStandsWhereTheTablesPutIt)
 TEST_F(EditorFormTest, ListsRangesAndFirstStatesAreTheTables)
 {
     auto& window = Build();
-    const QStringList sizes = {"2",  "4",  "6",  "8",   "10",  "12",  "14",  "16",  "18",  "20",
-                               "22", "24", "28", "36",  "48",  "60",  "66",  "72",  "80",  "88",
+    const QStringList sizes = {"2",   "4",   "6",   "8",   "10",  "12",  "14",  "16", "18", "20",
+                               "22",  "24",  "28",  "36",  "48",  "60",  "66",  "72", "80", "88",
                                "100", "120", "150", "200", "250", "300", "350", "400"};
     const QStringList places = {"Upper Left",   "Middle Left", "Lower Left",   "Upper Center", "Middle Center",
                                 "Lower Center", "Upper Right", "Middle Right", "Lower Right",  ""};
-    const QStringList scales = {"25% of Picture",  "50% of Picture",  "75% of Picture",
-                                "85% of Picture",  "100% of Picture", "5% of Picture (ebay)"};
+    const QStringList scales = {"25% of Picture", "50% of Picture",  "75% of Picture",
+                                "85% of Picture", "100% of Picture", "5% of Picture (ebay)"};
     struct Menu {
         const char* name;
         QStringList rows;
@@ -410,9 +547,9 @@ TEST_F(EditorFormTest, ListsRangesAndFirstStatesAreTheTables)
         bool live;
     };
     const Range ranges[] = {
-        {"Slider1", 0, 180, 90, 10, true},       {"Slider2", 0, 180, 90, 10, true},
-        {"Slider3", 0, 255, 0, 10, true},        {"Slider4", 0, 255, 0, 10, true},
-        {"ImgTranSlider", 0, 255, 0, 20, false}, {"bWidthSlider1", 0, 250, 25, 20, false},
+        {"Slider1", 0, 180, 90, 10, true},        {"Slider2", 0, 180, 90, 10, true},
+        {"Slider3", 0, 255, 0, 10, true},         {"Slider4", 0, 255, 0, 10, true},
+        {"ImgTranSlider", 0, 255, 0, 20, false},  {"bWidthSlider1", 0, 250, 25, 20, false},
         {"bTransSlider", 0, 100, 100, 20, false}, {"MatteWidthSlider11", 0, 250, 25, 20, false},
     };
     for (const Range& r : ranges) {
@@ -544,16 +681,17 @@ TEST_F(EditorFormTest, WideningAndHeighteningMoveAndStretchWhatTheLocksSay)
     QStringList movedRight = {"WatermarkListPop", "BevelButton4", "SaveButton1"};
     movedRight += inside("GroupBoxx(4)");
     movedRight += inside("GroupBoxx(5)");
-    const QStringList grown = {"TabPanel1", "PagePanel1", "StaticTextx(0)", "GroupBoxx(1)", "WaterField",
-                               "StaticText2"};
+    const QStringList grown = {"TabPanel1",    "PagePanel1", "StaticTextx(0)",
+                               "GroupBoxx(1)", "WaterField", "StaticText2"};
     for (const auto& [label, rect] : before) {
         SCOPED_TRACE(label.toStdString());
         if (movedRight.contains(label))
             EXPECT_EQ(wider[label], rect.translated(100, 0));
         else if (grown.contains(label))
             EXPECT_EQ(wider[label], rect.adjusted(0, 0, 100, 0));
-        else if (window.control(label.section('(', 0, 0), label.contains('(') ? label.section('(', 1).chopped(1).toInt()
-                                                                              : kNoIndex)
+        else if (window
+                     .control(label.section('(', 0, 0),
+                              label.contains('(') ? label.section('(', 1).chopped(1).toInt() : kNoIndex)
                      .def->locks.right)
             continue; // inside a box that keeps its width, or stretched with the text line's box
         else

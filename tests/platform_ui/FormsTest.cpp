@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -856,6 +858,38 @@ TEST(FormsBuild, RadioButtonsInsideAGroupBoxFormAGroupOfTheirOwn)
     window->get<QRadioButton>("Inner2")->click();
     EXPECT_TRUE(window->get<QRadioButton>("Outer2")->isChecked());
     EXPECT_FALSE(window->get<QRadioButton>("Inner1")->isChecked());
+    window->close();
+    FlushDeletes();
+}
+
+TEST(FormsBuild, LostFocusIsTheFocusLeavingForAnotherControlOnly)
+{
+    static const FormDef form{.window = {.title = "Focus", .width = 200, .height = 100},
+                              .controls = {{.kind = Kind::TextField,
+                                            .name = "Field",
+                                            .width = 100,
+                                            .height = 22,
+                                            .events = {Event::LostFocus}}}};
+    int lost = 0;
+    auto* window = new TableWindow(form, {{"Field_LostFocus", PlainHandler([&](const Control&) { ++lost; })}});
+    window->Build();
+    auto* field = window->get<QLineEdit>("Field");
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(field, &out);
+    }
+    EXPECT_EQ(lost, 0);
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::MouseFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(field, &out);
+    }
+    EXPECT_EQ(lost, 3);
+
+    // Return and the keypad's Enter are told apart.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(KeyText(&enter), "\x03");
+    EXPECT_EQ(KeyText(&ret), "\r");
     window->close();
     FlushDeletes();
 }

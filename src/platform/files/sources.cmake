@@ -6,4 +6,6 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FolderItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
+  # The date type's SQL date-time text.
+  ${CMAKE_CURRENT_LIST_DIR}/SqlDateTime.cpp
 )

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -34,6 +35,19 @@ QStringList LocalPaths(const QMimeData* mime)
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+bool LeavesForAnotherControl(const QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QPoint EventPoint(const QEvent* event)
@@ -230,7 +244,10 @@ bool Window::Impl::Filter(QObject* object, QEvent* event)
             Guarded([&] { b.gotFocus(c); });
         return false;
     case QEvent::FocusOut:
-        if (b.lostFocus && object == widget)
+        // The focus leaving for another control by Tab, Backtab, a click or a shortcut; a window
+        // losing activation (a message box, another program) or a move made by code is no
+        // LostFocus.
+        if (b.lostFocus && object == widget && LeavesForAnotherControl(static_cast<QFocusEvent*>(event)))
             Guarded([&] { b.lostFocus(c); });
         return false;
     case QEvent::Enter:

@@ -245,8 +245,9 @@ QString KeyText(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
         return QStringLiteral("\r");
+    case Qt::Key_Enter: // the keypad's Enter, which is not Return
+        return QStringLiteral("\x03");
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return QStringLiteral("\t");

@@ -103,7 +103,7 @@ enum class Event {
     TextChange,   // text field, text area; also when code sets the text
     ValueChanged, // slider, scroll bar; also when code sets the value
     GotFocus,
-    LostFocus,
+    LostFocus, // the focus leaves for another control (Tab, Backtab, a click, a shortcut)
     KeyDown,   // bool (control, key): true consumes the key
     MouseDown, // bool (control, x, y): true claims the press, so MouseDrag and MouseUp follow
     MouseDrag, // (control, x, y)
@@ -419,7 +419,8 @@ void AddRow(QComboBox* menu, const QString& text);
 QFont MakeFont(const QString& name, int pixelSize, bool bold = false, bool italic = false, bool underline = false);
 
 // The key of a key press as the handlers receive it: the typed text, or the control character of
-// a special key (Return "\r", Tab "\t", Escape "\x1b", arrows "\x1c" to "\x1f", ...).
+// a special key (Return "\r", keypad Enter "\x03", Tab "\t", Escape "\x1b", arrows "\x1c" to "\x1f",
+// ...).
 QString KeyText(const QKeyEvent* event);
 
 // Where an error that escapes an event handler goes (the application installs its unhandled-error

@@ -1,0 +1,83 @@
+// Pictures of the window's ways out for a person to look at: the setup list, the save sheet over
+// the window, and the progress of a marking. Runs only when INKVANE_SCREENSHOT_DIR names a folder,
+// under a real display (see ScreenshotTest.cpp).
+#include "InteractiveFixture.h"
+
+#include "editor/EXIFOverviewWin.h"
+#include "engine/WaterVars.h"
+#include "settings/SavedSetupSave.h"
+#include "settings/SavedSetups.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace test {
+namespace {
+
+class ScreenshotWaysOut : public InteractiveTest {
+  protected:
+    void SetUp() override
+    {
+        m_folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
+        if (m_folder.isEmpty())
+            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
+        QDir().mkpath(m_folder);
+        InteractiveTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (m_folder.isEmpty())
+            return;
+        if (auto* save = Forms::Existing<SavedSetupSave>())
+            save->close();
+        InteractiveTest::TearDown();
+    }
+    // The whole screen, so that windows over the interactive window show too.
+    void Save(const QString& name)
+    {
+        QTest::qWait(500);
+        QProcess::execute("import", {"-window", "root", m_folder + "/" + name + ".png"});
+    }
+
+    QString m_folder;
+};
+
+TEST_F(ScreenshotWaysOut, SetupListSaveSheetAndProgress)
+{
+    WaterVars::W1Text = "© Inkvane";
+    WaterVars::W1Size = 36;
+    WaterVars::W1SizeList = 13;
+    for (const char* name : {"Portraits", "Landscapes", "Night"})
+        WaterVars::SavedSetupsSave(name);
+    InterActiveWin& window = Forms::Instance<InterActiveWin>();
+    QTest::qWait(500);
+    window.fLoadImage(FolderItem::Make(CorpusPath("Canon_40D.jpg")), nullptr);
+    window.get<QComboBox>("PopupMenu3SS")->showPopup();
+    Save("interactive-setup-list");
+    window.get<QComboBox>("PopupMenu3SS")->hidePopup();
+    QTimer::singleShot(0, [this] {
+        Save("interactive-save-sheet");
+        if (auto* save = Forms::Existing<SavedSetupSave>())
+            save->close();
+    });
+    window.get<QAbstractButton>("BevelSave")->click();
+    QTimer::singleShot(800, [this] {
+        Save("interactive-metadata");
+
+        if (auto* overview = Forms::Existing<EXIFOverviewWin>())
+            overview->close();
+    });
+    window.get<QAbstractButton>("EXIFBevel")->click();
+    // A marking that stops half-way leaves its progress showing.
+    window.CurrentScale = 0;
+    window.get<QAbstractButton>("MarkButton")->click();
+    Save("interactive-progress");
+}
+
+} // namespace
+} // namespace test
