@@ -151,6 +151,47 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
 }
 BENCHMARK(BM_MarkImgBesideDecodeEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
+// The same photo tagged upright and tagged to be turned a quarter (orientation 6, as cameras store
+// most portraits), marked in turn: "ratio" is the turned photo's median over the upright one's, and
+// should stay under 1.15.
+void BM_MarkImgPortraitBesideUpright24MP(benchmark::State& state)
+{
+    FlowFiles& files = TheFiles();
+    if (!files.ready) {
+        state.SkipWithError("no test photo (is exiftool installed?)");
+        return;
+    }
+    SetUpMarking();
+    QStringList messages;
+    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    const FolderItemPtr upright = FolderItem::Make(files.source);
+    const FolderItemPtr portrait = FolderItem::Make(files.portrait);
+    const FolderItemPtr out = FolderItem::Make(files.out);
+
+    const ExifTool::KeptRunning keepExifTool;
+    WaterVars::MarkImg(upright, out, false);
+
+    std::vector<double> uprightMs, portraitMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        WaterVars::MarkImg(upright, out, false);
+        uprightMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        WaterVars::MarkImg(portrait, out, false);
+        portraitMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    SetMessageSink(previous);
+    if (!messages.isEmpty())
+        SkipWithMessages(state, messages);
+    const double uprightMedian = Median(uprightMs);
+    const double portraitMedian = Median(portraitMs);
+    state.counters["upright_ms"] = uprightMedian;
+    state.counters["portrait_ms"] = portraitMedian;
+    state.counters["ratio"] = uprightMedian > 0 ? portraitMedian / uprightMedian : 0;
+}
+BENCHMARK(BM_MarkImgPortraitBesideUpright24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
 // Resident memory of this process in kilobytes, from /proc/self/status ("VmRSS", "VmHWM").
 double StatusKB(const char* field)
 {

@@ -1,6 +1,8 @@
 // A full render of a 24-megapixel photo with two text lines, beside a plain copy of the same
 // picture: the render without tiling should cost no more than about three copies. The counter
-// "copies" gives each render's time in plain copies of the picture.
+// "copies" gives each render's time in plain copies of the picture. A line of text size 2 tiled
+// over the photo (hundreds of thousands of copies) should cost less than two renders of it untiled:
+// the counter "untiled" gives its time in untiled renders.
 #include "engine/FrameVars.h"
 #include "engine/Renderer.h"
 #include "engine/WaterVars.h"
@@ -80,6 +82,52 @@ void RunRender(benchmark::State& state, bool tileLine2, bool seeThrough = false)
     WaterVars::ResetToLoadValues();
 }
 
+// One line of text size 2 in the middle, white, tiled or not.
+void SetSmallLine(bool tiled)
+{
+    using namespace WaterVars;
+    ResetToLoadValues();
+    FrameVars::ResetToLoadValues();
+    W1Text = QStringLiteral("© 2024 Inkvane Photography");
+    W1Size = 2;
+    W1Position = 4;
+    W1Color = RGB(255, 255, 255);
+    W1Transparency = 255;
+    w1tile = tiled;
+}
+
+double SecondsPerUntiledSmallLine()
+{
+    static const double seconds = [] {
+        constexpr int kRenders = 5;
+        SetSmallLine(false);
+        const auto start = Clock::now();
+        for (int i = 0; i < kRenders; ++i)
+            benchmark::DoNotOptimize(WaterVars::WaterMarkImg(Photo()));
+        WaterVars::ResetToLoadValues();
+        return std::chrono::duration<double>(Clock::now() - start).count() / kRenders;
+    }();
+    return seconds;
+}
+
+void BM_RenderSize2LineTiled24MP(benchmark::State& state)
+{
+    const double untiled = SecondsPerUntiledSmallLine();
+    SetSmallLine(true);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        PicturePtr out = WaterVars::WaterMarkImg(Photo());
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!out)
+            state.SkipWithError("render failed");
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["untiled"] = benchmark::Counter(total / untiled, benchmark::Counter::kAvgIterations);
+    state.counters["untiled_ms"] = untiled * 1000;
+    WaterVars::ResetToLoadValues();
+}
+
 void BM_PlainCopy24MP(benchmark::State& state)
 {
     for (auto _ : state)
@@ -96,3 +144,4 @@ BENCHMARK(BM_PlainCopy24MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoLines24MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoLinesTiled24MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoLinesSeeThrough24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSize2LineTiled24MP)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -104,6 +104,9 @@ void MainWindow::Event_Open()
 
     CatchAll(kOpenFailed, [this] {
         setAcceptDrops(true);
+        // Installed after the form's own filter, so it sees a drag first.
+        m_dropButton = control(QStringLiteral("BevelButton2")).widget();
+        m_dropButton->installEventFilter(this);
         Forms::SetText(get<QLabel>(QStringLiteral("VersionText")), App::CurrentVersionTVK);
         QTimer* timer = get<QTimer>(QStringLiteral("Timer1"));
         timer->setSingleShot(true);
@@ -143,17 +146,32 @@ bool MainWindow::Event_KeyDown(const QString&)
     return false;
 }
 
+bool MainWindow::HoldsDropToMark(const QMimeData* mime)
+{
+    if (!mime)
+        return false;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile() && AcceptsDrop(url.toLocalFile()))
+            return true;
+    return false;
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* mime = event->mimeData();
-    if (!mime)
-        return;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && AcceptsDrop(url.toLocalFile())) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (HoldsDropToMark(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+// The drop button takes a drag on the same terms as the window: a drag of nothing it could mark
+// shows that it would not be taken.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && m_dropButton &&
+        watched == m_dropButton && !HoldsDropToMark(static_cast<QDropEvent*>(event)->mimeData())) {
+        event->ignore();
+        return true;
     }
+    return Forms::Window::eventFilter(watched, event);
 }
 
 // Each dropped item in turn; one that cannot be marked is reported by ProcessDrop and the others

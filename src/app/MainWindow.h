@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QMimeData;
 class QTimer;
 
 const Forms::FormDef& MainWindowForm();
@@ -29,6 +30,7 @@ class MainWindow : public Forms::Window
     bool Event_KeyDown(const QString& key) override;
     void Event_DropObject(const QStringList& paths) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool StaticTextx_MouseDown(const Forms::Control&, int x, int y);
@@ -44,7 +46,10 @@ class MainWindow : public Forms::Window
     void PushButton1_Action(const Forms::Control&);
 
     void DropLoop(const QStringList& paths);
+    // Whether a drag holds a folder or a file of a type the window takes.
+    static bool HoldsDropToMark(const QMimeData* mime);
     void EnableLinkedControls();
 
     bool windowopening = true;
+    QWidget* m_dropButton = nullptr;
 };

@@ -39,9 +39,11 @@ void InstallWindowLinks()
         InterActiveWin* interactive = Forms::Existing<InterActiveWin>();
         return interactive ? interactive->FilePath : nullptr;
     };
+    // The corner of the main window's content, not of its frame: the import window places its
+    // content there, so its title bar lies where the main window's lies, on screen.
     iphotowin::MainWindowTopLeft = []() -> std::optional<QPoint> {
         if (MainWindow* main = Forms::Existing<MainWindow>())
-            return main->pos();
+            return main->geometry().topLeft();
         return std::nullopt;
     };
 }

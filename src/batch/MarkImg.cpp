@@ -6,8 +6,8 @@
 #include "batch/FlowHooks.h"
 #include "batch/MetadataCopy.h"
 #include "batch/OutputNames.h"
+#include "batch/PhotoOrientation.h"
 #include "batch/Thumbnails.h"
-#include "engine/Orientation.h"
 #include "engine/PictureOps.h"
 #include "engine/Renderer.h"
 #include "engine/Tokens.h"
@@ -22,6 +22,7 @@
 #include "platform/files/SqlDateTime.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/Imaging.h"
 #include "settings/Prefs.h"
 
 #include <QDateTime>
@@ -74,13 +75,17 @@ public:
 };
 
 // A rotation code read from the file holds for this file only, so that the next file of a run gets
-// its own; a code set by the caller (the interactive window's buttons) is left as it was.
+// its own; a code set by the caller (the interactive window's buttons) is left as it was. A mirrored
+// orientation adds a mirror, which the flow itself makes before the render and undoes after it.
 class OrientationOfThisFile {
 public:
     explicit OrientationOfThisFile(const FolderItemPtr& source) : m_read(WRotation == 0)
     {
-        if (m_read)
-            WRotation = GetOrientation(source, false);
+        if (m_read) {
+            const UprightTransform upright = ReadUprightTransform(source);
+            m_mirror = upright.mirror;
+            WRotation = upright.turn;
+        }
     }
     ~OrientationOfThisFile()
     {
@@ -90,8 +95,13 @@ public:
     OrientationOfThisFile(const OrientationOfThisFile&) = delete;
     OrientationOfThisFile& operator=(const OrientationOfThisFile&) = delete;
 
+    bool Mirror() const { return m_mirror; }
+    // How the written picture stands upright: the turn in effect for this file and the mirror.
+    UprightTransform Transform() const { return {WRotation, m_mirror}; }
+
 private:
     bool m_read;
+    bool m_mirror = false;
 };
 
 // The text lines hold this file's expanded texts only around the render; the templates are back in
@@ -123,7 +133,7 @@ private:
 
 // The kit's readers in turn; camera raw goes straight to the general decoder, which develops the
 // sensor data instead of the embedded preview. Nothing when no decoder reads the file.
-PicturePtr Decode(const FolderItemPtr& source)
+PicturePtr DecodeAsIs(const FolderItemPtr& source)
 {
     if (!IsCameraRawName(Deref(source).Name())) {
         if (PicturePtr jpeg = OpenAsJPEGMBS(source, true))
@@ -134,6 +144,13 @@ PicturePtr Decode(const FolderItemPtr& source)
             return png->Pict;
     }
     return CIImageMBS(source).RenderPicture(0, 0, false);
+}
+
+// The photo to mark: see-through parts of a PNG or TIFF photo become white, as the JPEG written
+// from it must show them.
+PicturePtr Decode(const FolderItemPtr& source)
+{
+    return Picture::Flattened(DecodeAsIs(source));
 }
 
 // Resizes a large source to the output size and reads it back through a JPEG file, so that the
@@ -358,7 +375,12 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
         if (!p1)
             return;
         // Each stage replaces p1, so no more than the picture in hand and the one being made live.
+        // The renderer turns the photo upright and back; a mirror is the flow's before and after.
+        if (orientation.Mirror())
+            p1 = MirrorMBS(p1);
         p1 = WaterMarkImg(p1, nullptr);
+        if (p1 && orientation.Mirror() && !DoNotCopyMetadata)
+            p1 = MirrorMBS(p1);
         if (IKVScale && !reducedEarly)
             p1 = ScaleImg(p1, IKVscaleSize, IKVScaleSide);
     }
@@ -377,8 +399,10 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
     if (!WriteOutput(source, output, profile))
         return;
     PreviewOutput(output);
+    // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
+    // the output is not when its orientation tag is copied with the metadata.
     if (IKVThumbs)
-        CreateThumbnail(p1, output);
+        CreateThumbnail(DoNotCopyMetadata ? p1 : StandUpright(p1, orientation.Transform()), output);
 }
 
 // Only the destination's dates, comment and metadata: nothing is decoded or written.

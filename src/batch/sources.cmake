@@ -5,6 +5,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ExifTool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Thumbnails.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhotoOrientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkImg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Markfld.cpp
 )

@@ -49,6 +49,11 @@ PicturePtr DrawFrame(const PicturePtr& picture)
         if (Frame_Type == 0) {
             g.DrawObject(rect, x, y);
         } else if (Frame_Type == 1 && Single_image_frame) {
+            // Where the frame picture is see-through, the matte colour shows through it.
+            if (Single_image_frame->HasMask()) {
+                g.ForeColor = Matte_color;
+                g.FillRect(0, 0, frameWidth, frameHeight);
+            }
             if (single_image_scaleup)
                 g.DrawPicture(*Single_image_frame, 0, 0, frameWidth, frameHeight);
             else
@@ -79,10 +84,25 @@ PicturePtr tileSingleImage(const PicturePtr& source, int32_t height, int32_t wid
 
     const int sw = frame.Width();
     const int sh = frame.Height();
+    // A see-through frame picture gives the assembled picture a mask: each piece carries its own
+    // levels there, and the undrawn middle stays opaque as before.
+    PicturePtr colours, levels;
+    Graphics* maskGraphics = nullptr;
+    if (frame.HasMask()) {
+        colours = Picture::FromImage(frame.Image());
+        levels = Picture::FromImage(const_cast<Picture&>(frame).Mask(false)->Image());
+        maskGraphics = &Deref(result->Mask(true)).Graphics();
+    }
     // Edge samples start two pixels past the corner.
     auto piece = [&](int x, int y, int w, int h, int sx, int sy) {
-        if (w > 0 && h > 0)
+        if (w <= 0 || h <= 0)
+            return;
+        if (!maskGraphics) {
             g.DrawPicture(frame, x, y, w, h, sx, sy, c, c);
+            return;
+        }
+        g.DrawPicture(*colours, x, y, w, h, sx, sy, c, c);
+        maskGraphics->DrawPicture(*levels, x, y, w, h, sx, sy, c, c);
     };
     piece(0, 0, c, c, 0, 0);
     piece(c, 0, e, c, c + 2, 0);

@@ -24,7 +24,6 @@ struct Line {
     int32_t layoutHeight = 0;
     int32_t effectiveSize = 0;
     int32_t rotationAllowance = 0;
-    int32_t drawnHeight = 0;           // height of the text as drawn; stands in for a useless tile step
     int32_t tileStepX = 0;
     int32_t tileStepY = 0;
 };
@@ -135,8 +134,7 @@ std::optional<Anchor> ImageCorner(int32_t pictureWidth, int32_t pictureHeight, i
 // Distance of a line's shadow, bevel and emboss copies: grows by one every 30 pixels of text size.
 int32_t EffectOffset(double textSize);
 
-// A tile step as the tiling walks it: grown by a tenth. A step under 2 pixels would put one copy on
-// every pixel row or column, so the line's drawn extent (`fallback`) stands in for it first.
-int32_t TileStep(int32_t step, int32_t fallback);
+// A tile step as the tiling walks it: grown by a tenth; a step of 0 walks as 1.
+int32_t TileStep(int32_t step);
 
 } // namespace Render

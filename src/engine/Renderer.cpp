@@ -36,6 +36,26 @@ PicturePtr UprightTurn(const PicturePtr& picture, int32_t code)
     }
 }
 
+// The source drawn onto a new white picture and turned upright. A source without a mask covers the
+// white completely, so the working picture is then a plain copy of it, or straight away its turned
+// copy: a photo that has to be turned costs no more than one that does not.
+PicturePtr UprightWorkingPicture(const PicturePtr& source, int32_t code)
+{
+    const Picture& src = Deref(source);
+    PicturePtr working;
+    if (src.HasMask()) {
+        working = Picture::Make(src.Width(), src.Height());
+        working->Graphics().DrawPicture(src, 0, 0);
+        working = UprightTurn(working, code);
+    } else if (code >= 1 && code <= 3) {
+        working = UprightTurn(Picture::FromImage(src.Image()), code);
+    } else {
+        working = Picture::FromImage(src.Image().copy());
+    }
+    working->Graphics().UseOldRenderer = true;
+    return working;
+}
+
 } // namespace
 
 PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
@@ -44,17 +64,13 @@ PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
     return CatchAll(kRenderFailed, [&]() -> PicturePtr {
         Render::Context ctx;
 
-        // 1. Set-up: the working picture is a copy of the source at its own size.
-        const Picture& src = Deref(source);
-        ctx.working = Picture::Make(src.Width(), src.Height());
-        ctx.working->Graphics().UseOldRenderer = true;
+        // 1-2. Set-up and upright turn: the working picture is the source drawn onto white, turned.
+        const int32_t code = WRotation;
+        ctx.working = UprightWorkingPicture(source, code);
         ctx.layoutMeasure = Picture::Make(600, 600);
         ctx.layoutMeasure->Graphics().UseOldRenderer = true;
-        ctx.working->Graphics().DrawPicture(src, 0, 0);
 
-        // 2-3. Upright turn and the size the layers work with.
-        const int32_t code = WRotation;
-        ctx.working = UprightTurn(ctx.working, code);
+        // 3. The size the layers work with.
         ctx.width = ctx.working->Width();
         ctx.height = ctx.working->Height();
 

@@ -121,7 +121,9 @@ void AutoScaleLines(Context& ctx)
         // Drawing leaves the shape's font, size and style on the graphics; the text is measured in them.
         g.DrawObject(*line.shape, 0, 0);
         line.measuredWidth = ToInt32(g.StringWidth(line.shape->Text));
-        line.measuredHeight = g.StringHeight(line.shape->Text, 80);
+        // The height of the line as it is drawn, on one line: measured wrapped at 80 pixels, a line
+        // of several words would count as several lines and be placed and scaled by that height.
+        line.measuredHeight = g.StringHeight(line.shape->Text, 0);
 
         const auto factor = AutoScaleFactor(ctx.width, ctx.height, line.fraction, line.measuredWidth,
                                             line.measuredHeight);
@@ -148,7 +150,6 @@ void MeasureLines(Context& ctx)
         g.TextSize = static_cast<float>(scaledSize);
         line.layoutWidth = ToInt32(g.StringWidth(v.text));
         line.layoutHeight = scaledSize < line.measuredHeight ? line.measuredHeight : ToInt32(scaledSize);
-        line.drawnHeight = g.StringHeight(v.text, 0);
     }
     for (int i = 0; i < 2; ++i) {
         const LineVars v = VarsOfLine(i);

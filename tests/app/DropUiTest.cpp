@@ -169,6 +169,25 @@ TEST_F(DropTest, TheDropButtonTakesDropsToo)
     EXPECT_EQ(m_interactive, QStringList({TempPath("in/a.jpg"), TempPath("in/b.jpg")}));
 }
 
+TEST_F(DropTest, TheDropButtonRefusesADragOfOtherFiles)
+{
+    MainWindow& main = OpenMainWindow();
+    main.InteractiveBox()->setChecked(true);
+    QWidget* button = main.control("BevelButton2").widget();
+    EXPECT_FALSE(Drop(button, {"in/notes.txt"}));
+    // Moving over it, the drag is still refused: the pointer shows no drop.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(TempPath("in/notes.txt"))});
+    QDragMoveEvent move(QPoint(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &move);
+    EXPECT_FALSE(move.isAccepted());
+    mime.setUrls({QUrl::fromLocalFile(TempPath("in/folder"))});
+    QDragEnterEvent folder(QPoint(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &folder);
+    EXPECT_TRUE(folder.isAccepted()) << "a folder is taken";
+    EXPECT_TRUE(m_interactive.isEmpty());
+}
+
 TEST_F(DropTest, OneFileThatCannotBeMarkedDoesNotStopTheOthers)
 {
     MainWindow& main = OpenMainWindow();

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Toolbar1.h"
 #include "app/WindowLinks.h"
+#include "batch/iphotowin.h"
 #include "online/CheckUpdateWin.h"
 #include "batch/FlowHooks.h"
 #include "platform/forms/FormWidgets.h"
@@ -186,6 +187,19 @@ TEST_F(MainWindowTest, EachLinkedItemOpensItsWindow)
     QTest::mouseClick(main.control("VersionText").widget(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheImportWindowIsPlacedAtTheMainWindowsContentCorner)
+{
+    // The wiring start-up installs: the corner of the content, which the import window takes for
+    // its own content, so that its title bar stays where the main window's is.
+    App::InstallWindowLinks();
+    MainWindow& main = OpenMainWindow();
+    main.move(140, 96);
+    const std::optional<QPoint> corner = iphotowin::MainWindowTopLeft();
+    iphotowin::MainWindowTopLeft = nullptr;
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(*corner, main.geometry().topLeft());
 }
 
 TEST_F(MainWindowTest, TheSetupsLinkOpensTheSetupFolder)

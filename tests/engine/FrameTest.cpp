@@ -193,3 +193,50 @@ TEST_F(Frame, FrameTurnsBackWithThePicture)
     EXPECT_EQ(test::BoundingBox(out->Image(), [](QRgb c) { return (c & 0xffffff) == 0x0000ff; }),
               QRect(7, 7, 40, 20));
 }
+
+TEST_F(Frame, SeeThroughFramePictureShowsTheMatte)
+{
+    // A 40 x 40 frame picture, opaque red but for a see-through band 10 pixels wide down its
+    // middle, around a blue 100 x 50 picture with the matte colour green.
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 255));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 15; x < 25; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const PicturePtr frame = Picture::FromImage(image);
+    ASSERT_TRUE(frame->HasMask());
+    FrameVars::Frame_Type = 1;
+    FrameVars::Single_image_frame = frame;
+    FrameVars::Matte_color = 0x00FF00;
+    FrameVars::Frame_border_width = 10;
+    FrameVars::Matte_width = 5;
+    for (const bool stretched : {true, false}) {
+        SCOPED_TRACE(stretched ? "stretched" : "assembled");
+        FrameVars::single_image_scaleup = stretched;
+        auto framed = FrameVars::DrawFrame(test::SolidPicture(100, 50, kBlue));
+        ASSERT_TRUE(framed);
+        ASSERT_EQ(framed->Width(), 130);
+        EXPECT_EQ(test::PixelAt(*framed, 2, 2), 0xff0000u) << "opaque corner";
+        EXPECT_EQ(test::PixelAt(*framed, 65, 40), 0x0000ffu) << "the picture itself";
+        if (stretched) {
+            // The band lies at x 49 to 81 of the 130 pixels.
+            EXPECT_EQ(test::PixelAt(*framed, 65, 2), 0x00ff00u) << "the matte through the frame's band";
+            EXPECT_EQ(test::PixelAt(*framed, 20, 2), 0xff0000u);
+        } else {
+            // Corners of 10 pixels; the top edge samples the band from source x 12 to 21, so its
+            // see-through part shows the matte.
+            EXPECT_EQ(test::PixelAt(*framed, 125, 2), 0xff0000u);
+            bool matteSeen = false;
+            for (int x = 10; x < 120; ++x)
+                matteSeen |= test::PixelAt(*framed, x, 2) == 0x00ff00u;
+            EXPECT_TRUE(matteSeen);
+        }
+    }
+    // An opaque frame picture covers the matte as before.
+    FrameVars::Single_image_frame = test::SolidPicture(40, 40, qRgb(255, 0, 0));
+    FrameVars::single_image_scaleup = true;
+    auto opaque = FrameVars::DrawFrame(test::SolidPicture(100, 50, kBlue));
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(test::PixelAt(*opaque, 65, 2), 0xff0000u);
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}

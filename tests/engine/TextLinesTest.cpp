@@ -361,7 +361,6 @@ TEST_F(TextLines, TiledLineWalksItsAnchorAcrossThePicture)
     shape.TextSize = 16;
     ctx.lines[0].shape = shape;
     ctx.lines[0].layoutWidth = 100;
-    ctx.lines[0].drawnHeight = 14;
     ctx.lines[0].tileStepX = 100;
     ctx.lines[0].tileStepY = 20;
     Render::DrawLayersNormal(ctx);
@@ -382,13 +381,12 @@ TEST_F(TextLines, TiledLineWalksItsAnchorAcrossThePicture)
 
 TEST_F(TextLines, DegenerateAndNegativeTileSteps)
 {
-    // A step under 2 pixels takes the line's drawn extent instead of one copy per pixel row.
-    EXPECT_EQ(Render::TileStep(0, 20), 22);
-    EXPECT_EQ(Render::TileStep(1, 20), 22);
-    EXPECT_EQ(Render::TileStep(2, 20), 2);
-    EXPECT_EQ(Render::TileStep(0, 0), 1);
-    EXPECT_EQ(Render::TileStep(100, 20), 110);
-    EXPECT_EQ(Render::TileStep(-5, 20), -5) << "a negative step is walked as it is";
+    // A step of 0 walks as 1, and growing 1 by a tenth leaves it 1: one copy per pixel row.
+    EXPECT_EQ(Render::TileStep(0), 1);
+    EXPECT_EQ(Render::TileStep(1), 1);
+    EXPECT_EQ(Render::TileStep(2), 2);
+    EXPECT_EQ(Render::TileStep(100), 110);
+    EXPECT_EQ(Render::TileStep(-5), -5) << "a negative step is walked as it is";
 
     // Size 0 without auto-scaling: a render still ends, with a handful of rows.
     SetLine1("I", 0, 4);
@@ -467,5 +465,151 @@ TEST_F(TextLines, OneEffectPerLineAndLine1EmbossMarksTheMask)
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->HasMask());
     EXPECT_TRUE(test::BoundingBox(second->Image(), [](QRgb c) { return (c & 0xffffff) == 0x0000ff; }).isValid());
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+TEST_F(TextLines, LineOfSeveralWordsIsPlacedByItsOwnHeight)
+{
+    // Auto-scaled to a quarter of 640 x 480 the line is about 7 pixels high. Measured wrapped at
+    // 80 pixels it would count as several lines and stand far from the edge it belongs to.
+    const QString text = QStringLiteral("(c) 2024 Anna Example Photography");
+    auto inked = [](QRgb c) { return qGray(c) < 200; };
+    const int h = 480;
+    for (const int place : {0, 8}) {
+        SCOPED_TRACE(place);
+        SetLine1(text, 12, place);
+        WaterVars::W1ScalePop = 1;
+        auto out = WaterVars::WaterMarkImg(test::SolidPicture(640, h, qRgb(255, 255, 255)));
+        ASSERT_TRUE(out);
+        const QRect ink = test::BoundingBox(out->Image(), inked);
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_LT(ink.height(), 14);
+        if (place == 0)
+            EXPECT_NEAR(ink.top(), 0.03 * h, 4) << "the top margin";
+        else
+            EXPECT_NEAR(h - 1 - ink.bottom(), 10 + 0.03 * h, 5) << "the bottom margin";
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+
+    // One word measures the same on one line as wrapped: such lines stand where they stood.
+    auto surface = Picture::Make(1, 1);
+    Graphics& g = surface->Graphics();
+    g.TextSize = 12;
+    EXPECT_EQ(g.StringHeight("Watermark", 0), g.StringHeight("Watermark", 80));
+    EXPECT_GT(g.StringHeight(text, 80), g.StringHeight(text, 0));
+}
+
+// The tiled line drawn as the walk describes it, copy after copy, column by column: what the
+// renderer's tiling must give, pixel for pixel up to the rounding of a blend.
+struct WalkedResult {
+    PicturePtr picture;
+    int32_t endX = 0;
+    int32_t endY = 0;
+};
+
+WalkedResult DrawCopyByCopy(const PicturePtr& background, StringShape shape, Color fill, int effect, int stepX,
+                            int stepY, Color effectGrey, bool marksMask)
+{
+    WalkedResult r{background->Copy()};
+    Graphics& g = r.picture->Graphics();
+    const int d = Render::EffectOffset(shape.TextSize);
+    int x = ToInt32(stepX * 0.5 + 10);
+    r.endX = x;
+    while (x <= r.picture->Width()) {
+        int y = ToInt32(stepY / 2.0);
+        r.endY = y;
+        while (y <= r.picture->Height()) {
+            if (effect == 1) {
+                shape.FillColor = effectGrey;
+                g.DrawObject(shape, x, y + d);
+            } else if (effect >= 2) {
+                shape.FillColor = effect == 2 ? RGB(0, 90, 200) : effectGrey;
+                for (const QPoint o : {QPoint(d, d), QPoint(-d, d), QPoint(d, -d), QPoint(-d, -d)})
+                    g.DrawObject(shape, x + o.x(), y + o.y());
+                if (effect == 3 && marksMask)
+                    r.picture->Mask(true)->Graphics().DrawObject(shape, x, y);
+            }
+            shape.FillColor = fill;
+            g.DrawObject(shape, x, y);
+            y += stepY;
+            r.endY = y;
+        }
+        x += stepX;
+        r.endX = x;
+    }
+    return r;
+}
+
+TEST_F(TextLines, TilingDrawsWhatCopyByCopyDraws)
+{
+    // Copy by copy, every partly covered pixel is rounded to eight bits after each copy; the tiling
+    // blends all copies of a pixel at once and rounds once, so the two may part by two levels
+    // where several copies overlap at their antialiased edges.
+    constexpr int kRounding = 2;
+    // A background that every blend shows on, and a turned line whose copies overlap each other.
+    auto background = Picture::Make(83, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 83; ++x)
+            background->Image().setPixel(x, y, qRgb(40 + 2 * x, 230 - 3 * y, (x * y) & 255));
+
+    const struct {
+        int step;          // the tile steps before they grow by a tenth
+        int across;
+        int effect;        // 0 none, 1 shadow, 2 bevel, 3 emboss
+        int rotation;
+        bool seeThrough;
+    } cases[] = {
+        {1, 1, 0, 0, false},  {1, 1, 3, 30, false}, {2, 2, 1, 30, false}, {2, 2, 2, 0, false},
+        {7, 7, 3, 30, false}, {7, 7, 1, 0, false},  {7, 2, 2, 30, false}, {2, 30, 3, 30, false},
+        {2, 2, 3, 30, true},  {7, 7, 1, 30, true},  {40, 60, 2, 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "steps " << c.across << "/" << c.step << " effect " << c.effect
+                                        << " rotation " << c.rotation << (c.seeThrough ? " see-through" : ""));
+        WaterVars::ResetToLoadValues();
+        WaterVars::W1Text = "Ab";
+        WaterVars::w1tile = true;
+        WaterVars::w1Shadow = c.effect == 1;
+        WaterVars::W1Bevel = c.effect == 2;
+        WaterVars::w1BevelColor = RGB(0, 90, 200);
+        WaterVars::W1Emboss = c.effect == 3;
+        StringShape shape;
+        shape.Text = "Ab";
+        shape.TextSize = 11;
+        shape.Bold = true;
+        shape.Rotation = c.rotation * Render::kRadiansPerDegree;
+        const Color fill = RGB(200, 30, 60);
+
+        Render::Context ctx;
+        ctx.working = background->Copy();
+        ctx.width = 83;
+        ctx.height = 61;
+        ctx.lines[0].shape = shape;
+        ctx.lines[0].fill = fill;
+        ctx.lines[0].tileStepX = c.across;
+        ctx.lines[0].tileStepY = c.step;
+        const int stepX = Render::TileStep(c.across);
+        const int stepY = Render::TileStep(c.step);
+        WalkedResult expected;
+        if (c.seeThrough) {
+            Render::DrawLayersSeeThrough(ctx);
+            // See-through mode draws into the mask, which starts black.
+            auto black = test::SolidPicture(83, 61, qRgb(0, 0, 0));
+            expected = DrawCopyByCopy(black, shape, fill, c.effect, stepX, stepY, RGB(57, 57, 57), false);
+            ASSERT_TRUE(ctx.working->HasMask());
+            EXPECT_TRUE(test::ImagesMatch(expected.picture->Image(), ctx.working->Mask(false)->Image(), kRounding));
+        } else {
+            Render::DrawLayersNormal(ctx);
+            expected = DrawCopyByCopy(background, shape, fill, c.effect, stepX, stepY, RGB(107, 107, 107), true);
+            EXPECT_TRUE(test::ImagesMatch(expected.picture->Image(), ctx.working->Image(), kRounding));
+            ASSERT_EQ(ctx.working->HasMask(), c.effect == 3);
+            if (c.effect == 3) {
+                EXPECT_TRUE(
+                    test::ImagesMatch(expected.picture->Mask(false)->Image(), ctx.working->Mask(false)->Image(), kRounding));
+            }
+        }
+        EXPECT_EQ(WaterVars::PicX, expected.endX);
+        EXPECT_EQ(WaterVars::PicY, expected.endY);
+    }
     EXPECT_TRUE(messages.Messages().isEmpty());
 }

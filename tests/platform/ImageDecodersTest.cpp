@@ -70,7 +70,7 @@ TEST_F(ImageDecodersTest, TiffResolutionInCentimetresIsConverted)
     EXPECT_EQ(HorizontalResolution(tiff->Pict), 300);
 }
 
-TEST_F(ImageDecodersTest, TiffWithAlphaIsCompositedOntoWhite)
+TEST_F(ImageDecodersTest, TiffWithAlphaKeepsItAsTheMask)
 {
     TiffSpec spec;
     spec.width = 4;
@@ -84,11 +84,14 @@ TEST_F(ImageDecodersTest, TiffWithAlphaIsCompositedOntoWhite)
     TiffPictureMBSPtr tiff = OpenAsTiffMBS(Item("alpha.tif"));
     ASSERT_TRUE(tiff && tiff->Pict);
     EXPECT_EQ(test::PixelAt(*tiff->Pict, 1, 0), 0xFF0000u);
-    EXPECT_EQ(test::PixelAt(*tiff->Pict, 1, 1), 0xFFFFFFu);
+    ASSERT_TRUE(tiff->Pict->HasMask());
+    EXPECT_EQ(test::PixelAt(*tiff->Pict->Mask(false), 1, 0), 0x000000u);
+    EXPECT_EQ(test::PixelAt(*tiff->Pict->Mask(false), 1, 1), 0xFFFFFFu) << "clear: lets through";
+    EXPECT_EQ(test::PixelAt(*Picture::Flattened(tiff->Pict), 1, 1), 0xFFFFFFu);
     EXPECT_EQ(HorizontalResolution(tiff->Pict), 72);   // the file states none
 }
 
-TEST_F(ImageDecodersTest, PngWithAlphaIsCompositedOntoWhiteWithoutGammaCorrection)
+TEST_F(ImageDecodersTest, PngWithAlphaKeepsItAsTheMaskWithoutGammaCorrection)
 {
     // Opaque mid grey, half see-through red, fully clear; the file says its gamma is 1.0, which a
     // correcting reader would turn into a much lighter grey.
@@ -99,11 +102,20 @@ TEST_F(ImageDecodersTest, PngWithAlphaIsCompositedOntoWhiteWithoutGammaCorrectio
     ASSERT_TRUE(png->Pict);
     EXPECT_EQ(png->Width, 3);
     EXPECT_EQ(test::PixelAt(*png->Pict, 0, 0), 0x808080u);
-    const QRgb half = png->Pict->Image().pixel(1, 0);
+    EXPECT_EQ(test::PixelAt(*png->Pict, 1, 0), 0xFF0000u) << "the colour itself";
+    ASSERT_TRUE(png->Pict->HasMask());
+    const Picture& mask = *png->Pict->Mask(false);
+    EXPECT_EQ(test::PixelAt(mask, 0, 0), 0x000000u);
+    EXPECT_NEAR(qRed(mask.Image().pixel(1, 0)), 127, 1);
+    EXPECT_EQ(test::PixelAt(mask, 2, 0), 0xFFFFFFu);
+    // Flattened onto white, as a photo to be marked is.
+    const PicturePtr flat = Picture::Flattened(png->Pict);
+    const QRgb half = flat->Image().pixel(1, 0);
     EXPECT_EQ(qRed(half), 255);
     EXPECT_NEAR(qGreen(half), 127, 2);
-    EXPECT_EQ(test::PixelAt(*png->Pict, 2, 0), 0xFFFFFFu);
+    EXPECT_EQ(test::PixelAt(*flat, 2, 0), 0xFFFFFFu);
     EXPECT_EQ(HorizontalResolution(png->Pict), 300);
+    EXPECT_EQ(HorizontalResolution(flat), 300);
 }
 
 TEST_F(ImageDecodersTest, DamagedPngNeedsAllowDamaged)

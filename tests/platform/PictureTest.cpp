@@ -4,6 +4,7 @@
 
 #include "common/TestSupport.h"
 
+#include <QTransform>
 #include <limits>
 #include <unistd.h>
 
@@ -61,6 +62,91 @@ TEST(Picture, InvertAndBrightness)
     EXPECT_TRUE(test::ImagesMatch(p->Image(), ChangeBrightnessLinearMBS(p, 0)->Image()));
     EXPECT_EQ(PixelAt(*ChangeBrightnessLinearMBS(p, 10), 0, 0), 0x146effu);
     EXPECT_EQ(PixelAt(*ChangeBrightnessLinearMBS(p, -20), 0, 0), 0x0050e6u);
+}
+
+TEST(Picture, TurnsAndMirrorMovePixelsExactlyWithTheirMask)
+{
+    // An odd-sized picture larger than the blocks a turn works in, every pixel different.
+    QImage image(131, 70, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) & 255));
+    auto p = Picture::FromImage(image);
+    QImage levels(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            levels.setPixel(x, y, qRgb((x + y) & 255, (x + y) & 255, (x + y) & 255));
+    p->SetMask(Picture::FromImage(levels));
+
+    const struct {
+        const char* name;
+        PicturePtr (*move)(const PicturePtr&);
+        QTransform expected;
+    } cases[] = {
+        {"quarter", Rotate90MBS, QTransform().rotate(-90)},
+        {"half", Rotate180MBS, QTransform().rotate(180)},
+        {"three quarters", Rotate270MBS, QTransform().rotate(90)},
+        {"mirror", MirrorMBS, QTransform().scale(-1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PicturePtr moved = c.move(p);
+        EXPECT_TRUE(test::ImagesMatch(image.transformed(c.expected), moved->Image()));
+        ASSERT_TRUE(moved->HasMask());
+        EXPECT_TRUE(test::ImagesMatch(levels.transformed(c.expected), moved->Mask(false)->Image()));
+    }
+    EXPECT_TRUE(test::ImagesMatch(image, MirrorMBS(MirrorMBS(p))->Image()));
+    EXPECT_THROW(MirrorMBS(nullptr), std::exception);
+}
+
+TEST(Picture, AlphaBecomesTheMaskAndFollowsThePicture)
+{
+    // Opaque red, half see-through blue, and a see-through pixel.
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 128));
+    image.setPixel(2, 0, qRgba(0, 0, 0, 0));
+    auto p = Picture::FromImage(image);
+    EXPECT_EQ(p->Image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(PixelAt(*p, 0, 0), 0xff0000u);
+    EXPECT_EQ(PixelAt(*p, 1, 0), 0x0000ffu) << "the colour itself, not mixed with anything";
+    ASSERT_TRUE(p->HasMask());
+    EXPECT_EQ(PixelAt(*p->Mask(false), 0, 0), 0x000000u) << "opaque: black keeps the picture";
+    EXPECT_EQ(PixelAt(*p->Mask(false), 1, 0), 0x7f7f7fu) << "partial alpha stays partial";
+    EXPECT_EQ(PixelAt(*p->Mask(false), 2, 0), 0xffffffu) << "see-through: white lets through";
+
+    // An image with an alpha channel that is opaque everywhere needs no mask.
+    QImage opaque(2, 2, QImage::Format_ARGB32);
+    opaque.fill(qRgba(1, 2, 3, 255));
+    EXPECT_FALSE(Picture::FromImage(opaque)->HasMask());
+
+    // Inverting and brightening change the colours and keep the mask; resizing resizes it.
+    for (const PicturePtr& changed : {InvertMBS(p), ChangeBrightnessLinearMBS(p, 20)}) {
+        ASSERT_TRUE(changed->HasMask());
+        EXPECT_TRUE(test::ImagesMatch(p->Mask(false)->Image(), changed->Mask(false)->Image()));
+    }
+    const PicturePtr large = ScaleMBS(p, 30, 10);
+    ASSERT_TRUE(large->HasMask());
+    EXPECT_EQ(large->Mask(false)->Width(), 30);
+    EXPECT_EQ(PixelAt(*large->Mask(false), 1, 5), 0x000000u);
+    EXPECT_EQ(PixelAt(*large->Mask(false), 28, 5), 0xffffffu);
+
+    // Drawn onto green: red covers it, blue mixes half and half, the see-through pixel leaves it.
+    auto under = SolidPicture(3, 1, qRgb(0, 255, 0));
+    under->Graphics().DrawPicture(*p, 0, 0);
+    EXPECT_EQ(PixelAt(*under, 0, 0), 0xff0000u);
+    EXPECT_EQ(PixelAt(*under, 2, 0), 0x00ff00u);
+    const QRgb mixed = under->Image().pixel(1, 0);
+    EXPECT_NEAR(qGreen(mixed), 127, 1);
+    EXPECT_NEAR(qBlue(mixed), 128, 1);
+
+    // Flattened, as a photo to be marked is: onto white, without a mask.
+    const PicturePtr flat = Picture::Flattened(p);
+    EXPECT_FALSE(flat->HasMask());
+    EXPECT_EQ(PixelAt(*flat, 2, 0), 0xffffffu);
+    EXPECT_EQ(PixelAt(*flat, 0, 0), 0xff0000u);
+    const PicturePtr plain = SolidPicture(2, 2, qRgb(1, 2, 3));
+    EXPECT_EQ(Picture::Flattened(plain), plain) << "a picture without a mask is flat already";
 }
 
 TEST(Graphics, FillRectClipsAndIgnoresEmptyRectangles)

@@ -194,7 +194,8 @@ PicturePtr ToPicture(QImage&& image)
         const int xdpm = image.dotsPerMeterX();
         const int ydpm = image.dotsPerMeterY();
         auto picture = Picture::FromImage(std::move(image));
-        // Flattening an image with alpha makes a new one; the resolution goes with the picture.
+        // Splitting an image with alpha into colours and mask makes a new one; the resolution goes
+        // with the picture.
         picture->Image().setDotsPerMeterX(xdpm);
         picture->Image().setDotsPerMeterY(ydpm);
         return picture;

@@ -1,10 +1,14 @@
 #include "platform/imaging/Graphics.h"
 
+#include "platform/imaging/Parallel.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRgba64>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,6 +74,25 @@ void SetupPainter(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+// The outline of a text shape, and the placement that DrawObject gives it around its drawing point.
+QPainterPath TextPath(const StringShape& shape, QTransform& placement)
+{
+    double extra = 1.0;
+    const QFont font = Graphics::MakeFont(shape.TextFont, shape.TextSize, shape.Bold, shape.Italic, shape.Underline,
+                                          &extra);
+    const double width = QFontMetricsF(font).horizontalAdvance(shape.Text);
+    QPainterPath path;
+    path.addText(-width / 2.0, 0.0, font, shape.Text);
+    // Positive rotation is counter-clockwise on screen; Qt's is clockwise with y pointing down.
+    placement = QTransform().rotate(-shape.Rotation * 180.0 / M_PI).scale(shape.Scale * extra, shape.Scale * extra);
+    return path;
+}
+
+bool DrawsNothing(const StringShape& shape)
+{
+    return shape.Text.isEmpty() || shape.TextSize <= 0 || shape.Scale == 0;
 }
 
 } // namespace
@@ -170,23 +193,64 @@ void Graphics::DrawObject(const StringShape& shape, double x, double y)
     Bold = shape.Bold;
     Italic = shape.Italic;
     Underline = shape.Underline;
-    if (shape.Text.isEmpty() || shape.TextSize <= 0 || shape.Scale == 0)
+    if (DrawsNothing(shape))
         return;
-    double extra = 1.0;
-    const QFont font = MakeFont(shape.TextFont, shape.TextSize, shape.Bold, shape.Italic, shape.Underline, &extra);
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(shape.Text);
-
-    QPainterPath path;
-    path.addText(-width / 2.0, 0.0, font, shape.Text);
-
+    QTransform placement;
+    const QPainterPath path = TextPath(shape, placement);
     QPainter p(&m_target.Image());
     SetupPainter(p);
     p.translate(x, y);
-    // Positive rotation is counter-clockwise on screen; Qt's is clockwise with y pointing down.
-    p.rotate(-shape.Rotation * 180.0 / M_PI);
-    p.scale(shape.Scale * extra, shape.Scale * extra);
+    p.setTransform(placement, true);
     p.fillPath(path, ToQColor(shape.FillColor));
+}
+
+QRect Graphics::ObjectBounds(const StringShape& shape)
+{
+    if (DrawsNothing(shape))
+        return {};
+    QTransform placement;
+    const QPainterPath path = TextPath(shape, placement);
+    // Antialiasing touches the pixels around the outline too.
+    return placement.map(path).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void Graphics::DrawLayerRepeated(const Picture& layer, const QRect& area)
+{
+    const QImage& cells = layer.Image();
+    QImage& target = m_target.Image();
+    const QRect inside = area.intersected(target.rect());
+    if (inside.isEmpty() || cells.isNull() || !layer.IsLayer())
+        return;
+    const int cellWidth = cells.width();
+    const int cellHeight = cells.height();
+    const bool opaqueTarget = !target.hasAlphaChannel();
+    Parallel::ForRowBands(inside.top(), inside.bottom() + 1, inside.width(), [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const auto* cell = reinterpret_cast<const QRgba64*>(cells.constScanLine((y - area.y()) % cellHeight));
+            auto* d = reinterpret_cast<QRgb*>(target.scanLine(y));
+            int cx = (inside.left() - area.x()) % cellWidth;
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgba64 s = cell[cx];
+                if (++cx == cellWidth)
+                    cx = 0;
+                const uint64_t alpha = s.alpha();
+                if (alpha == 0)
+                    continue;
+                // The layer holds colours already weighted by their coverage: what lies beneath
+                // shows by what the coverage leaves. Sixteen-bit sums, rounded once to eight bits.
+                const uint64_t rest = 65535 - alpha;
+                auto channel = [rest](uint64_t over, uint64_t under) {
+                    const uint64_t sum = over + (under * 257 * rest + 32767) / 65535;
+                    return static_cast<int>(std::min<uint64_t>(255, (sum + 128) / 257));
+                };
+                const QRgb under = d[x];
+                const QRgb mixed = qRgba(channel(s.red(), qRed(under)), channel(s.green(), qGreen(under)),
+                                         channel(s.blue(), qBlue(under)),
+                                         opaqueTarget ? 255 : channel(alpha, qAlpha(under)));
+                d[x] = mixed;
+            }
+        }
+    });
 }
 
 void Graphics::DrawObject(const RectShape& shape, double x, double y)
@@ -233,13 +297,13 @@ int Graphics::StringHeight(const QString& text, double wrapWidth) const
     double extra = 1.0;
     const QFont font = MakeFont(TextFont, TextSize, Bold, Italic, Underline, &extra);
     const QFontMetricsF metrics(font);
-    double height;
-    if (wrapWidth > 0) {
-        const QRectF box = metrics.boundingRect(QRectF(0, 0, wrapWidth / extra, 1e7), Qt::TextWordWrap,
-                                                text.isEmpty() ? QStringLiteral(" ") : text);
-        height = box.height();
-    } else {
-        height = metrics.height() * std::max<qsizetype>(1, text.count('\n') + text.count('\r') + 1);
-    }
-    return static_cast<int>(std::ceil(height * extra));
+    // Laid out the same way with and without wrapping, so that a text that fits the wrap width
+    // measures the same either way.
+    // A carriage return breaks the line, as in texts typed on the original platform.
+    const bool wrap = wrapWidth > 0;
+    QString lines = text.isEmpty() ? QStringLiteral(" ") : text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, wrap ? wrapWidth / extra : 1e7, 1e7),
+                                            wrap ? Qt::TextWordWrap : 0, lines);
+    return static_cast<int>(std::ceil(box.height() * extra));
 }

@@ -6,6 +6,7 @@
 #include "platform/imaging/Shapes.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class Graphics {
@@ -33,6 +34,14 @@ public:
                      int sourceX = 0, int sourceY = 0, int sourceWidth = -1, int sourceHeight = -1);
 
     void DrawObject(const StringShape& shape, double x, double y);
+    // The pixels that DrawObject of the shape at (0, 0) can touch, antialiasing included; an empty
+    // rectangle when it draws nothing.
+    static QRect ObjectBounds(const StringShape& shape);
+
+    // Lays a drawing layer (Picture::MakeLayer) over the part `area` of this picture, again and
+    // again: its top-left corner at the area's, repeated every layer width across and every layer
+    // height down. Each pixel becomes what drawing the layer's shapes on it would have made of it.
+    void DrawLayerRepeated(const Picture& layer, const QRect& area);
     void DrawObject(const RectShape& shape, double x, double y);
 
     // Width of a single line of text in the current text settings, in pixels.

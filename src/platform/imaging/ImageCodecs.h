@@ -2,6 +2,8 @@
 // The imaging kit's file operations: decoding every input format the program accepts, writing JPEG
 // files with quality, resolution and colour profile. The file comment is in platform/files/FileComment.h.
 //
+// A file's transparency (PNG, TIFF, GIF, WebP alpha) becomes the picture's mask, so that a logo
+// keeps its shape; a photo is flattened onto white by the flow that marks it.
 // Decoders give a picture or nothing, never a failure: a missing file, a folder, a file of another
 // format, a damaged file that cannot be read and a picture too large for memory all give nothing.
 // They do not turn a picture by its EXIF orientation; the renderer turns by WaterVars::WRotation.
@@ -33,7 +35,7 @@ struct TiffPictureMBS {
 using TiffPictureMBSPtr = std::shared_ptr<TiffPictureMBS>;
 
 // The first image of a TIFF file through libtiff (any bit depth, strips or tiles, palette, grey,
-// CMYK, alpha composited onto white); nothing when the file is no TIFF.
+// CMYK, alpha kept as the picture's mask); nothing when the file is no TIFF.
 TiffPictureMBSPtr OpenAsTiffMBS(const FolderItemPtr& file, bool headerOnly = false);
 
 struct PNGPictureMBS {
@@ -43,7 +45,7 @@ struct PNGPictureMBS {
 };
 using PNGPictureMBSPtr = std::shared_ptr<PNGPictureMBS>;
 
-// A PNG file through libpng, alpha composited onto white. `gamma` 0 applies no gamma correction;
+// A PNG file through libpng, alpha kept as the picture's mask. `gamma` 0 applies no gamma correction;
 // a positive value is the display gamma the file's own gamma is corrected to. Without
 // `allowDamaged` a checksum error or a file that ends early gives nothing; with it the rows that
 // could be read are kept.

@@ -2,29 +2,118 @@
 
 #include "platform/files/Errors.h"
 #include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/Parallel.h"
 
-#include <QTransform>
 #include <algorithm>
 
 namespace {
 
-PicturePtr Turned(const PicturePtr& picture, int clockwiseDegrees)
+const Picture& MaskOf(const Picture& picture)
 {
-    const Picture& source = Deref(picture);
-    const QTransform turn = QTransform().rotate(clockwiseDegrees);
-    auto result = Picture::FromImage(source.Image().transformed(turn));
+    return *const_cast<Picture&>(picture).Mask(false);
+}
+
+// A colour operation leaves the picture's see-through parts as they were: the result takes a copy of
+// the source's mask and its Transparent flag.
+PicturePtr WithMaskOf(const Picture& source, PicturePtr result)
+{
     result->Transparent = source.Transparent;
     if (source.HasMask())
-        result->SetMask(Picture::FromImage(const_cast<Picture&>(source).Mask(false)->Image().transformed(turn)));
+        result->SetMask(MaskOf(source).Copy());
+    return result;
+}
+
+// The ways a picture is turned or mirrored, pixel for pixel. Turns are counter-clockwise.
+enum class Move { Quarter, Half, ThreeQuarters, Mirror };
+
+// Side of the square blocks a quarter turn works in: a block of rows read and a block of columns
+// written both stay in the first-level cache, so a photo turns at close to the speed of a copy.
+constexpr int kBlock = 64;
+
+void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
+              Move move);
+
+QImage Moved(const QImage& source, Move move)
+{
+    const int w = source.width();
+    const int h = source.height();
+    const bool swapSides = move == Move::Quarter || move == Move::ThreeQuarters;
+    QImage result = codec::NewImage(swapSides ? h : w, swapSides ? w : h, QImage::Format_RGB32);
+    if (result.isNull())
+        throw RuntimeError("picture too large for memory");
+    const QImage in = source.format() == QImage::Format_RGB32 ? source
+                                                               : source.convertToFormat(QImage::Format_RGB32);
+    const auto* s = reinterpret_cast<const QRgb*>(in.constBits());
+    auto* d = reinterpret_cast<QRgb*>(result.bits());
+    const qsizetype sStride = in.bytesPerLine() / 4;
+    const qsizetype dStride = result.bytesPerLine() / 4;
+
+    // Bands of source rows on several cores: a photo-sized move is bound by memory, and one core
+    // alone does not use all of its speed.
+    Parallel::ForRowBands(0, (h + kBlock - 1) / kBlock, int64_t{w} * kBlock, [&](int fromBlock, int toBlock) {
+        const int fromRow = fromBlock * kBlock;
+        const int toRow = std::min(h, toBlock * kBlock);
+        MoveRows(s, sStride, d, dStride, w, h, fromRow, toRow, move);
+    });
+    result.setDotsPerMeterX(swapSides ? source.dotsPerMeterY() : source.dotsPerMeterX());
+    result.setDotsPerMeterY(swapSides ? source.dotsPerMeterX() : source.dotsPerMeterY());
+    return result;
+}
+
+// Moves the source rows [fromRow, toRow) of a w x h picture to where `move` takes them.
+void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
+              Move move)
+{
+    switch (move) {
+    case Move::Half:
+        for (int y = fromRow; y < toRow; ++y)
+            std::reverse_copy(s + y * sStride, s + y * sStride + w, d + (h - 1 - y) * dStride);
+        break;
+    case Move::Mirror:
+        for (int y = fromRow; y < toRow; ++y)
+            std::reverse_copy(s + y * sStride, s + y * sStride + w, d + y * dStride);
+        break;
+    case Move::Quarter:
+    case Move::ThreeQuarters:
+        for (int by = fromRow; by < toRow; by += kBlock) {
+            const int yEnd = std::min(by + kBlock, toRow);
+            for (int bx = 0; bx < w; bx += kBlock) {
+                const int xEnd = std::min(bx + kBlock, w);
+                for (int x = bx; x < xEnd; ++x) {
+                    // A quarter counter-clockwise: the source's column x becomes row w - 1 - x,
+                    // read top to bottom; a quarter clockwise: row x, read bottom to top.
+                    if (move == Move::Quarter) {
+                        QRgb* out = d + (w - 1 - x) * dStride;
+                        for (int y = by; y < yEnd; ++y)
+                            out[y] = s[y * sStride + x];
+                    } else {
+                        QRgb* out = d + x * dStride + (h - 1);
+                        for (int y = by; y < yEnd; ++y)
+                            out[-y] = s[y * sStride + x];
+                    }
+                }
+            }
+        }
+        break;
+    }
+}
+
+PicturePtr MovedPicture(const PicturePtr& picture, Move move)
+{
+    const Picture& source = Deref(picture);
+    auto result = Picture::FromImage(Moved(source.Image(), move));
+    result->Transparent = source.Transparent;
+    if (source.HasMask())
+        result->SetMask(Picture::FromImage(Moved(MaskOf(source).Image(), move)));
     return result;
 }
 
 } // namespace
 
-// Qt turns clockwise for positive angles (y points down), so a counter-clockwise quarter is 270.
-PicturePtr Rotate90MBS(const PicturePtr& picture) { return Turned(picture, 270); }
-PicturePtr Rotate180MBS(const PicturePtr& picture) { return Turned(picture, 180); }
-PicturePtr Rotate270MBS(const PicturePtr& picture) { return Turned(picture, 90); }
+PicturePtr Rotate90MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Quarter); }
+PicturePtr Rotate180MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Half); }
+PicturePtr Rotate270MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::ThreeQuarters); }
+PicturePtr MirrorMBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Mirror); }
 
 PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiAlias, int)
 {
@@ -36,6 +125,10 @@ PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiA
     const auto mode = antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation;
     auto result = Picture::FromImage(source.Image().scaled(width, height, Qt::IgnoreAspectRatio, mode));
     result->Transparent = source.Transparent;
+    // The mask is resized with the picture, so that a resized copy shows what the original shows.
+    if (source.HasMask())
+        result->SetMask(Picture::FromImage(
+            MaskOf(source).Image().scaled(width, height, Qt::IgnoreAspectRatio, mode)));
     return result;
 }
 
@@ -44,9 +137,7 @@ PicturePtr InvertMBS(const PicturePtr& picture)
     const Picture& source = Deref(picture);
     QImage image = source.Image().copy();
     image.invertPixels(QImage::InvertRgb);
-    auto result = Picture::FromImage(std::move(image));
-    result->Transparent = source.Transparent;
-    return result;
+    return WithMaskOf(source, Picture::FromImage(std::move(image)));
 }
 
 PicturePtr ChangeBrightnessLinearMBS(const PicturePtr& picture, int amount)
@@ -63,7 +154,5 @@ PicturePtr ChangeBrightnessLinearMBS(const PicturePtr& picture, int amount)
                 line[x] = qRgb(table[qRed(line[x])], table[qGreen(line[x])], table[qBlue(line[x])]);
         }
     }
-    auto result = Picture::FromImage(std::move(image));
-    result->Transparent = source.Transparent;
-    return result;
+    return WithMaskOf(source, Picture::FromImage(std::move(image)));
 }

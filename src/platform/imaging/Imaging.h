@@ -7,12 +7,16 @@
 PicturePtr Rotate90MBS(const PicturePtr& picture);
 PicturePtr Rotate180MBS(const PicturePtr& picture);
 PicturePtr Rotate270MBS(const PicturePtr& picture);
+// Left and right exchanged (a mirror on the vertical middle line).
+PicturePtr MirrorMBS(const PicturePtr& picture);
+// Turns and mirrors are exact: every pixel is moved, none is computed; a mask moves with its picture.
 
-// A resized copy of exactly width x height; a side of 0 or less throws.
+// A resized copy of exactly width x height, its mask resized with it; a side of 0 or less throws.
 PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiAlias = true, int yieldTicks = 0);
 
-// Inverted colours.
+// Inverted colours; the mask (see-through parts) stays as it was.
 PicturePtr InvertMBS(const PicturePtr& picture);
 
-// Every channel moved by `amount` (clamped to 0-255); 0 leaves the pixels exactly as they were.
+// Every channel moved by `amount` (clamped to 0-255); 0 leaves the pixels exactly as they were. The
+// mask stays as it was.
 PicturePtr ChangeBrightnessLinearMBS(const PicturePtr& picture, int amount);

@@ -6,6 +6,8 @@
 //   levels when the picture is drawn elsewhere: black keeps the pixel, white lets what lies beneath
 //   show through, grey mixes the two.
 // - Transparent = 1 leaves the picture's white pixels out when it is drawn elsewhere.
+// - A picture made from an image with alpha (a PNG logo, a GIF, a TIFF with transparency) keeps the
+//   alpha as its mask; only an image that is see-through somewhere gets one.
 #include <QImage>
 #include <memory>
 
@@ -17,13 +19,17 @@ class Picture {
 public:
     // A new white picture; a side of 0 or less, or a size that cannot be allocated, throws.
     Picture(int width, int height, int depth = 32);
-    // Takes over a decoded image (converted to 32-bit).
+    // Takes over a decoded image (converted to 32-bit); its alpha, if any, becomes the mask.
     explicit Picture(QImage image);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
     static PicturePtr Make(int width, int height) { return std::make_shared<Picture>(width, height); }
+    // A drawing layer: see-through all over, so that what is drawn on it keeps its own coverage
+    // and can be laid over a picture later (Graphics::DrawLayerRepeated). Not a picture to show.
+    static PicturePtr MakeLayer(int width, int height);
+    bool IsLayer() const { return m_image.format() == QImage::Format_RGBA64_Premultiplied; }
     static PicturePtr FromImage(QImage image) { return std::make_shared<Picture>(std::move(image)); }
 
     int Width() const { return m_image.width(); }
@@ -45,7 +51,13 @@ public:
     // A deep copy, mask and Transparent included.
     PicturePtr Copy() const;
 
+    // The picture drawn onto white, without a mask (the picture itself when it has none): what a
+    // photo looks like once its see-through parts are gone, as a JPEG must have it.
+    static PicturePtr Flattened(const PicturePtr& picture);
+
 private:
+    void SplitAlpha(QImage image);
+
     QImage m_image;
     PicturePtr m_mask;
     std::unique_ptr<::Graphics> m_graphics;

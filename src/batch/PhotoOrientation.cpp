@@ -1,0 +1,50 @@
+#include "batch/PhotoOrientation.h"
+
+#include "engine/MetadataReaders.h"
+#include "engine/Orientation.h"
+#include "platform/files/Errors.h"
+#include "platform/imaging/Imaging.h"
+
+namespace WaterVars {
+
+namespace {
+
+// The mirrored orientations as the metadata reader names them (EXIF 2, 4, 5 and 7), with the turn
+// that follows the mirror: orientation 5 is a mirror and a quarter counter-clockwise, 7 a mirror
+// and a quarter clockwise, 4 a mirror and a half turn.
+struct MirroredOrientation {
+    const char* text;
+    int32_t turn;
+};
+constexpr MirroredOrientation kMirrored[] = {
+    {"Mirrored", 0},
+    {"Upsidedown Mirrored", 2},
+    {"90 deg CW Mirrored", 1},
+    {"90 deg CCW Mirrored", 3},
+};
+
+} // namespace
+
+UprightTransform ReadUprightTransform(const FolderItemPtr& file)
+{
+    if (!file)
+        return {};
+    const QString text = Deref(NewMetadataReader()).ProcessHeader_orienation(file);
+    for (const MirroredOrientation& m : kMirrored)
+        if (text.compare(QLatin1String(m.text), Qt::CaseInsensitive) == 0)
+            return {m.turn, true};
+    return {RotationCodeOfText(text, false), false};
+}
+
+PicturePtr StandUpright(const PicturePtr& picture, const UprightTransform& transform)
+{
+    PicturePtr upright = transform.mirror ? MirrorMBS(picture) : picture;
+    switch (transform.turn) {
+    case 1: return Rotate90MBS(upright);
+    case 2: return Rotate180MBS(upright);
+    case 3: return Rotate270MBS(upright);
+    default: return upright;
+    }
+}
+
+} // namespace WaterVars

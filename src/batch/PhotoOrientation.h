@@ -1,0 +1,24 @@
+#pragma once
+// How a photo stands upright by its EXIF orientation, mirrored orientations included: the renderer
+// turns by quarter turns only (WaterVars::WRotation), so the flow mirrors a mirrored photo before
+// the render and mirrors it back after the turn back.
+#include "platform/files/FolderItem.h"
+#include "platform/imaging/Picture.h"
+
+#include <cstdint>
+
+namespace WaterVars {
+
+struct UprightTransform {
+    int32_t turn = 0;      // quarter turns counter-clockwise after the mirror, as WRotation counts them
+    bool mirror = false;   // left and right exchanged first
+};
+
+// The transform that stands the photo in `file` upright; for an orientation without a mirror, the
+// turn is GetOrientation's rotation code. The file's header is read once.
+UprightTransform ReadUprightTransform(const FolderItemPtr& file);
+
+// The stored picture stood upright: mirrored when asked, then turned.
+PicturePtr StandUpright(const PicturePtr& picture, const UprightTransform& transform);
+
+} // namespace WaterVars
