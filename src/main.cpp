@@ -52,11 +52,26 @@ void OpenDocumentsLater(const QStringList& paths)
     });
 }
 
+// A command-line run on a machine without a display (a server, a script over ssh) draws on the
+// offscreen platform instead of failing to open one.
+void UseOffscreenWithoutDisplay(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (App::ParseCommandLine(arguments).run)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     int status = 1;
+    UseOffscreenWithoutDisplay(argc, argv);
     try {
         Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Inkvane"));
@@ -66,7 +81,7 @@ int main(int argc, char* argv[])
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
         App::CommandLineArguments = QCoreApplication::arguments();
-        const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineText(App::CommandLineArguments));
+        const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineArguments);
         Dialogs::InstallQtService();
         // A command-line run tells every message on standard error as well; without a display,
         // only there.

@@ -11,16 +11,21 @@
 #include "interactive/InterActiveWin.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Icons.h"
+#include "platform/forms/QtDialogs.h"
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
+#include "settings/SettingsFiles.h"
 #include "settings/SupportFolder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -29,6 +34,7 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <unistd.h>
 
 #ifndef INKVANE_STAGE_CODE
 #define INKVANE_STAGE_CODE 3
@@ -96,7 +102,7 @@ class MessageCounter
             if (m_previous)
                 m_previous(text);
             else
-                QTextStream(stderr) << text << Qt::endl;
+                QTextStream(stderr) << MessageLine(text) << Qt::endl;
         });
     }
     ~MessageCounter() { SetMessageSink(m_previous); }
@@ -108,6 +114,124 @@ class MessageCounter
     MessageSink m_previous;
     int m_count = 0;
 };
+
+constexpr int kSomeFailed = 1;
+constexpr int kNothingRun = 2;
+
+void TellOnStderr(const QString& line)
+{
+    QTextStream(stderr) << line << Qt::endl;
+}
+
+// A path that is not valid UTF-8 reached the program as replacement characters.
+QString NoSuchPath(const QString& what, const QString& path)
+{
+    if (path.contains(QChar::ReplacementCharacter))
+        return what + path + QStringLiteral(" (the name is not valid UTF-8)");
+    return what + path;
+}
+
+bool StderrIsTerminal()
+{
+    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    return terminal;
+}
+
+// "3/120 IMG_0003.jpg" on standard error while it is a terminal: what the progress window shows.
+void TellProgress(int index, int count, const QString& name)
+{
+    if (StderrIsTerminal())
+        TellOnStderr(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(name));
+}
+
+// The progress window, with each file also told on a terminal.
+class TellingProgress : public FlowHooks::Progress
+{
+  public:
+    explicit TellingProgress(FlowHooks::Progress* window) : m_window(window) {}
+    void Show() override { m_window->Show(); }
+    void SetMaximum(int maximum) override
+    {
+        m_maximum = maximum;
+        m_window->SetMaximum(maximum);
+    }
+    void SetValue(int value) override
+    {
+        m_value = value;
+        m_window->SetValue(value);
+    }
+    void SetText1(const QString& text) override
+    {
+        m_name = text;
+        m_window->SetText1(text);
+    }
+    void SetText2(const QString& text) override { m_window->SetText2(text); }
+    void Refresh() override
+    {
+        TellProgress(m_value, m_maximum, m_name);
+        m_window->Refresh();
+    }
+    void Hide() override { m_window->Hide(); }
+
+  private:
+    FlowHooks::Progress* m_window;
+    int m_maximum = 0;
+    int m_value = 0;
+    QString m_name;
+};
+
+// While it lives, the flows count photos into the tally and the progress window tells each file.
+class TalliedRun
+{
+  public:
+    explicit TalliedRun(WaterVars::RunTally* tally) : m_previousHook(FlowHooks::ProgressWindow)
+    {
+        WaterVars::Tally = tally;
+        FlowHooks::ProgressWindow = [this]() -> FlowHooks::Progress* {
+            FlowHooks::Progress* window = m_previousHook ? m_previousHook() : nullptr;
+            if (!window)
+                return nullptr;
+            m_telling = std::make_unique<TellingProgress>(window);
+            return m_telling.get();
+        };
+    }
+    ~TalliedRun()
+    {
+        WaterVars::Tally = nullptr;
+        FlowHooks::ProgressWindow = m_previousHook;
+    }
+    TalliedRun(const TalliedRun&) = delete;
+    TalliedRun& operator=(const TalliedRun&) = delete;
+
+  private:
+    std::function<FlowHooks::Progress*()> m_previousHook;
+    std::unique_ptr<TellingProgress> m_telling;
+};
+
+// Why the named setup cannot be loaded, or nothing when it can: a run must not go on with another
+// watermark than the one asked for.
+QString SetupThatCannotBeLoaded(const QString& name)
+{
+    const QString file = name + u'.' + kSetupExtension;
+    if (name.contains(u'/') || name.contains(QChar(0)))
+        return QStringLiteral("cannot load the setup \"%1\": a setup name may not hold \"/\"").arg(name);
+    const FolderItemPtr setup = SetupFolder()->Child(file);
+    if (!setup->Exists() && !QFileInfo(setup->AbsolutePath()).isSymLink())
+        return NoSuchPath(QStringLiteral("no such setup: "), setup->AbsolutePath());
+    QByteArray bytes;
+    QString reason;
+    if (!ReadSmallFile(setup->AbsolutePath(), kSettingsFileLimit, &bytes, &reason))
+        return QStringLiteral("cannot load the setup %1: %2").arg(setup->AbsolutePath(), reason);
+    return {};
+}
+
+void ArmQuitTimer(MainWindow& main)
+{
+    QTimer* quit = main.QuitTimer();
+    quit->setInterval(kQuitDelayMs);
+    quit->setSingleShot(true);
+    quit->start();
+}
 
 } // namespace
 
@@ -230,35 +354,63 @@ void ProcessCommandLine()
 {
     CatchAll(kCommandLineFailed, [] {
         const CommandLineOptions options =
-            ParseCommandLine(CommandLineText(CommandLineArguments), [] { QCoreApplication::processEvents(); });
-        if (options.ignored || options.f.isEmpty())
+            ParseCommandLine(CommandLineArguments, [] { QCoreApplication::processEvents(); });
+        if (options.ignored || !options.run)
             return;
+        // A run that cannot start says why; without a display, where no window could be closed,
+        // the program then quits with 2 instead of waiting for ever.
+        auto cannotRun = [](const QString& why, bool evenWithDisplay = false) {
+            TellOnStderr(QStringLiteral("Inkvane: ") + why);
+            if (!evenWithDisplay && Dialogs::HasDisplay())
+                return;
+            ExitStatus = kNothingRun;
+            ArmQuitTimer(Forms::Instance<MainWindow>());
+        };
+        if (options.f.isEmpty())
+            return cannotRun(QStringLiteral("no photo or folder given after -f"));
         const FolderItemPtr source = ShellPathItem(options.f);
-        if (!Deref(source).Exists() || options.o.isEmpty())
-            return;
+        if (!Deref(source).Exists())
+            return cannotRun(NoSuchPath(QStringLiteral("no such photo or folder: "), source->AbsolutePath()));
+        if (options.o.isEmpty())
+            return cannotRun(QStringLiteral("no output given after -o"));
         const FolderItemPtr output = ShellPathItem(options.o);
-        if (!Deref(output).Exists())
-            return;
+        if (source->Directory() && !Deref(output).Directory())
+            return cannotRun(NoSuchPath(QStringLiteral("no such output folder: "), output->AbsolutePath()));
+        // For one photo the output may be a new file in an existing folder.
+        const FolderItemPtr outputFolder = Deref(output).Parent();
+        if (!source->Directory() && !output->Exists() && !(outputFolder && outputFolder->Directory()))
+            return cannotRun(NoSuchPath(QStringLiteral("no such folder for the output: "), output->AbsolutePath()));
 
         MainWindow& main = Forms::Instance<MainWindow>();
         main.InteractiveBox()->setChecked(false);
-        if (!options.w.isEmpty())
-            WaterVars::SavedSetupsLoadIndividual(options.w);
         int failures = 0;
+        WaterVars::RunTally tally;
         {
+            // The setup load's messages count as the run's.
             const MessageCounter messages;
-            if (source->Directory())
+            if (!options.w.isEmpty()) {
+                const QString why = SetupThatCannotBeLoaded(options.w);
+                if (!why.isEmpty())
+                    return cannotRun(why, true);
+                WaterVars::SavedSetupsLoadIndividual(options.w);
+            }
+            ShowPainted(main);
+            const TalliedRun tallied(&tally);
+            if (source->Directory()) {
                 WaterVars::Markfld(source, output);
-            else
+            } else {
+                TellProgress(1, 1, source->Name());
                 WaterVars::MarkImg(source, output, false);
+            }
             failures = messages.Count();
         }
+        TellOnStderr(QStringLiteral("%1 of %2 photos written, %3 failed")
+                         .arg(tally.photos - tally.failed)
+                         .arg(tally.photos)
+                         .arg(tally.failed));
         if (failures > 0)
-            ExitStatus = 1;
-        QTimer* quit = main.QuitTimer();
-        quit->setInterval(kQuitDelayMs);
-        quit->setSingleShot(true);
-        quit->start();
+            ExitStatus = kSomeFailed;
+        ArmQuitTimer(main);
     });
 }
 

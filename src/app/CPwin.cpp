@@ -1,13 +1,30 @@
 #include "app/CPwin.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWindow>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 
+void ShowPainted(QWidget& window)
+{
+    window.show();
+    const QDeadlineTimer deadline(1000);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(5);
+    }
+    window.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The run that follows keeps the event loop busy: the window is painted before the first file.
 void CPwin::Show()
 {
     Forms::Window::Show();
+    ShowPainted(*this);
 }
 
 void CPwin::SetMaximum(int maximum)

@@ -20,3 +20,7 @@ class CPwin : public Forms::Window, public FlowHooks::Progress
     void Refresh() override;
     void Hide() override;
 };
+
+// Shows `window` and waits (a second at most) until the window system has mapped it, then paints
+// it at once: for work that runs before the event loop does, so the window is not left black.
+void ShowPainted(QWidget& window);

@@ -5,40 +5,65 @@
 namespace App {
 
 namespace {
-const QString kRunMarker = QStringLiteral(" -f ");
+const QString kRunOption = QStringLiteral("-f");
+const QString kSetupOption = QStringLiteral("-w");
+const QString kOutputOption = QStringLiteral("-o");
 const QString kIgnoreMarker = QStringLiteral("-psn");
-} // namespace
 
-QString CommandLineText(const QStringList& arguments)
+bool IsOption(const QString& argument, const QString& option)
 {
-    return arguments.join(QLatin1Char(' '));
+    return argument.compare(option, Qt::CaseInsensitive) == 0;
 }
 
-CommandLineOptions ParseCommandLine(const QString& line, const std::function<void()>& afterEachPart)
+qsizetype RunStart(const QStringList& arguments)
+{
+    return arguments.indexOf(kRunOption, 1);
+}
+
+// A "-psn" argument where an option could stand: before the run, or in an option's place in it.
+bool HoldsIgnoreMarker(const QStringList& arguments)
+{
+    const qsizetype start = RunStart(arguments);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(kIgnoreMarker, Qt::CaseInsensitive))
+            return true;
+        // An option's value is never read as a marker.
+        if (start >= 0 && i >= start &&
+            (IsOption(arguments[i], kRunOption) || IsOption(arguments[i], kSetupOption) ||
+             IsOption(arguments[i], kOutputOption)))
+            ++i;
+    }
+    return false;
+}
+
+} // namespace
+
+CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::function<void()>& afterEachPart)
 {
     CommandLineOptions options;
-    if (line.contains(kIgnoreMarker, Qt::CaseInsensitive)) {
+    if (HoldsIgnoreMarker(arguments)) {
         options.ignored = true;
         return options;
     }
-    const qsizetype start = line.indexOf(kRunMarker);
+    const qsizetype start = RunStart(arguments);
     if (start < 0)
         return options;
     options.run = true;
-    const qsizetype from = start + kRunMarker.size();
-    const qsizetype next = line.indexOf(kRunMarker, from);
-    const QString optionText = QStringLiteral("-f ") + line.mid(from, next < 0 ? -1 : next - from);
-
-    const QStringList parts = optionText.split(QLatin1Char('-'));
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString key = parts[i].left(2).trimmed();
-        const QString value = parts[i].mid(2).trimmed();
-        if (key.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0)
+    for (qsizetype i = start; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        // A second "-f" ends what is read.
+        if (i > start && argument == kRunOption)
+            break;
+        const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
+        if (IsOption(argument, kRunOption))
             options.f = value;
-        else if (key.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
-            options.w = value;
-        else if (key.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0)
+        else if (IsOption(argument, kSetupOption))
+            options.w = value.trimmed();
+        else if (IsOption(argument, kOutputOption))
             options.o = value;
+        else
+            continue;
+        ++i;
         if (afterEachPart)
             afterEachPart();
     }
@@ -47,8 +72,7 @@ CommandLineOptions ParseCommandLine(const QString& line, const std::function<voi
 
 QStringList OpenedDocumentPaths(const QStringList& arguments)
 {
-    const QString line = CommandLineText(arguments);
-    if (line.contains(kIgnoreMarker, Qt::CaseInsensitive) || line.contains(kRunMarker))
+    if (HoldsIgnoreMarker(arguments) || RunStart(arguments) >= 0)
         return {};
     return arguments.mid(1);
 }

@@ -2,11 +2,11 @@
 // Reading the program's command line: a run "-f <source> -w <setup> -o <output>" that marks without
 // asking anything, or the paths a desktop passes when files are opened with the program.
 //
-// The line is read as one text, the arguments joined by blanks, the program first. Only the text
-// after the first " -f " counts, up to the next " -f "; with "-f " put back in front it is split at
-// every "-". Each part's first two characters, trimmed, are its key, the rest, trimmed, its value.
-// So a key letter must be followed by a blank, and a "-" inside a value ends the value ("Out-2"
-// reads as "Out").
+// Only the arguments after the first "-f" count, up to the next "-f". Each of "-f", "-w" and "-o"
+// (in any letter case) takes the whole next argument as its value, so paths may hold "-", blanks
+// and anything else a file name can; any other argument there is not read. A later option replaces
+// an earlier one. An argument starting with "-psn" in the place of an option, as a desktop may
+// pass one, leaves the whole line unread.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,22 +14,20 @@
 namespace App {
 
 struct CommandLineOptions {
-    bool ignored = false; // the line holds "-psn": nothing of it is read
-    bool run = false;     // the line holds " -f "
+    bool ignored = false; // a "-psn" argument: nothing of the line is read
+    bool run = false;     // the line holds "-f"
     QString f;            // source file or folder
-    QString w;            // name of a saved setup, without ".ikvss"
+    QString w;            // name of a saved setup, without ".ikvss", blanks around it removed
     QString o;            // output: the folder of a folder run, the file of a single image
 };
 
-// `afterEachPart` runs after each option part is read (the program yields to its event loop there).
-CommandLineOptions ParseCommandLine(const QString& line, const std::function<void()>& afterEachPart = {});
-
-// The whole command line as one text.
-QString CommandLineText(const QStringList& arguments);
+// `arguments` are the process's arguments, the program first. `afterEachPart` runs after each
+// option is read (the program yields to its event loop there).
+CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::function<void()>& afterEachPart = {});
 
 // The paths of a line that is no "-f" run: every argument after the program, as a desktop file's
 // "Exec=inkvane %F" passes the files opened with the program. Nothing for a "-f" run or a line
-// holding "-psn".
+// holding a "-psn" argument.
 QStringList OpenedDocumentPaths(const QStringList& arguments);
 
 // A command-line path as a POSIX absolute path (relative paths from the current folder); empty

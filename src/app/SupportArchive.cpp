@@ -118,8 +118,18 @@ Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archi
         return outcome;
     }
     outcome.unpackError = Unpack(archive ? archive->AbsolutePath() : QString(), temporary.path());
-    if (outcome.unpackError != kUnpacked)
-        return outcome;
+    if (outcome.unpackError != kUnpacked) {
+        // The folder is made empty rather than half unpacked: it is used as it is from then on, so
+        // options can be saved and the failure is told this once, not on every start.
+        QDir folder(temporary.path());
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QFileInfo entry(folder.filePath(name));
+            const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                     : QFile::remove(entry.filePath());
+            if (!removed)
+                return outcome;
+        }
+    }
     if (!exiftool.isEmpty()) {
         // The metadata copy looks for its own exiftool here first.
         const QString support = temporary.filePath(QStringLiteral("Support"));
@@ -130,7 +140,7 @@ Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archi
         temporary.setAutoRemove(false);
         return outcome;
     }
-    if (!place.exists())
+    if (!place.exists() && outcome.unpackError == kUnpacked)
         outcome.unpackError = kWriteFailed;
     return outcome;
 }

@@ -3,7 +3,8 @@
 //
 // The folder appears only complete: the archive is unpacked into a temporary sibling that is
 // renamed into place at the end. An existing support folder is used as it is for ever, so a run
-// cut short must not leave a half-filled one behind.
+// cut short must not leave a half-filled one behind; an archive that cannot be unpacked leaves the
+// folder empty (with only its link to exiftool), so the program works on and says so once.
 #include "platform/files/FolderItem.h"
 
 #include <QString>
@@ -31,10 +32,10 @@ struct Outcome {
     int unpackError = 0;   // an UnpackError; 0 when the archive was unpacked
 };
 
-// Makes `folder` from `archive`: a temporary sibling is made and unpacked into; when `exiftool` is
-// not empty, "Support/exiftool" in it becomes a link to that program; then it is renamed to
-// `folder`. Nothing is left behind on a failure. When another process made `folder` in the
-// meantime, that one is kept.
+// Makes `folder` from `archive`: a temporary sibling is made and unpacked into (emptied again when
+// the unpack fails); when `exiftool` is not empty, "Support/exiftool" in it becomes a link to that
+// program; then it is renamed to `folder`. When another process made `folder` in the meantime, that
+// one is kept.
 Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool);
 
 } // namespace SupportArchive

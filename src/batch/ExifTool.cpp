@@ -75,25 +75,55 @@ private:
     QString m_path;
 };
 
-bool RunOnce(const QString& program, const QStringList& arguments)
+// The tool's own words for a failed copy: its "Error:" lines, else its last line, else the status.
+QString FailureReason(const QByteArray& errors, const QString& fallback)
+{
+    QStringList lines;
+    QString last;
+    for (const QByteArray& raw : errors.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty())
+            continue;
+        last = line;
+        if (line.startsWith(QLatin1String("Error")))
+            lines << line;
+    }
+    if (!lines.isEmpty())
+        return lines.join(QLatin1String("; "));
+    return last.isEmpty() ? fallback : last;
+}
+
+void SetReason(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+}
+
+bool RunOnce(const QString& program, const QStringList& arguments, QString* reason)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    // The tool's report is not used.
+    // Only the tool's errors are read, to tell why a copy failed.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
     EndWithParent(process);
     process.start();
-    if (!process.waitForStarted(TimeLimitMs))
+    if (!process.waitForStarted(TimeLimitMs)) {
+        SetReason(reason, program + QStringLiteral(": ") + process.errorString());
         return false;
+    }
     if (!process.waitForFinished(TimeLimitMs)) {
         process.kill();
         process.waitForFinished(kQuitWaitMs);
+        SetReason(reason, QStringLiteral("exiftool did not finish in time"));
         return false;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    SetReason(reason, FailureReason(process.readAllStandardError(),
+                                    QStringLiteral("exiftool ended with status %1").arg(process.exitCode())));
+    return false;
 }
 
 // One exiftool process reading commands from its input ("-stay_open True -@ -"): one argument per
@@ -105,7 +135,8 @@ public:
     {
         m_process.setProgram(program);
         m_process.setArguments(kStayOpen);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
+        // The tool's errors come through the same pipe, before the command's "{ready}".
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
         EndWithParent(m_process);
         m_process.start();
         m_started = m_process.waitForStarted(TimeLimitMs);
@@ -125,10 +156,12 @@ public:
 
     // The command's exit status was 0 (true) or not (false); nothing when the process did not
     // start, died or did not answer in time - it is then of no further use.
-    std::optional<bool> Run(const QStringList& arguments)
+    std::optional<bool> Run(const QStringList& arguments, QString* reason)
     {
-        if (!m_started)
+        if (!m_started) {
+            SetReason(reason, m_process.program() + QStringLiteral(": ") + m_process.errorString());
             return std::nullopt;
+        }
         const QByteArray number = QByteArray::number(++m_commands);
         QByteArray command;
         for (const QString& argument : arguments)
@@ -146,15 +179,24 @@ public:
                 const QByteArray report = m_output.left(at);
                 m_output.remove(0, at + ready.size());
                 const qsizetype status = report.lastIndexOf(kStatusLine);
-                if (status < 0)
-                    return false;
-                const QByteArray code = report.mid(status + kStatusLine.size()).trimmed();
-                return code == "0";
+                const qsizetype statusEnd = status < 0 ? -1 : report.indexOf('\n', status);
+                const QByteArray code =
+                    status < 0 ? QByteArray("?")
+                               : report.mid(status + kStatusLine.size(), statusEnd < 0 ? -1 : statusEnd - status - kStatusLine.size())
+                                     .trimmed();
+                if (code == "0")
+                    return true;
+                // The tool's own lines, without the status line.
+                const QByteArray errors = status < 0 ? report : report.left(status) + report.mid(statusEnd < 0 ? report.size() : statusEnd);
+                SetReason(reason, FailureReason(errors, QStringLiteral("exiftool ended with status %1")
+                                                            .arg(QString::fromLatin1(code))));
+                return false;
             }
             if (m_process.state() != QProcess::Running || deadline.hasExpired())
                 break;
             m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
         }
+        SetReason(reason, QStringLiteral("exiftool stopped answering"));
         m_process.kill();
         m_process.waitForFinished(kQuitWaitMs);
         return std::nullopt;
@@ -191,22 +233,26 @@ bool FitsOnLines(const QStringList& arguments)
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut)
+              const QStringList& leftOut, QString* reason)
 {
-    if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/'))
+    if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/')) {
+        SetReason(reason, QStringLiteral("not an absolute path"));
         return false;
+    }
     const PlainSourcePath source(sourcePath);
-    if (source.Path().isEmpty())
+    if (source.Path().isEmpty()) {
+        SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
+    }
     const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut);
 
     Session& session = KeptSession();
     if (session.depth == 0 || !FitsOnLines(arguments))
-        return RunOnce(program, arguments);
+        return RunOnce(program, arguments, reason);
     std::unique_ptr<KeptProcess>& process = session.processes[program];
     if (!process)
         process = std::make_unique<KeptProcess>(program);
-    const std::optional<bool> result = process->Run(arguments);
+    const std::optional<bool> result = process->Run(arguments, reason);
     if (!result) {
         session.processes.erase(program);
         return false;

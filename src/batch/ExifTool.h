@@ -14,9 +14,10 @@ inline int TimeLimitMs = 120000;
 // absolute path, or a bare name looked up on the search path): the arguments "-overwrite_original",
 // "-tagsFromFile", the source, the three resolution tags left out of the copy, and the destination. True when the tool ran to its end with exit
 // status 0; a tool that does not start or does not end in time gives false. Both paths must be
-// absolute, else false without a run. `leftOut` names further tags to leave out of the copy.
+// absolute, else false without a run. `leftOut` names further tags to leave out of the copy. On a
+// failure `reason` (when given) gets the tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut = {});
+              const QStringList& leftOut = {}, QString* reason = nullptr);
 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
 // it each copy, instead of paying the tool's start-up for every file of a folder run. Main thread

@@ -20,4 +20,19 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
 // main window's interactive box is ticked.
 void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolder);
 
+// An overlay picture named by the setup that no reader could open is told once per run, with its
+// path: the outputs would otherwise look marked while they lack it. Both flows call it as a run
+// starts; a single image marked by the folder flow does not tell it again.
+void ReportUnreadableOverlay();
+// Set while the folder flow runs.
+inline bool FolderRunUnderway = false;
+
+// Counts photos handed to the single-image flow, and those of them that failed (a message was shown
+// while they were marked), while a caller has one installed: the command line's closing line.
+struct RunTally {
+    int photos = 0;
+    int failed = 0;
+};
+inline RunTally* Tally = nullptr;
+
 } // namespace WaterVars

@@ -17,6 +17,7 @@
 #include "platform/files/FileComment.h"
 #include "platform/files/FileType.h"
 #include "platform/files/Messages.h"
+#include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
 #include "platform/files/SqlDateTime.h"
 #include "platform/forms/Dialogs.h"
@@ -26,10 +27,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QTemporaryDir>
-#include <memory>
-#include <fcntl.h>
-#include <unistd.h>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace WaterVars {
 
@@ -199,8 +201,8 @@ void SetFileProperties(const FolderItemPtr& output)
         throw IOException("the comment could not be set");
 }
 
-// "scanjpg.jfif.jpeg" becomes "scan.jpg.jpeg" on disk. A file already standing under the new name
-// is never replaced: the output then keeps the name it was written under.
+// "scanjpg.jfif.jpeg" is written as "scan.jpg.jpeg". A file already standing under the mended
+// name is never replaced: the output then keeps the name it was given.
 FolderItemPtr MendJfifName(const FolderItemPtr& output)
 {
     const FolderItem& file = Deref(output);
@@ -210,63 +212,69 @@ FolderItemPtr MendJfifName(const FolderItemPtr& output)
         return output;
     name.replace(at, kJfifMisnaming.size(), kJfifMended);
     const FolderItemPtr renamed = Deref(file.Parent()).Child(name);
-    if (renamed->Exists() || !QFile::rename(file.AbsolutePath(), renamed->AbsolutePath()))
-        return output;
-    return renamed;
+    return renamed->Exists() ? output : renamed;
 }
 
-// An output written over its own source replaces the file the metadata is to be copied from. The
-// original stays reachable under a second name (a hard link, a copy where links are refused) in a
-// hidden folder beside it until the copy is done.
-class OriginalKeptAside {
+// The new output is made complete under a hidden name beside its place - pixels, profile, metadata,
+// dates and comment - and only then takes the output's name, replacing the name (a link there
+// included) and never what a link points to. Until then whatever stood under the name, the source
+// itself when a photo is marked onto itself, stays as it was; a failure on the way removes the
+// hidden file.
+class StagedOutput {
 public:
-    OriginalKeptAside(const FolderItemPtr& source, const FolderItemPtr& output) : m_source(source)
+    explicit StagedOutput(const FolderItemPtr& output)
     {
-        if (DoNotCopyMetadata || !OutputNames::SameFile(Deref(output), Deref(source)))
-            return;
-        const FolderItemPtr folder = Deref(source).Parent();
+        const FolderItemPtr folder = Deref(output).Parent();
         if (!folder)
+            throw NilObjectException();
+        // The extension tells the metadata tool the file's type.
+        QTemporaryFile file(folder->AbsolutePath() + QStringLiteral("/.inkvane-XXXXXX.jpeg"));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            m_error = file.errorString();
             return;
-        m_folder = std::make_unique<QTemporaryDir>(folder->AbsolutePath() + QStringLiteral("/.inkvane-XXXXXX"));
-        if (!m_folder->isValid())
-            return;
-        const QString aside = m_folder->filePath(source->Name());
-        // A source reached through a symbolic link is kept as the file the link names.
-        if (::linkat(AT_FDCWD, QFile::encodeName(source->AbsolutePath()).constData(), AT_FDCWD,
-                     QFile::encodeName(aside).constData(), AT_SYMLINK_FOLLOW) == 0 ||
-            QFile::copy(source->AbsolutePath(), aside))
-            m_source = FolderItem::Make(aside);
+        }
+        m_path = file.fileName();
+        file.close();
+        m_item = FolderItem::Make(m_path);
     }
-    OriginalKeptAside(const OriginalKeptAside&) = delete;
-    OriginalKeptAside& operator=(const OriginalKeptAside&) = delete;
+    ~StagedOutput()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
 
-    // Where the source's metadata is read from.
-    const FolderItemPtr& Source() const { return m_source; }
+    // Nothing when the hidden file could not be made (ErrorString says why).
+    const FolderItemPtr& Item() const { return m_item; }
+    const QString& ErrorString() const { return m_error; }
+
+    // Gives the finished file the output's name.
+    bool Commit(const FolderItem& output)
+    {
+        // The permissions of the file it replaces, or those of a new file.
+        ::chmod(QFile::encodeName(m_path).constData(), static_cast<mode_t>(PermissionsFor(output.AbsolutePath())));
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(output.AbsolutePath()).constData()) !=
+            0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        m_path.clear();
+        return true;
+    }
 
 private:
-    FolderItemPtr m_source;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+    FolderItemPtr m_item;
+    QString m_error;
 };
 
-struct TailOptions {
-    bool markedPicture = false;   // the main mode: a picture was exported
-    bool setProperties = false;   // dates and comment go onto the output
-    bool exportFailed = false;    // the export wrote nothing
-};
-
-// What every output gets after its pixels: the metadata copy, then dates and comment (the copy
-// replaces the file, which would drop both), the check that it exists, the preview and the
-// thumbnail.
-void FinishOutput(const FolderItemPtr& source, const FolderItemPtr& output, const TailOptions& options)
+// Opens the written output, or collects it for the end of a folder run, when the preference asks.
+void PreviewOutput(const FolderItemPtr& output)
 {
-    // An older file that a failed export left standing is not this call's to change.
-    if (!DoNotCopyMetadata && !(options.exportFailed && Deref(output).Exists()))
-        copyMetaData(source, output);
-    if (options.setProperties && Deref(output).Exists())
-        SetFileProperties(output);
-
     const FolderItemPtr written = FolderItem::Make(Deref(output).AbsolutePath());
-    if (!written->Exists() || options.exportFailed) {
+    if (!written->Exists()) {
         MsgBox(kNotWritten);
     } else if (Prefs::PreviewAfterCreation) {
         if (Prefs::markingFolder)
@@ -274,9 +282,41 @@ void FinishOutput(const FolderItemPtr& source, const FolderItemPtr& output, cons
         else if (FlowHooks::Launch)
             FlowHooks::Launch(written);
     }
+}
 
-    if (IKVThumbs && options.markedPicture)
-        CreateThumbnail(p1, output);
+// Writes p1 as the output, complete or not at all. False after the failure has been told.
+bool WriteOutput(const FolderItemPtr& source, const FolderItemPtr& output, const ColorSyncProfileMBSPtr& profile)
+{
+    StagedOutput staged(output);
+    if (!staged.Item()) {
+        MsgBox(kNotWritten, staged.ErrorString());
+        return false;
+    }
+    JPEGExporterMBS exporter;
+    exporter.VerticalResolution = Prefs::OrginalDPIVert;
+    exporter.HorizontalResolution = Prefs::OrginalDPIHorz;
+    exporter.ResolutionUnit = 1;
+    exporter.File = staged.Item();
+    exporter.Picture = p1;
+    exporter.Quality = Prefs::ImageQuality;
+    if (!exporter.Export()) {
+        MsgBox(kNotWritten, exporter.ErrorMessage);
+        return false;
+    }
+    // Mac type and creator codes have no place on Linux.
+    if (profile)
+        ColorSyncEmbedImageMBS(staged.Item(), staged.Item(), true, profile);
+    // A metadata copy that failed has told why; the output is then not written, and an original
+    // under its name stays.
+    if (!DoNotCopyMetadata && !copyMetaData(source, staged.Item()))
+        return false;
+    // After the metadata copy, which replaces the file and would drop both.
+    SetFileProperties(staged.Item());
+    if (!staged.Commit(*output)) {
+        MsgBox(kNotWritten, staged.ErrorString());
+        return false;
+    }
+    return true;
 }
 
 void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
@@ -332,35 +372,13 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
         return;
     if (Prefs::MarkSingleImage && !OutputNames::ConfirmSameFile(output, source))
         return;
-    output = OutputNames::JpegOutputFile(output);
-    const OriginalKeptAside original(source, output);
-
-    JPEGExporterMBS exporter;
-    exporter.VerticalResolution = Prefs::OrginalDPIVert;
-    exporter.HorizontalResolution = Prefs::OrginalDPIHorz;
-    exporter.ResolutionUnit = 1;
-    exporter.File = output;
-    exporter.Picture = p1;
-    exporter.Quality = Prefs::ImageQuality;
-    TailOptions options;
-    options.markedPicture = true;
-    options.exportFailed = !exporter.Export();
-    if (options.exportFailed) {
-        qWarning().noquote() << output->AbsolutePath() << "was not written:" << exporter.ErrorMessage;
-    } else {
-        // Mac type and creator codes have no place on Linux.
-        if (profile)
-            ColorSyncEmbedImageMBS(output, output, true, profile);
-        if (output->Exists()) {
-            if (output->IsReadable()) {
-                output = MendJfifName(output);
-                options.setProperties = true;
-            } else {
-                qWarning().noquote() << output->Name() + kReadDenied;
-            }
-        }
-    }
-    FinishOutput(original.Source(), output, options);
+    output = MendJfifName(OutputNames::JpegOutputFile(output));
+    const MessageSubject about(output->AbsolutePath());
+    if (!WriteOutput(source, output, profile))
+        return;
+    PreviewOutput(output);
+    if (IKVThumbs)
+        CreateThumbnail(p1, output);
 }
 
 // Only the destination's dates, comment and metadata: nothing is decoded or written.
@@ -371,15 +389,32 @@ void MarkFileProperties(const FolderItemPtr& source, const FolderItemPtr& destin
         return;
     if (Prefs::MarkSingleImage && !OutputNames::ConfirmSameFile(output, source))
         return;
-    TailOptions options;
-    options.setProperties = true;
-    FinishOutput(source, output, options);
+    const MessageSubject about(Deref(output).AbsolutePath());
+    // The tool replaces the file in place, complete or not at all.
+    if (!DoNotCopyMetadata)
+        copyMetaData(source, output);
+    if (output->Exists())
+        SetFileProperties(output);
+    PreviewOutput(output);
 }
 
 } // namespace
 
+void ReportUnreadableOverlay()
+{
+    if (WiPath.isEmpty() || WIpicture)
+        return;
+    const MessageSubject about(WiPath);
+    MsgBox(kUnableToOpen);
+}
+
 void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool)
 {
+    // Every message of the call is about its source, until the output is known.
+    const MessageSubject about(source ? source->AbsolutePath() : QString());
+    if (!nonvisual_only && !FolderRunUnderway)
+        ReportUnreadableOverlay();
+    const qint64 messagesBefore = MessagesShown();
     CatchAll(kMarkImgFailed, [&] {
         const PictureOfThisCall picture;
         if (nonvisual_only)
@@ -387,6 +422,11 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         else
             MarkPicture(source, destination);
     });
+    if (Tally) {
+        ++Tally->photos;
+        if (MessagesShown() != messagesBefore)
+            ++Tally->failed;
+    }
 }
 
 } // namespace WaterVars

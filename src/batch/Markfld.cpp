@@ -7,11 +7,15 @@
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
 #include "platform/files/Messages.h"
+#include "platform/files/SafeFile.h"
+#include "platform/files/SharedTexts.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <dirent.h>
 
 namespace WaterVars {
 
@@ -29,6 +33,7 @@ const QString kSameFolderExplanation = QStringLiteral(
 
 const QString kTypePrefix = QStringLiteral("Type = ");
 const QString kSourceCopiesFolder = QStringLiteral("source images");
+const QString kNotUtf8 = QStringLiteral("the file's name is not valid UTF-8");
 
 // Taken by their extension alone; any other file only when it opens as a picture.
 const QStringList kAcceptedExtensions = {
@@ -58,6 +63,27 @@ FolderItemPtr ChooseOutputFolder(const FolderItemPtr& sourceFolder, const Folder
     return OutputNames::ConfirmReplace(kSameFolderMessage, kSameFolderExplanation) ? folder : nullptr;
 }
 
+// Names in the folder that are not valid UTF-8: no text spells them, so they cannot be listed,
+// opened or written like the others. Shown as far as they can be, with replacement characters.
+QStringList UndecodableNames(const FolderItem& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder.AbsolutePath()).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.'))
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (name.toUtf8() != raw)
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
 bool IsAcceptedExtension(const QString& extension)
 {
     return kAcceptedExtensions.contains(extension, Qt::CaseInsensitive);
@@ -70,8 +96,9 @@ void KeepOriginal(const FolderItemPtr& item, const QString& displayName, const F
     const FolderItemPtr copies = Deref(outputFolder).Child(kSourceCopiesFolder);
     if (!copies->Exists())
         copies->CreateAsFolder();
+    // Complete or not at all: a half copy under the original's name would pass for the original.
     if (copies->Exists())
-        QFile::copy(Deref(item).AbsolutePath(), copies->Child(displayName)->AbsolutePath());
+        CopyFileSafely(Deref(item).AbsolutePath(), copies->Child(displayName)->AbsolutePath());
 }
 
 } // namespace
@@ -97,11 +124,28 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
             progress->Show();
         }
 
+        // A file whose name is not valid UTF-8 is told, not passed over in silence.
+        for (const QString& name : UndecodableNames(Deref(sourceFolder))) {
+            const MessageSubject about(sourceFolder->AbsolutePath() + QLatin1Char('/') + name);
+            MsgBox(SharedTexts::kUnableToOpenPicture, kNotUtf8);
+            if (Tally) {
+                ++Tally->photos;
+                ++Tally->failed;
+            }
+        }
+
         // One exiftool process serves every file of the run.
         const ExifTool::KeptRunning keepExifTool;
+        ReportUnreadableOverlay();
+        struct Underway {
+            bool previous = FolderRunUnderway;
+            Underway() { FolderRunUnderway = true; }
+            ~Underway() { FolderRunUnderway = previous; }
+        } underway;
 
         for (int i = 1; i <= count; ++i) {
             const FolderItemPtr item = Deref(sourceFolder).Child(names.at(i - 1));
+            const MessageSubject about(item->AbsolutePath());
             if (!item->Visible())
                 continue;
             // Linux file managers show the whole name.

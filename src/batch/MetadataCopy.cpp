@@ -19,13 +19,14 @@ const QString kNoSupportFolderItem = QStringLiteral("Can not copy metadata, miss
 const QString kNoSupportFolder = QStringLiteral("Can not copy metadata, missing support folder (f.exists=false)");
 const QString kNoTool = QStringLiteral("Can not copy metadata, missing exiftool");
 const QString kCopyFailed = QStringLiteral("Error in copyMetaData");
+const QString kCopyProblems = QStringLiteral("Problems copying the metadata");
 const QStringList kRawLeftOut = {QStringLiteral("Orientation")};
 
 } // namespace
 
-void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
+bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
 {
-    CatchAll(kCopyFailed, [&] {
+    return CatchAll(kCopyFailed, [&] {
         const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
         if (!support)
             MsgBox(kNoSupportFolderItem);
@@ -33,7 +34,8 @@ void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
             MsgBox(kNoSupportFolder);
         const FolderItemPtr tool = Deref(support).Child(kToolName);
         // Without its own copy the program still tries it, then the search path's.
-        if (!tool || !tool->Exists())
+        const bool ownTool = tool && tool->Exists();
+        if (!ownTool)
             MsgBox(kNoTool);
 
         const QString sourcePath = Deref(source).AbsolutePath();
@@ -41,10 +43,15 @@ void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
         // A camera-raw photo is developed upright already: its orientation tag would turn the
         // written picture a second time in every viewer.
         const QStringList leftOut = IsCameraRawName(Deref(source).Name()) ? kRawLeftOut : QStringList();
-        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut))
-            return;
-        // A failed fallback leaves the output as written, without the source's metadata.
-        ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut);
+        QString reason;
+        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut, &reason))
+            return true;
+        QString fallbackReason;
+        if (ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut, &fallbackReason))
+            return true;
+        // The program's own tool says best what went wrong; without it, the search path's.
+        MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);
+        return false;
     });
 }
 

@@ -6,7 +6,8 @@ namespace WaterVars {
 
 // Copies the metadata of `source` into the written `destination` in place with exiftool: the copy
 // in the support folder's "Support" folder first, the one on the search path when that run fails.
-// Every failure is reported here; the caller goes on.
-void copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination);
+// True when the tags were copied. Every failure is reported here: a copy that neither tool could
+// make shows "Problems copying the metadata" with the tool's reason, and gives false.
+bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination);
 
 } // namespace WaterVars

@@ -45,20 +45,30 @@ QString NameBase(const QString& name)
     return dot < 0 ? name : name.left(dot);
 }
 
+QString RenamingText(const QString& text)
+{
+    QString part = text;
+    part.remove(QChar(0));
+    part.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return part;
+}
+
 QString OutputName(const QString& name)
 {
     if (!Prefs::renameimage)
         return name;
     const QString extension = NameExtension(name);
+    // The output stays in its folder whatever the renaming texts hold.
+    const QString before = RenamingText(Prefs::renameImageBefore);
+    const QString after = RenamingText(Prefs::renameimageafter);
     if (Prefs::renameimagenumbering) {
-        const QString numbered = Prefs::renameImageBefore + kNumberSeparator +
-                                 Format(Prefs::renameimagenumber, kNumberPattern) + Prefs::renameimageafter +
-                                 "." + extension;
+        const QString numbered = before + kNumberSeparator + Format(Prefs::renameimagenumber, kNumberPattern) +
+                                 after + "." + extension;
         // The counter wraps like the 32-bit value it is instead of overflowing.
         Prefs::renameimagenumber = static_cast<int32_t>(static_cast<uint32_t>(Prefs::renameimagenumber) + 1u);
         return numbered;
     }
-    return Prefs::renameImageBefore + NameBase(name) + Prefs::renameimageafter + "." + extension;
+    return before + NameBase(name) + after + "." + extension;
 }
 
 FolderItemPtr JpegOutputFile(const FolderItemPtr& output)

@@ -13,6 +13,10 @@ QString NameExtension(const QString& name);
 // The file name without its last "." and extension. A name without "." is its own base name.
 QString NameBase(const QString& name);
 
+// A renaming text as it can stand in a file name: "/" becomes "_" and NUL characters are dropped,
+// so an output always lies in its output folder.
+QString RenamingText(const QString& text);
+
 // The name of an output made from a file named `name`, under the renaming options of Prefs.
 // A numbered name uses Prefs::renameimagenumber and advances it by one.
 QString OutputName(const QString& name);

@@ -43,6 +43,7 @@ constexpr qint64 kMaxValueBytes = 65535;
 constexpr int kMaxIdentifier = 64;
 constexpr uint16_t kIptcResource = 0x0404;
 constexpr uint8_t kIptcTagMarker = 0x1C;
+constexpr uint16_t kFillBytes = 0xFFFF;
 constexpr uint8_t kApplicationRecord = 2;
 
 const QByteArray kExifIdentifier("Exif\0", 5);
@@ -120,6 +121,11 @@ void MetadataWalk::WalkSegments(qint64 pos)
     // Segment: marker (2 bytes), length (2 bytes, counting itself), then length - 2 bytes.
     while (pos < m_file.Size()) {
         const uint16_t marker = m_file.U16(pos);
+        // Any number of fill bytes FF may stand before a marker.
+        if (marker == kFillBytes) {
+            ++pos;
+            continue;
+        }
         // After the start of scan comes compressed data, which has no segments to walk.
         if (marker == kStartOfScan || marker == kEndOfImage)
             return;

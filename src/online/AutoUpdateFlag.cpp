@@ -1,9 +1,8 @@
 #include "online/AutoUpdateFlag.h"
 
 #include "platform/files/Errors.h"
+#include "platform/files/SafeFile.h"
 #include "settings/Prefs.h"
-
-#include <QSaveFile>
 
 namespace AutoUpdateFlag {
 
@@ -18,9 +17,9 @@ void Write()
     const QString path = Deref(file).AbsolutePath();
     if (file->Directory())
         throw IOException((path + QStringLiteral(": is a folder")).toStdString());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write("0\n") != 2 || !out.commit())
-        throw IOException((path + QStringLiteral(": cannot be written")).toStdString());
+    QString reason;
+    if (!WriteFileSafely(path, "0\n", &reason))
+        throw IOException((path + QStringLiteral(": cannot be written: ") + reason).toStdString());
 }
 
 } // namespace AutoUpdateFlag

@@ -115,7 +115,10 @@ void PREFprefsLoadAllXML1()
             return;
         }
         const QString text = ReadSettingsFile(*file);
-        ScanSettingXML(text, [](const QString& key, const QString& value) { PREFSCreateLoadSettingXML(key, value); });
+        SkippedEntries skipped(file->AbsolutePath());
+        ScanSettingXML(
+            text, [](const QString& key, const QString& value) { PREFSCreateLoadSettingXML(key, value); },
+            [&skipped](const QString& key) { skipped.Add(key); });
         // The quality follows the stored row, as the options window shows it; otherwise a stored
         // "LossLess (100%)" would be ignored until the row was chosen again.
         Prefs::ImageQuality = Prefs::QualityOfRow(Prefs::ImgQualPop);

@@ -1,5 +1,6 @@
 #include "settings/OptionsWindow.h"
 
+#include "batch/OutputNames.h"
 #include "engine/WaterVars.h"
 #include "platform/files/FileType.h"
 #include "platform/files/Num.h"
@@ -83,8 +84,9 @@ void OptionsWindow::Event_Open()
 
         SetRenameGroupEnabled(Prefs::renameimage);
         renameBox->setChecked(Prefs::renameimage);
-        Forms::SetText(get<QLineEdit>("RenameImageBeforefield"), Prefs::renameImageBefore);
-        Forms::SetText(get<QLineEdit>("renameimageafterfield"), Prefs::renameimageafter);
+        // The texts as they go into file names.
+        Forms::SetText(get<QLineEdit>("RenameImageBeforefield"), OutputNames::RenamingText(Prefs::renameImageBefore));
+        Forms::SetText(get<QLineEdit>("renameimageafterfield"), OutputNames::RenamingText(Prefs::renameimageafter));
         Forms::SetText(get<QLineEdit>("renameimagenumberingField"), Str(Prefs::renameimagenumber));
         get<QCheckBox>("RenameImageNumberingBox1")->setChecked(Prefs::renameimagenumbering);
 
@@ -113,8 +115,8 @@ void OptionsWindow::SaveButton_Action(const Forms::Control&)
     Prefs::defaultImagePath = Forms::Text(get<QLineEdit>("fDefaultImagePath"));
 
     Prefs::renameimage = get<QCheckBox>("RenameImageBox")->isChecked();
-    Prefs::renameImageBefore = Forms::Text(get<QLineEdit>("RenameImageBeforefield"));
-    Prefs::renameimageafter = Forms::Text(get<QLineEdit>("renameimageafterfield"));
+    Prefs::renameImageBefore = OutputNames::RenamingText(Forms::Text(get<QLineEdit>("RenameImageBeforefield")));
+    Prefs::renameimageafter = OutputNames::RenamingText(Forms::Text(get<QLineEdit>("renameimageafterfield")));
     Prefs::renameimagenumber = NumberIn(get<QLineEdit>("renameimagenumberingField"));
     Prefs::renameimagenumbering = get<QCheckBox>("RenameImageNumberingBox1")->isChecked();
     Prefs::KeepOrginals = get<QCheckBox>("KeepOrginalsBox")->isChecked();

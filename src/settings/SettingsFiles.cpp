@@ -2,11 +2,13 @@
 
 #include "platform/files/Errors.h"
 #include "platform/files/Num.h"
+#include "platform/files/SafeFile.h"
 #include "settings/Prefs.h"
 #include "settings/SettingsText.h"
 
+#include <QDebug>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 QString SettingText(const SettingRef& value)
 {
@@ -38,27 +40,79 @@ void SetSetting(const SettingRef& target, const QString& text)
 
 QString ReadSettingsFile(const FolderItem& file)
 {
-    if (file.Directory())
-        throw IOException(("cannot read " + file.AbsolutePath() + ": it is a folder").toStdString());
-    QFile stream(file.AbsolutePath());
-    if (!stream.open(QIODevice::ReadOnly))
-        throw IOException(("cannot open " + file.AbsolutePath() + ": " + stream.errorString()).toStdString());
-    const QByteArray bytes = stream.readAll();
-    if (stream.error() != QFileDevice::NoError)
-        throw IOException(("cannot read " + file.AbsolutePath() + ": " + stream.errorString()).toStdString());
-    stream.close();
+    QByteArray bytes;
+    QString reason;
+    if (!ReadSmallFile(file.AbsolutePath(), kSettingsFileLimit, &bytes, &reason))
+        throw IOException(("cannot read " + file.AbsolutePath() + ": " + reason).toStdString());
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// A file that may be written in a folder that may not is written in place, as a plain save would;
+// should that write fail, the old text is put back.
+bool WriteInPlace(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QByteArray old;
+    if (!ReadSmallFile(path, kSettingsFileLimit, &old, reason))
+        return false;
+    QFile stream(path);
+    if (!stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = stream.errorString();
+        return false;
+    }
+    if (stream.write(bytes) == bytes.size() && stream.flush() && stream.error() == QFileDevice::NoError)
+        return true;
+    *reason = stream.errorString();
+    // The old text took this room a moment ago.
+    stream.close();
+    if (stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        stream.write(old);
+    return false;
+}
+
+} // namespace
+
 void WriteSettingsFile(const FolderItem& file, const QString& text)
 {
-    QSaveFile stream(file.AbsolutePath());
-    // A file that may be written in a folder that may not falls back to writing in place, as a
-    // plain save would.
-    stream.setDirectWriteFallback(true);
-    if (!stream.open(QIODevice::WriteOnly))
-        throw IOException(("cannot create " + file.AbsolutePath() + ": " + stream.errorString()).toStdString());
+    const QString path = file.AbsolutePath();
     const QByteArray bytes = text.toUtf8();
-    if (stream.write(bytes) != bytes.size() || !stream.commit())
-        throw IOException(("cannot write " + file.AbsolutePath() + ": " + stream.errorString()).toStdString());
+    SafeFile stream(path);
+    QString reason;
+    if (!stream.Open()) {
+        reason = stream.ErrorString();
+        const QFileInfo info(path);
+        const bool folderRefuses = !QFileInfo(info.path()).isWritable();
+        if (!folderRefuses || !info.isFile() || !info.isWritable())
+            throw IOException(("cannot create " + path + ": " + reason).toStdString());
+        if (!WriteInPlace(path, bytes, &reason))
+            throw IOException(("cannot write " + path + ": " + reason).toStdString());
+        return;
+    }
+    if (!stream.Write(bytes) || !stream.Commit())
+        throw IOException(("cannot write " + path + ": " + stream.ErrorString()).toStdString());
+}
+
+namespace {
+// More keys than this are counted, not named.
+constexpr int kNamedSkippedKeys = 10;
+} // namespace
+
+void SkippedEntries::Add(const QString& key)
+{
+    if (m_keys.size() < kNamedSkippedKeys)
+        m_keys << key;
+    else
+        ++m_more;
+}
+
+SkippedEntries::~SkippedEntries()
+{
+    if (m_keys.isEmpty())
+        return;
+    QString line = m_path + QStringLiteral(": entries without their closing tag were skipped: ") +
+                   m_keys.join(QStringLiteral(", "));
+    if (m_more > 0)
+        line += QStringLiteral(" and %1 more").arg(m_more);
+    qWarning().noquote() << line;
 }

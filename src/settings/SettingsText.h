@@ -22,11 +22,14 @@ Color wtrStringToColor(const QString& text);
 } // namespace WaterVars
 
 using SettingApplier = std::function<void(const QString& key, const QString& value)>;
+using SettingSkipped = std::function<void(const QString& key)>;
 
-// Hands every key and value pair of a settings text to `apply`, in text order. Any text ends the
-// scan in time linear in its length: a "<" with no ">" after it gives a last pair whose key is the
-// rest of the text and whose value is empty; a missing closing tag gives its key an empty value.
-void ScanSettingXML(QStringView text, const SettingApplier& apply);
+// Hands every key and value pair of a settings text to `apply`, in text order. An entry without its
+// closing tag is not applied: its key goes to `skipped` and the scan goes on after its opening tag,
+// at the next "<", so one mistyped tag loses one entry and not every later one. A "<" with no ">" after it ends
+// the scan, its key (the rest of the text) skipped. Any text ends the scan in time linear in its
+// length.
+void ScanSettingXML(QStringView text, const SettingApplier& apply, const SettingSkipped& skipped = {});
 
 // Integer values of a settings text: the leading number, 0 when there is none.
 int32_t SettingToInt(const QString& value);

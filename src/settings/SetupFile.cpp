@@ -250,10 +250,14 @@ void PrefsLoadAllXML1(const FolderItemPtr& file)
         const QString text = ReadSettingsFile(Deref(file));
 
         CreateLoadSettingXMLDefault();
-        ScanSettingXML(text, [](const QString& key, const QString& value) {
-            WaterVars::CreateLoadSettingXML(key, value);
-            FrameVars::CreateLoadSettingXML(key, value);
-        });
+        SkippedEntries skipped(file->AbsolutePath());
+        ScanSettingXML(
+            text,
+            [](const QString& key, const QString& value) {
+                WaterVars::CreateLoadSettingXML(key, value);
+                FrameVars::CreateLoadSettingXML(key, value);
+            },
+            [&skipped](const QString& key) { skipped.Add(key); });
     });
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 struct LineCase {
-    const char* line;
+    QStringList arguments; // after the program's name
     bool ignored;
     bool run;
     const char* f;
@@ -24,40 +24,41 @@ struct LineCase {
     const char* o;
 };
 
-// The whole line as the program reads it, the program's own name first.
 const LineCase kLines[] = {
-    // The worked example: an empty first part, then f, w and o.
-    {"inkvane -f /Volumes/Photos/Trip -w Proof -o /Volumes/Photos/Out", false, true, "/Volumes/Photos/Trip",
+    // The worked example.
+    {{"-f", "/Volumes/Photos/Trip", "-w", "Proof", "-o", "/Volumes/Photos/Out"}, false, true, "/Volumes/Photos/Trip",
      "Proof", "/Volumes/Photos/Out"},
-    // Any order after " -f ".
-    {"inkvane -f /src -o /out -w Proof", false, true, "/src", "Proof", "/out"},
-    // Options before the first " -f " are not read.
-    {"inkvane -o /out -f /src", false, true, "/src", "", ""},
-    // A later part with the same key wins.
-    {"inkvane -f /src -w One -w Two -o /out", false, true, "/src", "Two", "/out"},
-    // A second " -f " ends what is read.
-    {"inkvane -f /src -o /out -f /other -o /elsewhere", false, true, "/src", "", "/out"},
-    // A blank "-w" gives an empty setup name.
-    {"inkvane -f /src -w  -o /out", false, true, "/src", "", "/out"},
-    // A "-" inside a value ends it: Out-2 reads as Out.
-    {"inkvane -f /src -o /photos/Out-2", false, true, "/src", "", "/photos/Out"},
-    // The key letter must be followed by a blank.
-    {"inkvane -f /src -ox", false, true, "/src", "", ""},
-    // Keys in any letter case; values trimmed.
-    {"inkvane -f   /src   -O /out -W Proof ", false, true, "/src", "Proof", "/out"},
-    // "-psn" anywhere, in any letter case, and nothing is read.
-    {"inkvane -psn_0_4711 -f /src -o /out", true, false, "", "", ""},
-    {"inkvane -f /src -o /out -PSN", true, false, "", "", ""},
-    // No " -f ": no run.
-    {"inkvane /photos/a.jpg", false, false, "", "", ""},
-    {"inkvane -f", false, false, "", "", ""},
+    // Any order after "-f".
+    {{"-f", "/src", "-o", "/out", "-w", "Proof"}, false, true, "/src", "Proof", "/out"},
+    // Options before the first "-f" are not read.
+    {{"-o", "/out", "-f", "/src"}, false, true, "/src", "", ""},
+    // A later option with the same key wins.
+    {{"-f", "/src", "-w", "One", "-w", "Two", "-o", "/out"}, false, true, "/src", "Two", "/out"},
+    // A second "-f" ends what is read.
+    {{"-f", "/src", "-o", "/out", "-f", "/other", "-o", "/elsewhere"}, false, true, "/src", "", "/out"},
+    // An empty "-w" gives an empty setup name.
+    {{"-f", "/src", "-w", "", "-o", "/out"}, false, true, "/src", "", "/out"},
+    // Each value is the whole next argument: dashes, blanks and " -f " stay in it.
+    {{"-f", "/photos/2024-trip", "-o", "/photos/Out-2"}, false, true, "/photos/2024-trip", "", "/photos/Out-2"},
+    {{"-f", "/photos", "-o", "/photos-watermarked"}, false, true, "/photos", "", "/photos-watermarked"},
+    {{"-f", "/a -f b/x -psn.jpg ", "-o", " /out "}, false, true, "/a -f b/x -psn.jpg ", "", " /out "},
+    // Keys in any letter case; the setup name without blanks around it.
+    {{"-f", "/src", "-O", "/out", "-W", " Proof "}, false, true, "/src", "Proof", "/out"},
+    // An argument that is none of the options is not read.
+    {{"-f", "/src", "-ox", "/x", "-o", "/out"}, false, true, "/src", "", "/out"},
+    // A "-psn" argument in an option's place, in any letter case: nothing is read.
+    {{"-psn_0_4711", "-f", "/src", "-o", "/out"}, true, false, "", "", ""},
+    {{"-f", "/src", "-o", "/out", "-PSN"}, true, false, "", "", ""},
+    // No "-f": no run. A "-f" without a value: a run with no source.
+    {{"/photos/a.jpg"}, false, false, "", "", ""},
+    {{"-f"}, false, true, "", "", ""},
 };
 
 TEST(CommandLineGrammar, ReadsTheOptionsAfterTheFirstF)
 {
     for (const LineCase& c : kLines) {
-        SCOPED_TRACE(c.line);
-        const App::CommandLineOptions options = App::ParseCommandLine(QString::fromUtf8(c.line));
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const App::CommandLineOptions options = App::ParseCommandLine(QStringList{"inkvane"} + c.arguments);
         EXPECT_EQ(options.ignored, c.ignored);
         EXPECT_EQ(options.run, c.run);
         EXPECT_EQ(options.f, QString::fromUtf8(c.f));
@@ -69,7 +70,7 @@ TEST(CommandLineGrammar, ReadsTheOptionsAfterTheFirstF)
 TEST(CommandLineGrammar, YieldsAfterEachPart)
 {
     int yields = 0;
-    App::ParseCommandLine("inkvane -f /a -w b -o /c", [&] { ++yields; });
+    App::ParseCommandLine({"inkvane", "-f", "/a", "-w", "b", "-o", "/c"}, [&] { ++yields; });
     EXPECT_EQ(yields, 3);
 }
 
@@ -155,23 +156,46 @@ TEST_F(CommandLineRunTest, AFileThatCannotBeMarkedMakesTheExitStatusOne)
     EXPECT_TRUE(QuitArmed());
 }
 
-TEST_F(CommandLineRunTest, WithoutASourceOrOutputNothingRunsAndNothingQuits)
+TEST_F(CommandLineRunTest, WithoutASourceOrOutputNothingRunsAndTheProgramQuitsWithTwo)
 {
     test::CopyPhoto(TempPath("in/a.jpg"));
     const QList<QStringList> lines = {
         {"-f", TempPath("missing"), "-o", TempPath("out")},
         {"-f", TempPath("in"), "-o", TempPath("missing")},
         {"-f", TempPath("in")},
-        {"-o", TempPath("out")},
-        {"-psn_0_1", "-f", TempPath("in"), "-o", TempPath("out")},
+        {"-f", TempPath("in"), "-w", "missing", "-o", TempPath("out")},
     };
     for (const QStringList& line : lines) {
         SCOPED_TRACE(line.join(' ').toStdString());
+        App::ExitStatus = 0;
+        if (MainWindow* main = Forms::Existing<MainWindow>())
+            main->QuitTimer()->stop();
         Run(line);
-        EXPECT_FALSE(QuitArmed());
+        // Without a display no window could be closed: the program quits by itself.
+        EXPECT_TRUE(QuitArmed());
+        EXPECT_EQ(App::ExitStatus, 2);
         EXPECT_TRUE(m_messages.Messages().isEmpty());
         EXPECT_TRUE(QDir(TempPath("out")).isEmpty());
     }
+    // No run asked for: nothing happens and nothing quits.
+    for (const QStringList& line : QList<QStringList>{{"-o", TempPath("out")}, {"-psn_0_1", "-f", TempPath("in"), "-o", TempPath("out")}}) {
+        SCOPED_TRACE(line.join(' ').toStdString());
+        App::ExitStatus = 0;
+        if (MainWindow* main = Forms::Existing<MainWindow>())
+            main->QuitTimer()->stop();
+        Run(line);
+        EXPECT_FALSE(QuitArmed());
+        EXPECT_EQ(App::ExitStatus, 0);
+    }
+}
+
+TEST_F(CommandLineRunTest, OnePhotoMayGoToANewFile)
+{
+    test::CopyPhoto(TempPath("in/a.jpg"));
+    Run({"-f", TempPath("in/a.jpg"), "-o", TempPath("out/new-name.jpg")});
+    EXPECT_FALSE(QImage(TempPath("out/new-name.jpg")).isNull());
+    EXPECT_TRUE(QuitArmed());
+    EXPECT_EQ(App::ExitStatus, 0);
 }
 
 TEST_F(CommandLineRunTest, APathThatNamesNothingIsReported)
@@ -181,15 +205,19 @@ TEST_F(CommandLineRunTest, APathThatNamesNothingIsReported)
     EXPECT_FALSE(QuitArmed());
 }
 
-TEST_F(CommandLineRunTest, TheNamedSetupIsLoadedAndAMissingOneChangesNothing)
+TEST_F(CommandLineRunTest, TheNamedSetupIsLoadedAndAMissingOneStopsTheRun)
 {
     test::CopyPhoto(TempPath("in/a.jpg"));
     test::CopyPhoto(TempPath("out/result.jpg"));
     test::WriteFile(SupportPath() + "/watermark/Proof.ikvss", "<W1Text>From the setup</W1Text>\r");
 
-    // Looked up as "Proof.ikvss.ikvss", which is not there.
+    // Looked up as "Proof.ikvss.ikvss", which is not there: nothing is marked with another setup.
+    const QByteArray before = test::ReadFile(TempPath("out/result.jpg"));
     Run({"-f", TempPath("in/a.jpg"), "-w", "Proof.ikvss", "-o", TempPath("out/result.jpg")});
     EXPECT_EQ(WaterVars::W1Text, "Proof");
+    EXPECT_EQ(App::ExitStatus, 2);
+    EXPECT_EQ(test::ReadFile(TempPath("out/result.jpg")), before);
+    App::ExitStatus = 0;
 
     Run({"-f", TempPath("in/a.jpg"), "-w", "Proof", "-o", TempPath("out/result.jpg")});
     EXPECT_EQ(WaterVars::W1Text, "From the setup");

@@ -147,8 +147,10 @@ TEST_F(StartupTest, AnArchiveEntryLeavingTheFolderIsRefused)
     EXPECT_EQ(m_messages.Messages(), QStringList({"IKV Error code: 3"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath() + "/x"));
     EXPECT_FALSE(QFileInfo::exists(TempPath("x")));
-    // Nothing is made, so the next start tries again.
-    EXPECT_TRUE(Entries(DataPath()).isEmpty());
+    // The support folder is made without anything of the archive, never half unpacked.
+    EXPECT_EQ(Entries(DataPath()), QStringList({"Inkvane"}));
+    EXPECT_EQ(Entries(SupportPath()), QStringList({"Support"}));
+    EXPECT_EQ(Entries(SupportPath() + "/Support"), QStringList({"exiftool"}));
     EXPECT_TRUE(App::WMfilePath.isEmpty());
     // Start-up goes on.
     EXPECT_FALSE(App::CurrentVersionTVK.isEmpty());
@@ -204,8 +206,17 @@ TEST_F(StartupTest, AMissingArchiveIsReportedAndStartUpGoesOn)
     App::Event_Open();
 
     EXPECT_EQ(m_messages.Messages(), QStringList({"IKV Error code: 1"}));
-    EXPECT_FALSE(QFileInfo::exists(SupportPath()));
     EXPECT_EQ(App::WMName, "DefaultWatermark.ikvss");
+
+    // The empty folder stands, so options can be saved, and the next start says nothing.
+    ASSERT_TRUE(QFileInfo(SupportPath()).isDir());
+    Prefs::renameImageBefore = "kept ";
+    App::PREFSPrefssaveallxml1();
+    EXPECT_TRUE(test::ReadFile(SupportPath() + "/ikv_options").contains("<renameImageBefore>kept </renameImageBefore>"));
+    m_messages.Clear();
+    App::Event_Open();
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
+    EXPECT_EQ(Prefs::renameImageBefore, "kept ");
 }
 
 TEST_F(StartupTest, ASupportFolderThatCannotBeMadeIsReportedAndTestedForReading)

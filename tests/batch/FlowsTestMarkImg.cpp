@@ -1,6 +1,7 @@
 // The single-image flow on real camera photos, checked by reading the written files back: quality,
 // density, colour profile, EXIF through exiftool, dates, comment, thumbnail and pixels.
 #include "FlowsTestSupport.h"
+#include "common/SmallDisk.h"
 
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
@@ -242,9 +243,10 @@ TEST_F(FlowsMarkImg, WhatStopsACallAndWhatItSays)
         {"resize to nothing", [] { WaterVars::IKVScale = true; WaterVars::IKVscaleSize = 0; }, photo, out,
          {"Problems making image in ScaleImg", "Problems watermarking the image P1 = nil for replace"}, false, 0},
         {"output without a parent folder", [] {}, photo, "/", {"Error in MarkImg"}, false, 0},
+        // The output is complete with its dates or not written at all.
         {"date the file cannot take",
          [] { WaterVars::nonvisual_modifiedbox = true; WaterVars::nonvisual_modified = "last Tuesday"; }, photo, out,
-         {"Error in MarkImg"}, true, 0},
+         {"Error in MarkImg"}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,10 +382,12 @@ TEST_F(FlowsMarkImg, JfifMendNeverReplacesAFileStandingUnderTheNewName)
 TEST_F(FlowsMarkImg, FailedExportIsReportedEvenOverAnOlderFile)
 {
     const QString photo = CopyCorpus("Canon_40D.jpg", "photos/p.jpg");
-    // A name so long that no temporary file beside it can be made: the export cannot write.
-    const QString longName = QString(246, QChar('n')) + ".jpg";
-    const QString older = Path("out/" + longName);
+    // A disk with no room left: the export cannot write.
+    const test::SmallDisk disk(Path("out"));
+    INKVANE_REQUIRE_MOUNTED(disk);
+    const QString older = Path("out/p.jpg");
     WriteAll(older, "older output");
+    disk.Fill();
     WaterVars::nonvisual_commentbox = true;
     WaterVars::nonvisual_comment = QStringLiteral("new");
     WaterVars::IKVThumbs = true;
@@ -394,6 +398,8 @@ TEST_F(FlowsMarkImg, FailedExportIsReportedEvenOverAnOlderFile)
     EXPECT_EQ(ReadAll(older), "older output");
     EXPECT_EQ(CommentMBS(FolderItem::Make(older)), QString());
     EXPECT_EQ(m_launched, QStringList());
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"filler", "p.jpg"}));
 
     // Into a folder that does not exist: the same report, nothing anywhere.
     m_messages.Clear();
@@ -401,6 +407,18 @@ TEST_F(FlowsMarkImg, FailedExportIsReportedEvenOverAnOlderFile)
     WaterVars::MarkImg(FolderItem::Make(photo), Item("missing/p.jpg"), false);
     EXPECT_EQ(m_messages.Messages(), QStringList{"Problems watermarking the image"});
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
+}
+
+TEST_F(FlowsMarkImg, ANameAsLongAsTheSystemAllowsIsWritten)
+{
+    const QString photo = CopyCorpus("Canon_40D.jpg", "photos/p.jpg");
+    // Nothing is made under a longer name beside it, so no temporary name can be too long.
+    const QString longName = QString(251, QChar('n')) + ".jpg";
+    WriteAll(Path("out/" + longName), "older output");
+    WaterVars::MarkImg(FolderItem::Make(photo), Item("out/" + longName), false);
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+    EXPECT_EQ(Decoded(Path("out/" + longName)).size(), QSize(100, 68));
+    EXPECT_EQ(ExifTag(Path("out/" + longName), "Make"), "Canon");
 }
 
 TEST_F(FlowsMarkImg, OutputsOfAFolderRunAreCollectedForPreview)

@@ -181,12 +181,20 @@ TEST_F(MetadataCopyTest, MissingSourceOrDestinationItemFailsTheCall)
     EXPECT_TRUE(ReadTag(Path("photos/out/a.jpg"), "Make").isEmpty());
 }
 
-TEST_F(MetadataCopyTest, MissingDestinationFailsQuietly)
+TEST_F(MetadataCopyTest, ACopyThatFailsIsToldWithTheToolsReason)
 {
     ASSERT_TRUE(QFile::copy(m_camera, Path("photos/a.jpg")));
-    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
-    EXPECT_TRUE(m_messages.Messages().isEmpty());
+    QStringList lines;
+    const MessageSink previous = SetMessageSink([&](const QString& text) { lines << MessageLine(text); });
+    EXPECT_FALSE(WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg")));
+    SetMessageSink(previous);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Problems copying the metadata: Error: ")) << lines[0].toStdString();
     EXPECT_FALSE(QFile::exists(Path("photos/out/a.jpg")));
+
+    // A copy that works says so.
+    MakeFiles("photos/b.jpg", "photos/out/b.jpg");
+    EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/b.jpg"), Item("photos/out/b.jpg")));
 }
 
 TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)

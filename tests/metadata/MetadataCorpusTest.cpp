@@ -4,6 +4,8 @@
 #include "common/TestSupport.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -106,6 +108,51 @@ TEST(MetadataCorpus, XmpWithoutExif)
         ASSERT_TRUE(exif);
         EXPECT_FALSE(exif->HasKey("Orientation"));
         EXPECT_FALSE(exif->HasKey("unknown tag"));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every key with its text, in a form that compares whole.
+QStringList Entries(const DictionaryPtr& dictionary)
+{
+    QStringList entries;
+    if (!dictionary)
+        return entries;
+    for (const QString& key : dictionary->Keys())
+        entries << key + "=" + dictionary->Text(key);
+    entries.sort();
+    return entries;
+}
+
+// The JPEG standard lets fill bytes FF stand before any marker; exiftool and libjpeg read past them.
+TEST(MetadataCorpus, FillBytesBeforeTheExifSegmentHideNothing)
+{
+    QFile original(test::CorpusPath("Canon_40D.jpg"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const qsizetype app1 = bytes.indexOf(QByteArray("\xFF\xE1", 2));
+    ASSERT_EQ(app1, 20);
+    const QStringList expected = Entries(Read("Canon_40D.jpg"));
+    ASSERT_TRUE(expected.contains("Make=Canon"));
+
+    QTemporaryDir dir;
+    for (int fill : {1, 2, 7}) {
+        SCOPED_TRACE(fill);
+        const QString path = dir.filePath(QString("fill%1.jpg").arg(fill));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(app1) + QByteArray(fill, '\xFF') + bytes.mid(app1));
+        out.close();
+        IPTCpicture reader;
+        reader.ProcessHeader(FolderItem::Make(path));
+        EXPECT_EQ(Entries(reader.imgEXIF), expected);
+        IPTCpicture orientation;
+        EXPECT_EQ(orientation.ProcessHeader_orienation(FolderItem::Make(path)),
+                  IPTCpicture().ProcessHeader_orienation(FolderItem::Make(test::CorpusPath("Canon_40D.jpg"))));
     }
 }
 

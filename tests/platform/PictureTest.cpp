@@ -1,9 +1,11 @@
+#include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/imaging/Picture.h"
 
 #include "common/TestSupport.h"
 
 #include <limits>
+#include <unistd.h>
 
 using test::PixelAt;
 using test::SolidPicture;
@@ -21,6 +23,17 @@ TEST(Picture, NewPictureIsWhiteWithoutMaskAndMaskStartsBlack)
     EXPECT_EQ(PixelAt(*mask, 1, 1), 0x000000u);
     EXPECT_EQ(p->Mask(true), mask) << "asking again gives the same mask";
     EXPECT_THROW(Picture::Make(0, 5), std::exception);
+}
+
+// The flow holds about three pictures of a photo's size; together they may take half the memory,
+// and Qt counts pixels in 32 bits.
+TEST(Picture, SizesTheMachineCanHold)
+{
+    EXPECT_TRUE(codec::FitsInMemory(9504, 6336));      // a 60-megapixel camera
+    EXPECT_FALSE(codec::FitsInMemory(57000, 38000));   // over 2^31 pixels
+    EXPECT_FALSE(codec::FitsInMemory(48000, 48000));
+    EXPECT_FALSE(codec::FitsInMemory(0, 100));
+    EXPECT_LE(codec::MaxPictureBytes() * 3, qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE) / 2);
 }
 
 TEST(Picture, QuarterTurnsAreCounterClockwise)

@@ -1,6 +1,7 @@
 // The options file "ikv_options": its twenty entries, reading them back, and what the reader does
 // with files edited by hand.
 #include "SettingsFixture.h"
+#include "common/SmallDisk.h"
 
 #include "engine/WaterVars.h"
 #include "settings/AppSettings.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -147,6 +150,46 @@ TEST_F(OptionsFileTest, AFailedSaveIsReportedAndKeepsNothingHalfWritten)
     App::PREFSPrefssaveallxml1();
     EXPECT_EQ(m_messages.Messages(), QStringList{"Error in PREFSPrefssaveallxml1"});
     EXPECT_FALSE(QFileInfo::exists(TempPath("gone")));
+}
+
+TEST_F(OptionsFileTest, AFullDiskLeavesTheStoredOptionsAsTheyWere)
+{
+    const test::SmallDisk disk(SupportPath());
+    INKVANE_REQUIRE_MOUNTED(disk);
+    Prefs::renameImageBefore = QStringLiteral("stored ");
+    App::PREFSPrefssaveallxml1();
+    const QByteArray stored = ReadBytes(OptionsPath());
+    ASSERT_TRUE(stored.contains("<renameImageBefore>stored </renameImageBefore>"));
+    disk.Fill();
+
+    Prefs::renameImageBefore = QString(4000, u'n');
+    App::PREFSPrefssaveallxml1();
+    EXPECT_EQ(m_messages.Messages(), QStringList{"Error in PREFSPrefssaveallxml1"});
+    EXPECT_EQ(ReadBytes(OptionsPath()), stored);
+    EXPECT_EQ(QDir(SupportPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"filler", "ikv_options"}));
+}
+
+TEST_F(OptionsFileTest, AnOptionsFileThatIsNoSmallPlainFileIsRefusedAtOnce)
+{
+    const QString fifo = TempPath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteBytes(TempPath("large"), "<ImgQualPop>5</ImgQualPop>\r" + QByteArray(2 * 1024 * 1024, ' '));
+    for (const QString& target : {fifo, QStringLiteral("/dev/zero"), TempPath("large")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(OptionsPath());
+        ASSERT_TRUE(QFile::link(target, OptionsPath()));
+        m_messages.Clear();
+        App::PREFprefsLoadAllXML1();
+        EXPECT_EQ(m_messages.Messages(), QStringList{"Error in PrefsLoadAllXML1"});
+        EXPECT_EQ(Prefs::ImgQualPop, 0);
+    }
+    // A FIFO under the name itself.
+    QFile::remove(OptionsPath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(OptionsPath()).constData(), 0600), 0);
+    m_messages.Clear();
+    App::PREFprefsLoadAllXML1();
+    EXPECT_EQ(m_messages.Messages(), QStringList{"Error in PrefsLoadAllXML1"});
 }
 
 TEST_F(OptionsFileTest, SavingReplacesTheWholeFile)

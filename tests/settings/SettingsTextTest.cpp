@@ -81,14 +81,16 @@ TEST(SettingsText, ScannerCases)
          {{"W2Text", " "}, {"b", "x\r\ny\t"}}},
         {"CRLF file", "<a>1</a>\r\n<b>2</b>\r\n", {{"a", "1"}, {"b", "2"}}},
         {"blank before >", "<W1Text >v</W1Text >\r", {{"W1Text ", "v"}}},
-        {"value holding its own closing tag", "<a>x</a>y</a>\r", {{"a", "x"}, {"</a", ""}}},
+        {"value holding its own closing tag", "<a>x</a>y</a>\r", {{"a", "x"}}},
         {"same key twice", "<a>1</a><a>2</a>", {{"a", "1"}, {"a", "2"}}},
-        {"text before an entry joins its key", "xx<a>1</a>", {{"x<a", ""}}},
-        {"< with no >", "<a>1</a>\r<W1Te", {{"a", "1"}, {"W1Te", ""}}},
-        {"lone <", "<", {{"", ""}}},
-        {"missing closing tag ends the scan", "<a>1</a><b>2\r<c>3</c>", {{"a", "1"}, {"b", ""}}},
+        {"text before an entry joins its key", "xx<a>1</a>", {}},
+        {"< with no >", "<a>1</a>\r<W1Te", {{"a", "1"}}},
+        {"lone <", "<", {}},
+        {"missing closing tag skips that entry only", "<a>1</a><b>2\r<c>3</c>", {{"a", "1"}, {"c", "3"}}},
+        {"mistyped closing tag", "<W1Text>Proof</W1Txt>\r<W2Text>two</W2Text>\r<W1Color>FF0000</W1Color>\r",
+         {{"W2Text", "two"}, {"W1Color", "FF0000"}}},
         {"empty key", "<>v</>", {{"", "v"}}},
-        {"> before the first <", "a>b<c>d</c>", {{"", ""}}},
+        {"> before the first <", "a>b<c>d</c>", {{"c", "d"}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,9 +110,15 @@ TEST(SettingsText, ScannerEndsOnLargeHostileTexts)
         size_t pairs;
     };
     const std::vector<Case> cases = {
-        {"many <", QString(n, u'<'), 1},
-        {"many >", QString(n, u'>') + u'<', 1},
-        {"many unclosed entries", QStringLiteral("<a>").repeated(n), 1},
+        {"many <", QString(n, u'<'), 0},
+        {"many >", QString(n, u'>') + u'<', 0},
+        {"many unclosed entries", QStringLiteral("<a>").repeated(n), 0},
+        {"many different unclosed entries", [n] {
+             QString text;
+             for (int i = 0; i < n / 8; ++i)
+                 text += u'<' + QString::number(i) + u'>';
+             return text + "<z>1</z>";
+         }(), 1},
         {"many entries", QStringLiteral("<a>1</a>\r").repeated(n), size_t(n)},
         {"many empty keys", QStringLiteral("<></>").repeated(n), size_t(n)},
         {"long key", u'<' + QString(n, u'k') + u'>' + QString(n, u'v') + "</" + QString(n, u'K') + u'>', 1},
@@ -130,6 +138,22 @@ TEST(SettingsText, ScannerEndsOnBinaryJunk)
     size_t pairs = 0;
     ScanSettingXML(QString::fromUtf8(junk), [&](const QString&, const QString&) { ++pairs; });
     EXPECT_LE(pairs, size_t(junk.size()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsText, SkippedEntriesAreNamed)
+{
+    std::vector<Pair> pairs;
+    QStringList skipped;
+    ScanSettingXML(
+        u"<W1Text>Proof</W1Txt>\r<W2Text>two</W2Text>\r<W1Color>FF",
+        [&](const QString& k, const QString& v) { pairs.emplace_back(k, v); },
+        [&](const QString& key) { skipped << key; });
+    EXPECT_EQ(pairs, (std::vector<Pair>{{"W2Text", "two"}}));
+    EXPECT_EQ(skipped, QStringList({"W1Text", "/W1Txt", "W1Color"}));
 }
 
 } // namespace

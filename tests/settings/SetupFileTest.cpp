@@ -116,6 +116,15 @@ TEST_F(SetupFileTest, OnlyTheEntriesPresentChange)
     EXPECT_FALSE(Prefs::PreviewAfterCreation);
 }
 
+TEST_F(SetupFileTest, AMistypedClosingTagLosesThatEntryOnly)
+{
+    Load("<W1Text>Proof</W1Txt>\r<W2Text>two</W2Text>\r<BorderTopHeight>9</BorderTopHeight>\r");
+    EXPECT_EQ(WaterVars::W2Text, "two");
+    EXPECT_EQ(WaterVars::BorderTopHeight, 9);
+    EXPECT_NE(WaterVars::W1Text, "Proof");
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
 TEST_F(SetupFileTest, AFileWithoutEntriesOnlySwitchesPreviewOff)
 {
     App::CreateLoadSettingXMLonOpen();
@@ -271,18 +280,28 @@ TEST_F(SetupFileTest, ADeletedFramePictureIsSavedAsNoPath)
 
 TEST_F(SetupFileTest, LargeJunkFileLoadsAndEnds)
 {
-    // 50 MB of bytes that are no settings text; the load must end and change nothing it should not.
-    QByteArray junk(50 << 20, Qt::Uninitialized);
-    quint32 state = 12345;
-    for (char& byte : junk) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 24);
-    }
+    // A mebibyte of bytes that are no settings text, the most a settings file may hold: the load
+    // must end and report nothing.
+    auto junk = [](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        quint32 state = 12345;
+        for (char& byte : bytes) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<char>(state >> 24);
+        }
+        return bytes;
+    };
     const QString path = TempPath("junk.ikvss");
-    WriteBytes(path, junk);
-    junk.clear();
+    WriteBytes(path, junk(1 << 20));
     App::PrefsLoadAllXML1(FolderItem::Make(path));
     EXPECT_TRUE(m_messages.Messages().isEmpty());
+
+    // 50 MB is no setup file: it is refused before it is read, and nothing changes.
+    WriteBytes(path, junk(50 << 20));
+    WaterVars::W1Text = QStringLiteral("kept");
+    App::PrefsLoadAllXML1(FolderItem::Make(path));
+    EXPECT_EQ(m_messages.Messages(), QStringList{"Error in PrefsLoadAllXML1"});
+    EXPECT_EQ(WaterVars::W1Text, "kept");
 }
 
 } // namespace

@@ -274,6 +274,20 @@ TEST_F(OptionsWindowTest, SaveWithRenamingOffStillStoresTheDisabledFields)
     EXPECT_EQ(Prefs::renameimagenumber, 9);
 }
 
+TEST_F(OptionsWindowTest, RenamingTextsShowAndStoreWhatGoesIntoFileNames)
+{
+    // A stored "/" would lead an output out of its folder: the window shows and stores "_".
+    Prefs::renameImageBefore = QStringLiteral("../");
+    Prefs::renameimageafter = QStringLiteral("a/b");
+    auto& window = Open();
+    EXPECT_EQ(window.get<QLineEdit>("RenameImageBeforefield")->text(), ".._");
+    EXPECT_EQ(window.get<QLineEdit>("renameimageafterfield")->text(), "a_b");
+    window.get<QLineEdit>("renameimageafterfield")->setText(QStringLiteral("x/y") + QChar(0));
+    window.get<QPushButton>("SaveButton")->click();
+    EXPECT_EQ(Prefs::renameImageBefore, ".._");
+    EXPECT_EQ(Prefs::renameimageafter, "x_y");
+}
+
 TEST_F(OptionsWindowTest, TheCounterGetsFourDigitsWhenItLosesTheFocus)
 {
     const struct {

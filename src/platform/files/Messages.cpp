@@ -1,22 +1,45 @@
 #include "platform/files/Messages.h"
 
 #include <QTextStream>
+#include <atomic>
 #include <mutex>
 
 namespace {
 std::recursive_mutex g_mutex;
 MessageSink g_sink;
+std::atomic<qint64> g_shown{0};
+thread_local QString t_subject;
+thread_local QString t_reason;
 }
 
 void MsgBox(const QString& text)
 {
+    MsgBox(text, QString());
+}
+
+void MsgBox(const QString& text, const QString& reason)
+{
     std::lock_guard lock(g_mutex);
+    ++g_shown;
+    const QString outer = t_reason;
+    t_reason = reason;
     if (g_sink) {
+        // The reason is cleared again whatever the sink does.
+        struct Restore {
+            QString value;
+            ~Restore() { t_reason = value; }
+        } restore{outer};
         g_sink(text);
         return;
     }
     QTextStream err(stderr);
-    err << text << Qt::endl;
+    err << MessageLine(text) << Qt::endl;
+    t_reason = outer;
+}
+
+qint64 MessagesShown()
+{
+    return g_shown;
 }
 
 MessageSink SetMessageSink(MessageSink sink)
@@ -25,4 +48,34 @@ MessageSink SetMessageSink(MessageSink sink)
     MessageSink previous = std::move(g_sink);
     g_sink = std::move(sink);
     return previous;
+}
+
+MessageSubject::MessageSubject(const QString& path) : m_previous(t_subject)
+{
+    t_subject = path;
+}
+
+MessageSubject::~MessageSubject()
+{
+    t_subject = m_previous;
+}
+
+QString MessageFile()
+{
+    return t_subject;
+}
+
+QString MessageReason()
+{
+    return t_reason;
+}
+
+QString MessageLine(const QString& text)
+{
+    QString line = text;
+    if (!t_subject.isEmpty())
+        line += QStringLiteral(": ") + t_subject;
+    if (!t_reason.isEmpty())
+        line += QStringLiteral(": ") + t_reason;
+    return line;
 }

@@ -168,18 +168,23 @@ void InstallMessageBoxSink(bool echoToStderr)
     SetMessageSink([echoToStderr](const QString& text) {
         const bool display = HasDisplay();
         if (echoToStderr || !display)
-            ToStderr(text);
+            ToStderr(MessageLine(text));
         if (!display)
             return;
+        // The box keeps its fixed text; the reason, when there is one, stands under it.
+        Question question;
+        question.text = text;
+        question.explanation = MessageReason();
+        question.buttons = {QStringLiteral("OK")};
         QCoreApplication* app = QCoreApplication::instance();
         if (QThread::currentThread() == app->thread()) {
-            Dialogs::Ask(text);
+            Dialogs::Instance().Ask(question);
             return;
         }
         // Waiting here for the main thread could deadlock with a box it is showing: hand the text
         // over and go on.
         QMetaObject::invokeMethod(
-            app, [text] { Dialogs::Ask(text); }, Qt::QueuedConnection);
+            app, [question] { Dialogs::Instance().Ask(question); }, Qt::QueuedConnection);
     });
 }
 

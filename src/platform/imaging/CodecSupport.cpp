@@ -63,19 +63,25 @@ int InputFile::Release()
 
 namespace {
 
-// A single picture may take half the machine's memory: a larger one could not be rendered (the
-// renderer holds a few copies) and would only push the system into swapping.
+// The marking flow holds about three pictures of a photo's size at once (the source, the one being
+// drawn, the resized or turned one); together they may take half the machine's memory. A larger
+// picture could not be marked and would only push the system into swapping.
+constexpr qint64 kPicturesHeld = 3;
+
 qint64 PictureMemoryShare()
 {
     static const qint64 share = [] {
         const long pages = ::sysconf(_SC_PHYS_PAGES);
         const long pageSize = ::sysconf(_SC_PAGESIZE);
         if (pages <= 0 || pageSize <= 0)
-            return qint64(4) << 30;
-        return qint64(pages) * pageSize / 2;
+            return (qint64(4) << 30) / kPicturesHeld;
+        return qint64(pages) * pageSize / 2 / kPicturesHeld;
     }();
     return share;
 }
+
+// Qt's scaling and drawing count pixels in 32-bit integers.
+constexpr qint64 kMaxPixels = INT32_MAX;
 
 } // namespace
 
@@ -86,7 +92,7 @@ qint64 MaxPictureBytes()
 
 bool FitsInMemory(qint64 width, qint64 height, int bytesPerPixel)
 {
-    if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000)
+    if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000 || width * height > kMaxPixels)
         return false;
     return width * height * bytesPerPixel <= PictureMemoryShare();
 }

@@ -33,8 +33,8 @@ private:
     FILE* m_stream = nullptr;
 };
 
-// True when a picture of this size can be held: both sides positive and the pixels within the
-// share of memory a single picture may take.
+// True when a picture of this size can be held: both sides positive, fewer than 2^31 pixels, and
+// within the share of memory a single picture may take (a third of half the physical memory).
 bool FitsInMemory(qint64 width, qint64 height, int bytesPerPixel = 4);
 
 // The most memory one picture may take.

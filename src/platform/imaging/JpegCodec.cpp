@@ -1,12 +1,12 @@
 // JPEG decoding and writing with libjpeg-turbo, straight between its scanlines and the picture's
 // 32-bit rows (no intermediate buffer), and the in-place embedding of a colour profile.
 #include "platform/files/Errors.h"
+#include "platform/files/SafeFile.h"
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -175,7 +175,7 @@ struct JpegEncode {
     JpegErrorManager err {};
     jpeg_destination_mgr dest {};
     bool created = false;
-    QIODevice* out = nullptr;
+    SafeFile* out = nullptr;
     std::vector<JOCTET> buffer = std::vector<JOCTET>(1 << 16);
 
     ~JpegEncode()
@@ -196,7 +196,7 @@ boolean EmptyOutputBuffer(j_compress_ptr cinfo)
 {
     auto* e = static_cast<JpegEncode*>(cinfo->client_data);
     const auto size = static_cast<qint64>(e->buffer.size());
-    if (e->out->write(reinterpret_cast<const char*>(e->buffer.data()), size) != size)
+    if (!e->out->Write(reinterpret_cast<const char*>(e->buffer.data()), size))
         ERREXIT(cinfo, JERR_FILE_WRITE);
     e->dest.next_output_byte = e->buffer.data();
     e->dest.free_in_buffer = e->buffer.size();
@@ -207,7 +207,7 @@ void TermDestination(j_compress_ptr cinfo)
 {
     auto* e = static_cast<JpegEncode*>(cinfo->client_data);
     const auto size = static_cast<qint64>(e->buffer.size() - e->dest.free_in_buffer);
-    if (size > 0 && e->out->write(reinterpret_cast<const char*>(e->buffer.data()), size) != size)
+    if (size > 0 && !e->out->Write(reinterpret_cast<const char*>(e->buffer.data()), size))
         ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
@@ -308,9 +308,10 @@ bool JPEGExporterMBS::Export()
         return false;
     }
 
-    QSaveFile out(File->AbsolutePath());
-    if (!out.open(QIODevice::WriteOnly)) {
-        ErrorMessage = out.errorString();
+    // Complete or not at all: a failed write leaves what stood under the name as it was.
+    SafeFile out(File->AbsolutePath());
+    if (!out.Open()) {
+        ErrorMessage = out.ErrorString();
         return false;
     }
     auto e = std::make_unique<JpegEncode>();
@@ -327,12 +328,12 @@ bool JPEGExporterMBS::Export()
     const int quality = std::clamp(Quality, 1, 100);
     if (!RunEncode(*e, image, quality, DensityDpi(HorizontalResolution, ResolutionUnit),
                    DensityDpi(VerticalResolution, ResolutionUnit))) {
-        ErrorMessage = out.error() != QFileDevice::NoError ? out.errorString() : QStringLiteral("JPEG encoding failed");
-        out.cancelWriting();
+        ErrorMessage = !out.ErrorString().isEmpty() ? out.ErrorString() : QStringLiteral("JPEG encoding failed");
+        out.Cancel();
         return false;
     }
-    if (!out.commit()) {
-        ErrorMessage = out.errorString();
+    if (!out.Commit()) {
+        ErrorMessage = out.ErrorString();
         return false;
     }
     return true;
@@ -476,8 +477,5 @@ bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& ta
     result += others;
     result += bytes.mid(pos);
 
-    QSaveFile out(target->AbsolutePath());
-    if (!out.open(QIODevice::WriteOnly) || out.write(result) != result.size())
-        return false;
-    return out.commit();
+    return WriteFileSafely(target->AbsolutePath(), result);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// Writing a file so that it is complete or not there at all.
+//
+// The bytes go to a new hidden file beside the target; every write, the flush to disk and the close
+// are checked, and only then is the new file renamed to the target's name. A failed write removes
+// the new file and leaves whatever stood under the name as it was. The name is replaced as a name:
+// when it is a symbolic link, the link itself is replaced and the file it points to is never
+// written through.
+#include <QByteArray>
+#include <QString>
+
+class SafeFile {
+  public:
+    // What to do when the name is taken at the moment of the commit.
+    enum class Existing { Replace, Keep };
+
+    explicit SafeFile(QString path, Existing existing = Existing::Replace);
+    ~SafeFile(); // an uncommitted file is removed
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    // Makes the hidden file beside the target. False (with the reason) when it cannot be made.
+    bool Open();
+    // Writes all bytes or fails; after one failure every later write fails too.
+    bool Write(const char* data, qint64 size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Flushes to disk, closes and renames into place. False when anything on the way failed; the
+    // hidden file is then gone and the target untouched.
+    bool Commit();
+    // Drops the hidden file.
+    void Cancel();
+
+    // The system's reason for the first failure ("No space left on device"), empty when none.
+    const QString& ErrorString() const { return m_error; }
+
+  private:
+    bool Fail(int error);
+
+    QString m_path;
+    Existing m_existing;
+    QByteArray m_temporary; // the hidden file's path, encoded
+    int m_fd = -1;
+    QString m_error;
+};
+
+// The permissions a file written under `target`'s name gets: those of the plain file standing there
+// (writable by its owner), else those of a new file (0666 less the umask).
+unsigned int PermissionsFor(const QString& target);
+
+// Writes the whole of `bytes` as the file `path` through a SafeFile. On failure `error` (when
+// given) gets the system's reason.
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Copies the file `from` to `to` through a SafeFile; an existing `to` is kept, never replaced.
+bool CopyFileSafely(const QString& from, const QString& to, QString* error = nullptr);
+
+// Reads a settings-sized file: only a regular file (links followed) of at most `limit` bytes is
+// read, so a FIFO, a device or a huge file neither hangs nor fills memory. False with the reason
+// otherwise.
+bool ReadSmallFile(const QString& path, qint64 limit, QByteArray* bytes, QString* error);
