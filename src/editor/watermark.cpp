@@ -384,113 +384,119 @@ bool watermark::Event_KeyDown(const QString& key)
     return false;
 }
 
+void watermark::ControlsToSettings(bool withSizeRows)
+{
+    using namespace WaterVars;
+    auto number = [this](const char* field) { return ToInt32(Val(get<QLineEdit>(field)->text())); };
+    auto row = [this](const char* menu) { return get<QComboBox>(menu)->currentIndex(); };
+    auto fill = [this](const char* swatch) { return get<Rectangle>(swatch)->FillColor(); };
+    auto ticked = [this](const char* box) { return get<QAbstractButton>(box)->isChecked(); };
+    // A size or font list without a choice keeps what the settings hold.
+    auto sizeAndFont = [&](const char* sizeMenu, const char* fontMenu, int32_t& size, int32_t& sizeRow,
+                           int32_t& font, QString& fontName) {
+        if (auto* sizes = get<QComboBox>(sizeMenu); sizes->currentIndex() >= 0) {
+            size = ToInt32(Val(sizes->currentText()));
+            if (withSizeRows)
+                sizeRow = sizes->currentIndex();
+        }
+        if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
+            font = fonts->currentIndex();
+            fontName = fonts->currentText();
+        }
+    };
+
+    W1Text = get<QLineEdit>("WaterField")->text();
+    sizeAndFont("SizePop", "FontsPop", W1Size, W1SizeList, W1Font, W1FontName);
+    W1Bold = ticked("BoldBox");
+    W1Underline = ticked("UnderlineBox");
+    W1Italic = ticked("ItalicBox");
+    W1Color = fill("Rectangle1");
+    W1Position = row("PopupMenu1");
+    W1Rotation = number("RotationText");
+    W1Transparency = number("TransField");
+    W1PicX = get<QLineEdit>("Text1X")->text();
+    W1PicY = get<QLineEdit>("Text1Y")->text();
+    W1Custom = ticked("CustomBox1");
+    W1Type = ticked("RadioButton3");
+    W1ScalePop = row("ScalePop1");
+    w1Shadow = row("w1specialPop") == 1;
+    W1Bevel = row("w1specialPop") == 2;
+    W1Emboss = row("w1specialPop") == 3;
+    w1BevelColor = fill("RectangleBevel1");
+
+    W2Text = get<QLineEdit>("WaterField2")->text();
+    sizeAndFont("SizePop2", "FontsPop2", W2Size, W2SizeList, W2Font, W2FontName);
+    W2Bold = ticked("BoldBox2");
+    W2Underline = ticked("UnderlineBox2");
+    W2Italic = ticked("ItalicBox2");
+    W2Color = fill("Rectangle2");
+    W2Position = row("PopupMenu2");
+    W2Rotation = number("RotationText2");
+    W2Transparency = number("TransField2");
+    W2PicX = get<QLineEdit>("Text2X")->text();
+    W2PicY = get<QLineEdit>("Text2Y")->text();
+    W2Custom = ticked("CustomBox2");
+    W2ScalePop = row("ScalePop2");
+    w2Shadow = row("w2specialPop") == 1;
+    w2bevel = row("w2specialPop") == 2;
+    w2emboss = row("w2specialPop") == 3;
+    w2bevelcolor = fill("RectangleBevel2");
+
+    WICustom = ticked("CustomBox3");
+    WIPicX = get<QLineEdit>("Text3X")->text();
+    WIPicY = get<QLineEdit>("Text3Y")->text();
+    WiPath = get<QLineEdit>("wiPathText")->text();
+    WiScale = ticked("ImgScale");
+    WiScalePop = row("ImgScalePop");
+    wiInvert = ticked("wiInvertBox");
+    WIpicture = iWipicture;
+    WIposition = row("ImgPosPop");
+
+    for (const Side& side : Sides()) {
+        const QString name = QStringLiteral("Border") + side.name;
+        side.on = get<QCheckBox>(name + "Box")->isChecked();
+        side.color = get<Rectangle>(name + "ColorBox")->FillColor();
+        side.height = ToInt32(Val(get<QLineEdit>(name + "Heighttext")->text()));
+    }
+
+    w1tile = ticked("w1TileBox");
+    w2tile = ticked("w2TileBox");
+    witile = ticked("wiTileBox");
+
+    nonvisual_comment = get<QTextEdit>("fNonvisual_comments")->toPlainText();
+    nonvisual_commentbox = ticked("fNonvisual_commentsbox");
+    nonvisual_created = get<QLineEdit>("fNonvisual_created")->text();
+    nonvisual_createdbox = ticked("fNonvisual_createdbox");
+    nonvisual_modified = get<QLineEdit>("fNonvisual_modified")->text();
+    nonvisual_modifiedbox = ticked("fNonvisual_modifiedbox");
+    nonvisual_only = ticked("fNonvisual_only");
+
+    // The frame's sliders also write their values into their captions.
+    auto slider = [this](const char* name, const char* label) {
+        const int value = get<QSlider>(name)->value();
+        Forms::SetText(get<QLabel>(label), Str(value));
+        return value;
+    };
+    FrameVars::Frame_transparency = slider("bTransSlider", "bTransSliderText");
+    FrameVars::Frame_border_color = fill("borderRect");
+    FrameVars::Frame_border_width = slider("bWidthSlider1", "bWidthSliderText");
+    FrameVars::Matte_width = slider("MatteWidthSlider11", "MatteWidthSliderText");
+    FrameVars::Matte_color = fill("MatteFillRect");
+    FrameVars::single_image_scaleup = ticked("singleImageScaleRadio1");
+    if (get<QRadioButton>("FrameTypeRadio", 0)->isChecked())
+        FrameVars::Frame_Type = 0;
+    if (get<QRadioButton>("FrameTypeRadio", 1)->isChecked())
+        FrameVars::Frame_Type = 1;
+    ShowFrame = ticked("ShowFrameBox");
+}
+
 void watermark::SaveAllControls()
 {
     CatchAll(kSaveFailed, [this] {
-        using namespace WaterVars;
-        auto number = [this](const char* field) { return ToInt32(Val(get<QLineEdit>(field)->text())); };
-        auto row = [this](const char* menu) { return get<QComboBox>(menu)->currentIndex(); };
-        auto fill = [this](const char* swatch) { return get<Rectangle>(swatch)->FillColor(); };
-        auto ticked = [this](const char* box) { return get<QAbstractButton>(box)->isChecked(); };
-        // A size or font list without a choice keeps what the settings hold.
-        auto sizeAndFont = [&](const char* sizeMenu, const char* fontMenu, int32_t& size, int32_t& sizeRow,
-                               int32_t& font, QString& fontName) {
-            if (auto* sizes = get<QComboBox>(sizeMenu); sizes->currentIndex() >= 0) {
-                size = ToInt32(Val(sizes->currentText()));
-                sizeRow = sizes->currentIndex();
-            }
-            if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
-                font = fonts->currentIndex();
-                fontName = fonts->currentText();
-            }
-        };
-
-        W1Text = get<QLineEdit>("WaterField")->text();
-        sizeAndFont("SizePop", "FontsPop", W1Size, W1SizeList, W1Font, W1FontName);
-        W1Bold = ticked("BoldBox");
-        W1Underline = ticked("UnderlineBox");
-        W1Italic = ticked("ItalicBox");
-        W1Color = fill("Rectangle1");
-        W1Position = row("PopupMenu1");
-        W1Rotation = number("RotationText");
-        W1Transparency = number("TransField");
-        W1PicX = get<QLineEdit>("Text1X")->text();
-        W1PicY = get<QLineEdit>("Text1Y")->text();
-        W1Custom = ticked("CustomBox1");
-        W1Type = ticked("RadioButton3");
-        W1ScalePop = row("ScalePop1");
-        w1Shadow = row("w1specialPop") == 1;
-        W1Bevel = row("w1specialPop") == 2;
-        W1Emboss = row("w1specialPop") == 3;
-        w1BevelColor = fill("RectangleBevel1");
-
-        W2Text = get<QLineEdit>("WaterField2")->text();
-        sizeAndFont("SizePop2", "FontsPop2", W2Size, W2SizeList, W2Font, W2FontName);
-        W2Bold = ticked("BoldBox2");
-        W2Underline = ticked("UnderlineBox2");
-        W2Italic = ticked("ItalicBox2");
-        W2Color = fill("Rectangle2");
-        W2Position = row("PopupMenu2");
-        W2Rotation = number("RotationText2");
-        W2Transparency = number("TransField2");
-        W2PicX = get<QLineEdit>("Text2X")->text();
-        W2PicY = get<QLineEdit>("Text2Y")->text();
-        W2Custom = ticked("CustomBox2");
-        W2ScalePop = row("ScalePop2");
-        w2Shadow = row("w2specialPop") == 1;
-        w2bevel = row("w2specialPop") == 2;
-        w2emboss = row("w2specialPop") == 3;
-        w2bevelcolor = fill("RectangleBevel2");
-
-        WICustom = ticked("CustomBox3");
-        WIPicX = get<QLineEdit>("Text3X")->text();
-        WIPicY = get<QLineEdit>("Text3Y")->text();
-        WiPath = get<QLineEdit>("wiPathText")->text();
-        WiScale = ticked("ImgScale");
-        WiScalePop = row("ImgScalePop");
-        wiInvert = ticked("wiInvertBox");
-        WIpicture = iWipicture;
-        WIposition = row("ImgPosPop");
-
-        for (const Side& side : Sides()) {
-            const QString name = QStringLiteral("Border") + side.name;
-            side.on = get<QCheckBox>(name + "Box")->isChecked();
-            side.color = get<Rectangle>(name + "ColorBox")->FillColor();
-            side.height = ToInt32(Val(get<QLineEdit>(name + "Heighttext")->text()));
-        }
-
-        w1tile = ticked("w1TileBox");
-        w2tile = ticked("w2TileBox");
-        witile = ticked("wiTileBox");
-
-        nonvisual_comment = get<QTextEdit>("fNonvisual_comments")->toPlainText();
-        nonvisual_commentbox = ticked("fNonvisual_commentsbox");
-        nonvisual_created = get<QLineEdit>("fNonvisual_created")->text();
-        nonvisual_createdbox = ticked("fNonvisual_createdbox");
-        nonvisual_modified = get<QLineEdit>("fNonvisual_modified")->text();
-        nonvisual_modifiedbox = ticked("fNonvisual_modifiedbox");
-        nonvisual_only = ticked("fNonvisual_only");
-
-        auto slider = [this](const char* name, const char* label) {
-            const int value = get<QSlider>(name)->value();
-            Forms::SetText(get<QLabel>(label), Str(value));
-            return value;
-        };
-        FrameVars::Frame_transparency = slider("bTransSlider", "bTransSliderText");
-        FrameVars::Frame_border_color = fill("borderRect");
-        FrameVars::Frame_border_width = slider("bWidthSlider1", "bWidthSliderText");
-        FrameVars::Matte_width = slider("MatteWidthSlider11", "MatteWidthSliderText");
-        FrameVars::Matte_color = fill("MatteFillRect");
-        FrameVars::single_image_scaleup = ticked("singleImageScaleRadio1");
-        if (get<QRadioButton>("FrameTypeRadio", 0)->isChecked())
-            FrameVars::Frame_Type = 0;
-        if (get<QRadioButton>("FrameTypeRadio", 1)->isChecked())
-            FrameVars::Frame_Type = 1;
-        ShowFrame = ticked("ShowFrameBox");
-
+        ControlsToSettings(true);
         if (App::WMName.compare(kDefaultSetupName, Qt::CaseInsensitive) == 0)
             App::PrefsSaveAllXML1();
-        WMNotEmpty = true;
+        WaterVars::WMNotEmpty = true;
     });
 }
 

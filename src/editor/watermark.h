@@ -48,6 +48,9 @@ class watermark : public Forms::Window {
     bool Event_KeyDown(const QString& key) override;
 
   private:
+    // Writes the controls into the watermark and frame settings: what Save and the preview share.
+    // withSizeRows: also the rows chosen in the size lists (Save keeps them, a preview does not).
+    void ControlsToSettings(bool withSizeRows);
     // A new picture of the canvas's size in the canvas colour: the canvas's backdrop and TempPic.
     void MakeCanvasPicture(int width, int height);
     // Forgets the bar's file when another setup has become the current one.

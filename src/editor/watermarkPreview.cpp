@@ -137,112 +137,17 @@ void watermark::updatecanvas()
     bool failed = false;
     try {
         using namespace WaterVars;
-        auto number = [this](const char* field) { return ToInt32(Val(get<QLineEdit>(field)->text())); };
+        // The size lists' rows are left alone: a preview does not borrow them, so they would stay.
+        ControlsToSettings(false);
+        // Only a preview sets the scale flags and the picture's transparency from the controls;
+        // Save leaves those settings as they were. The frame stays as the controls set it: the
+        // frame page takes effect at once.
         auto row = [this](const char* menu) { return get<QComboBox>(menu)->currentIndex(); };
+        W1Scale = row("ScalePop1") > 0;
+        W2Scale = row("ScalePop2") > 0;
+        WITransparency = get<QSlider>("ImgTranSlider")->value();
         auto fill = [this](const char* swatch) { return get<Rectangle>(swatch)->FillColor(); };
         auto ticked = [this](const char* box) { return get<QAbstractButton>(box)->isChecked(); };
-        // A size or font list without a choice keeps what the settings hold.
-        auto sizeAndFont = [&](const char* sizeMenu, const char* fontMenu, int32_t& size, int32_t& font,
-                               QString& fontName) {
-            if (auto* sizes = get<QComboBox>(sizeMenu); sizes->currentIndex() >= 0)
-                size = ToInt32(Val(sizes->currentText()));
-            if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
-                font = fonts->currentIndex();
-                fontName = fonts->currentText();
-            }
-        };
-
-        W1Text = get<QLineEdit>("WaterField")->text();
-        sizeAndFont("SizePop", "FontsPop", W1Size, W1Font, W1FontName);
-        W1Bold = ticked("BoldBox");
-        W1Underline = ticked("UnderlineBox");
-        W1Italic = ticked("ItalicBox");
-        W1Color = fill("Rectangle1");
-        W1Position = row("PopupMenu1");
-        W1Rotation = number("RotationText");
-        W1Transparency = number("TransField");
-        W1PicX = get<QLineEdit>("Text1X")->text();
-        W1PicY = get<QLineEdit>("Text1Y")->text();
-        W1Custom = ticked("CustomBox1");
-        W1Scale = row("ScalePop1") > 0;
-        W1ScalePop = row("ScalePop1");
-        w1Shadow = row("w1specialPop") == 1;
-        W1Bevel = row("w1specialPop") == 2;
-        W1Emboss = row("w1specialPop") == 3;
-        w1BevelColor = fill("RectangleBevel1");
-        W1Type = ticked("RadioButton3");
-        w1tile = ticked("w1TileBox");
-
-        W2Text = get<QLineEdit>("WaterField2")->text();
-        sizeAndFont("SizePop2", "FontsPop2", W2Size, W2Font, W2FontName);
-        W2Bold = ticked("BoldBox2");
-        W2Underline = ticked("UnderlineBox2");
-        W2Italic = ticked("ItalicBox2");
-        W2Color = fill("Rectangle2");
-        W2Position = row("PopupMenu2");
-        W2Rotation = number("RotationText2");
-        W2Transparency = number("TransField2");
-        W2PicX = get<QLineEdit>("Text2X")->text();
-        W2PicY = get<QLineEdit>("Text2Y")->text();
-        W2Custom = ticked("CustomBox2");
-        W2Scale = row("ScalePop2") > 0;
-        W2ScalePop = row("ScalePop2");
-        w2Shadow = row("w2specialPop") == 1;
-        w2bevel = row("w2specialPop") == 2;
-        w2emboss = row("w2specialPop") == 3;
-        w2bevelcolor = fill("RectangleBevel2");
-        w2tile = ticked("w2TileBox");
-
-        WICustom = ticked("CustomBox3");
-        WIPicX = get<QLineEdit>("Text3X")->text();
-        WIPicY = get<QLineEdit>("Text3Y")->text();
-        WiPath = get<QLineEdit>("wiPathText")->text();
-        WIpicture = iWipicture;
-        WiScale = ticked("ImgScale");
-        WiScalePop = row("ImgScalePop");
-        witile = ticked("wiTileBox");
-        wiInvert = ticked("wiInvertBox");
-        WITransparency = get<QSlider>("ImgTranSlider")->value();
-        WIposition = row("ImgPosPop");
-
-        BorderTop = ticked("BorderTopBox");
-        BorderTopColor = fill("BorderTopColorBox");
-        BorderTopHeight = number("BorderTopHeighttext");
-        BorderRight = ticked("BorderRightBox");
-        BorderRightColor = fill("BorderRightColorBox");
-        BorderRightHeight = number("BorderRightHeighttext");
-        BorderLeft = ticked("BorderLeftBox");
-        BorderLeftColor = fill("BorderLeftColorBox");
-        BorderLeftHeight = number("BorderLeftHeighttext");
-        BorderBottom = ticked("BorderBottomBox");
-        BorderBottomColor = fill("BorderBottomColorBox");
-        BorderBottomHeight = number("BorderBottomHeighttext");
-
-        nonvisual_comment = get<QTextEdit>("fNonvisual_comments")->toPlainText();
-        nonvisual_commentbox = ticked("fNonvisual_commentsbox");
-        nonvisual_created = get<QLineEdit>("fNonvisual_created")->text();
-        nonvisual_createdbox = ticked("fNonvisual_createdbox");
-        nonvisual_modified = get<QLineEdit>("fNonvisual_modified")->text();
-        nonvisual_modifiedbox = ticked("fNonvisual_modifiedbox");
-        nonvisual_only = ticked("fNonvisual_only");
-
-        // The frame stays as the controls set it: the frame page takes effect at once.
-        auto slider = [this](const char* name, const char* label) {
-            const int value = get<QSlider>(name)->value();
-            Forms::SetText(get<QLabel>(label), Str(value));
-            return value;
-        };
-        FrameVars::Frame_transparency = slider("bTransSlider", "bTransSliderText");
-        FrameVars::Frame_border_color = fill("borderRect");
-        FrameVars::Frame_border_width = slider("bWidthSlider1", "bWidthSliderText");
-        FrameVars::Matte_width = slider("MatteWidthSlider11", "MatteWidthSliderText");
-        FrameVars::Matte_color = fill("MatteFillRect");
-        FrameVars::single_image_scaleup = ticked("singleImageScaleRadio1");
-        if (get<QRadioButton>("FrameTypeRadio", 0)->isChecked())
-            FrameVars::Frame_Type = 0;
-        if (get<QRadioButton>("FrameTypeRadio", 1)->isChecked())
-            FrameVars::Frame_Type = 1;
-        ShowFrame = ticked("ShowFrameBox");
 
         // The tokens against the options' default image, when there is one.
         if (FolderItemPtr sample = GetFolderItemModule::GetFolderItemFromAbsolutePath(Prefs::defaultImagePath);

@@ -81,48 +81,15 @@ void BasicModeWindow::updatecanvas()
         {
             const PreviewValues saved;
 
-            // Text 1. A size or font list without a chosen row keeps the setup's values.
-            auto* fonts1 = get<QComboBox>("FontsPop");
-            W1Text = Forms::Text(get<QLineEdit>("WaterField"));
-            W1Size = SizeOr(get<QComboBox>("SizePop"), W1Size);
-            if (fonts1->currentIndex() >= 0) {
-                W1Font = fonts1->currentIndex();
-                W1FontName = fonts1->currentText();
-            }
-            W1Bold = get<Forms::BevelButton>("BoldBox")->isChecked();
-            W1Underline = get<Forms::BevelButton>("UnderlineBox")->isChecked();
-            W1Italic = get<Forms::BevelButton>("ItalicBox")->isChecked();
-            W1Color = get<Forms::Rectangle>("Rectangle1")->FillColor();
-            W1Position = RowOr(get<QComboBox>("PopupMenu1"), W1Position);
-            W1Transparency = Level(get<QLineEdit>("TransField"));
-            W1ScalePop = RowOr(get<QComboBox>("ScalePop1"), W1ScalePop);
+            // The size lists' rows are left alone: the preview does not keep them, so they would
+            // stay. Only the preview sets the scale flags and the overlay's level from the controls.
+            ControlsToSettings(false);
             W1Scale = W1ScalePop > 0;
-            W1Type = get<QRadioButton>("RadioButton3")->isChecked();
-
-            // Text 2.
-            auto* fonts2 = get<QComboBox>("FontsPop2");
-            W2Text = Forms::Text(get<QLineEdit>("WaterField2"));
-            W2Size = SizeOr(get<QComboBox>("SizePop2"), W2Size);
-            if (fonts2->currentIndex() >= 0) {
-                W2Font = fonts2->currentIndex();
-                W2FontName = fonts2->currentText();
-            }
-            W2Bold = get<Forms::BevelButton>("BoldBox2")->isChecked();
-            W2Underline = get<Forms::BevelButton>("UnderlineBox2")->isChecked();
-            W2Italic = get<Forms::BevelButton>("ItalicBox2")->isChecked();
-            W2Color = get<Forms::Rectangle>("Rectangle2")->FillColor();
-            W2Position = RowOr(get<QComboBox>("PopupMenu2"), W2Position);
-            W2Transparency = Level(get<QLineEdit>("TransField2"));
-            W2ScalePop = RowOr(get<QComboBox>("ScalePop11"), W2ScalePop);
             W2Scale = W2ScalePop > 0;
-
-            // The overlay: the picture chosen in this window, at the picture row's level.
+            WITransparency = get<QSlider>("ImgTranSlider")->value();
+            // The overlay: the picture chosen in this window.
             WiPath = Forms::Text(get<QLineEdit>("WIPathText"));
             WIpicture = iWipicture;
-            WiScale = get<QCheckBox>("ImgScale")->isChecked();
-            WiScalePop = RowOr(get<QComboBox>("ImgScalePop"), WiScalePop);
-            WITransparency = get<QSlider>("ImgTranSlider")->value();
-            WIposition = RowOr(get<QComboBox>("ImgPosPop"), WIposition);
 
             // Tokens are filled from the options' sample picture when it is there; without it the
             // lines show as typed.

@@ -110,46 +110,59 @@ void BasicModeWindow::LoadControls()
     updatecanvas();
 }
 
+void BasicModeWindow::ControlsToSettings(bool withSizeRows)
+{
+    using namespace WaterVars;
+    // Text 1. A size or font list without a chosen row keeps the setup's values.
+    auto* sizes1 = get<QComboBox>("SizePop");
+    auto* fonts1 = get<QComboBox>("FontsPop");
+    W1Text = Forms::Text(get<QLineEdit>("WaterField"));
+    W1Size = SizeOr(sizes1, W1Size);
+    if (withSizeRows)
+        W1SizeList = RowOr(sizes1, W1SizeList);
+    if (fonts1->currentIndex() >= 0) {
+        W1Font = fonts1->currentIndex();
+        W1FontName = fonts1->currentText();
+    }
+    W1Bold = get<Forms::BevelButton>("BoldBox")->isChecked();
+    W1Underline = get<Forms::BevelButton>("UnderlineBox")->isChecked();
+    W1Italic = get<Forms::BevelButton>("ItalicBox")->isChecked();
+    W1Color = get<Forms::Rectangle>("Rectangle1")->FillColor();
+    W1Position = RowOr(get<QComboBox>("PopupMenu1"), W1Position);
+    W1Transparency = Level(get<QLineEdit>("TransField"));
+    W1Type = get<QRadioButton>("RadioButton3")->isChecked();
+    W1ScalePop = RowOr(get<QComboBox>("ScalePop1"), W1ScalePop);
+
+    // Text 2.
+    auto* sizes2 = get<QComboBox>("SizePop2");
+    auto* fonts2 = get<QComboBox>("FontsPop2");
+    W2Text = Forms::Text(get<QLineEdit>("WaterField2"));
+    W2Size = SizeOr(sizes2, W2Size);
+    if (withSizeRows)
+        W2SizeList = RowOr(sizes2, W2SizeList);
+    if (fonts2->currentIndex() >= 0) {
+        W2Font = fonts2->currentIndex();
+        W2FontName = fonts2->currentText();
+    }
+    W2Bold = get<Forms::BevelButton>("BoldBox2")->isChecked();
+    W2Underline = get<Forms::BevelButton>("UnderlineBox2")->isChecked();
+    W2Italic = get<Forms::BevelButton>("ItalicBox2")->isChecked();
+    W2Color = get<Forms::Rectangle>("Rectangle2")->FillColor();
+    W2Position = RowOr(get<QComboBox>("PopupMenu2"), W2Position);
+    W2Transparency = Level(get<QLineEdit>("TransField2"));
+    W2ScalePop = RowOr(get<QComboBox>("ScalePop11"), W2ScalePop);
+
+    // The overlay's scaling and place; its path and picture are for the caller.
+    WiScale = get<QCheckBox>("ImgScale")->isChecked();
+    WiScalePop = RowOr(get<QComboBox>("ImgScalePop"), WiScalePop);
+    WIposition = RowOr(get<QComboBox>("ImgPosPop"), WIposition);
+}
+
 void BasicModeWindow::SaveAllControls()
 {
     using namespace WaterVars;
     CatchAll(kSaveFailed, [this] {
-        // Text 1. A size or font list without a chosen row keeps the setup's values.
-        auto* sizes1 = get<QComboBox>("SizePop");
-        auto* fonts1 = get<QComboBox>("FontsPop");
-        W1Text = Forms::Text(get<QLineEdit>("WaterField"));
-        W1Size = SizeOr(sizes1, W1Size);
-        W1SizeList = RowOr(sizes1, W1SizeList);
-        if (fonts1->currentIndex() >= 0) {
-            W1Font = fonts1->currentIndex();
-            W1FontName = fonts1->currentText();
-        }
-        W1Bold = get<Forms::BevelButton>("BoldBox")->isChecked();
-        W1Underline = get<Forms::BevelButton>("UnderlineBox")->isChecked();
-        W1Italic = get<Forms::BevelButton>("ItalicBox")->isChecked();
-        W1Color = get<Forms::Rectangle>("Rectangle1")->FillColor();
-        W1Position = RowOr(get<QComboBox>("PopupMenu1"), W1Position);
-        W1Transparency = Level(get<QLineEdit>("TransField"));
-        W1Type = get<QRadioButton>("RadioButton3")->isChecked();
-        W1ScalePop = RowOr(get<QComboBox>("ScalePop1"), W1ScalePop);
-
-        // Text 2.
-        auto* sizes2 = get<QComboBox>("SizePop2");
-        auto* fonts2 = get<QComboBox>("FontsPop2");
-        W2Text = Forms::Text(get<QLineEdit>("WaterField2"));
-        W2Size = SizeOr(sizes2, W2Size);
-        W2SizeList = RowOr(sizes2, W2SizeList);
-        if (fonts2->currentIndex() >= 0) {
-            W2Font = fonts2->currentIndex();
-            W2FontName = fonts2->currentText();
-        }
-        W2Bold = get<Forms::BevelButton>("BoldBox2")->isChecked();
-        W2Underline = get<Forms::BevelButton>("UnderlineBox2")->isChecked();
-        W2Italic = get<Forms::BevelButton>("ItalicBox2")->isChecked();
-        W2Color = get<Forms::Rectangle>("Rectangle2")->FillColor();
-        W2Position = RowOr(get<QComboBox>("PopupMenu2"), W2Position);
-        W2Transparency = Level(get<QLineEdit>("TransField2"));
-        W2ScalePop = RowOr(get<QComboBox>("ScalePop11"), W2ScalePop);
+        ControlsToSettings(true);
 
         // The overlay picture. The picture follows its path as the setup reader would load it, so
         // that marking in this run uses the picture just chosen: the one decoded when it was
@@ -160,9 +173,6 @@ void BasicModeWindow::SaveAllControls()
         else if (path != WiPath)
             WIpicture = OverlayOfPath(path);
         WiPath = path;
-        WiScale = get<QCheckBox>("ImgScale")->isChecked();
-        WiScalePop = RowOr(get<QComboBox>("ImgScalePop"), WiScalePop);
-        WIposition = RowOr(get<QComboBox>("ImgPosPop"), WIposition);
 
         // Where the setup goes.
         if (get<QCheckBox>("DefaultSetupBox")->isChecked()) {

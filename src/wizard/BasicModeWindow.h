@@ -94,6 +94,9 @@ class BasicModeWindow : public Forms::Window {
     void ImgPosPop_Change(const Forms::Control&);
 
     // Shared steps.
+    // Writes the text lines and the overlay's scaling and place into the settings: what Save and
+    // the preview share. withSizeRows: also the rows chosen in the size lists (Save only).
+    void ControlsToSettings(bool withSizeRows);
     void RedrawUnlessOpening(const QString& failText);
     void AppendCopyright(const char* field);
     void ChooseColor(const char* swatch);

@@ -3,8 +3,8 @@
 //   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
 //       ./test_app_menus --gtest_filter='Screenshot*'
 #include "ShellFixture.h"
+#include "common/Screenshots.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -16,34 +16,11 @@
 namespace
 {
 
-class Screenshot : public ShellFixture
+class Screenshot : public test::ScreenshotFixture<ShellFixture>
 {
   protected:
-    void SetUp() override
-    {
-        folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        ShellFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!folder.isEmpty())
-            ShellFixture::TearDown();
-    }
-
     // The window with its frame, as the screen shows it.
-    void Save(QWidget* window, const QString& name)
-    {
-        QTest::qWait(300);
-        const QRect frame = window->frameGeometry();
-        QScreen* screen = window->screen();
-        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
-    }
-
-    QString folder;
+    static void Save(QWidget* window, const QString& name) { test::GrabWindow(window, name, 300); }
 };
 
 TEST_F(Screenshot, HelpWindow)
@@ -76,7 +53,7 @@ TEST_F(Screenshot, OpenMenus)
         QTest::qWait(300);
         const QRect area = host.frameGeometry().united(menu->geometry());
         const QPixmap shot = host.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        EXPECT_TRUE(shot.save(folder + "/menu-" + menu->title().replace(' ', '-') + ".png"));
+        EXPECT_TRUE(shot.save(m_folder + "/menu-" + menu->title().replace(' ', '-') + ".png"));
         menu->hide();
     }
 }

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -36,22 +34,11 @@ void WhenShownRaw(std::function<QWidget*()> find, std::function<void(QWidget*)> 
     });
 }
 
-QString ScreenshotFolder()
-{
-    const QString folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    return folder;
-}
-
 void SaveScreenshot(QWidget* window, const QString& name)
 {
     window->raise();
     window->activateWindow();
-    QTest::qWait(800);
-    const QRect frame = window->frameGeometry();
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    EXPECT_TRUE(shot.save(ScreenshotFolder() + "/" + name + ".png"));
+    GrabWindow(window, name, 800);
 }
 
 QStringList Rows(const QComboBox* menu)

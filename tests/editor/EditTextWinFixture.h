@@ -2,6 +2,7 @@
 // A known state for the token editor and the metadata overview: module values at their load
 // values, scripted dialogs, recorded messages, no window left open from an earlier test, and
 // helpers that act inside a window's modal showing.
+#include "common/Screenshots.h"
 #include "common/TestSupport.h"
 #include "editor/EXIFOverviewWin.h"
 #include "editor/EditTextWin.h"
@@ -20,13 +21,8 @@ namespace test {
 // after `act` is closed with a failure, so a test never hangs.
 template <class W> void WhenShown(std::function<void(W&)> act);
 
-// Pictures of the windows for a person to look at, taken only when INKVANE_SCREENSHOT_DIR names a
-// folder, under a real display:
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       ./test_editor --gtest_filter='*Screenshot*'
-// The folder, or empty (the caller then skips).
-QString ScreenshotFolder();
-// Saves the window with its frame as the screen shows it, as <folder>/<name>.png.
+// Pictures of the windows for a person to look at (common/Screenshots.h): the window raised and
+// made active, then saved with its frame as the screen shows it, as <folder>/<name>.png.
 void SaveScreenshot(QWidget* window, const QString& name);
 
 // The rows of a pop-up menu.

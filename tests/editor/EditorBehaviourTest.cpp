@@ -2,6 +2,7 @@
 // preview that borrows the settings for one render, the position fields, the canvas colour, the
 // drawing mode, the close key and the saved-setup bar.
 #include "EditorFixture.h"
+#include "common/Screenshots.h"
 
 #include "engine/AppValues.h"
 #include "app/WindowLinks.h"
@@ -434,8 +435,7 @@ TEST_F(EditorTest, ConfigureOpensTheSameEditorThroughTheInstalledLink)
 // names a folder and a real display is there (xvfb-run with a window manager).
 TEST_F(EditorTest, ScreenshotOfAFilledEditor)
 {
-    const QString folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty() || QGuiApplication::platformName() == "offscreen")
+    if (test::ScreenshotFolder().isEmpty() || QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "screenshots need INKVANE_SCREENSHOT_DIR and a display";
     WaterVars::W1Text = "\u00A9 Inkvane 2026";
     WaterVars::W1Size = 24;
@@ -449,16 +449,12 @@ TEST_F(EditorTest, ScreenshotOfAFilledEditor)
     WaterVars::W2Color = 0xFFFF00;
     auto& editor = Open();
     editor.move(40, 40);
-    QTest::qWait(600);
-    QProcess::execute("import", {"-window", "root", folder + "/editor.png"});
+    test::GrabScreen("editor", 600);
     editor.resize(1000, 700);
-    QTest::qWait(600);
-    QProcess::execute("import", {"-window", "root", folder + "/editor-1000x700.png"});
+    test::GrabScreen("editor-1000x700", 600);
     for (int page = 1; page < 6; ++page) {
         editor.get<Forms::TabPanel>("TabPanel1")->SetValue(page);
-        QTest::qWait(300);
-        QProcess::execute("import",
-                          {"-window", "root", QStringLiteral("%1/editor-tab%2.png").arg(folder).arg(page + 1)});
+        test::GrabScreen(QStringLiteral("editor-tab%1").arg(page + 1), 300);
     }
 }
 

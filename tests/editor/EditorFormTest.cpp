@@ -2,6 +2,7 @@
 // ranges and first states, the bindings, the anchors and the radio groups. The form is built
 // here with handlers that do nothing, so every control shows the table's values.
 #include "EditorFixture.h"
+#include "common/Screenshots.h"
 
 #include "editor/watermark.h"
 #include "platform/forms/FormWidgets.h"
@@ -747,7 +748,7 @@ TEST_F(EditorFormTest, ASwatchWithBoundMouseEventsTakesTheClickAndRectangle2Does
 // names a folder and a real display is there (xvfb-run with a window manager).
 TEST_F(EditorFormTest, ScreenshotsOfTheSevenTabs)
 {
-    const QString folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
+    const QString folder = test::ScreenshotFolder();
     if (folder.isEmpty() || QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "screenshots need INKVANE_SCREENSHOT_DIR and a display";
     auto& window = Build();
@@ -756,9 +757,7 @@ TEST_F(EditorFormTest, ScreenshotsOfTheSevenTabs)
     auto* tabs = window.get<TabPanel>("TabPanel1");
     for (int page = 0; page < tabs->Count(); ++page) {
         tabs->SetValue(page);
-        QTest::qWait(400);
-        const QString file = QStringLiteral("%1/form-tab%2.png").arg(folder).arg(page + 1);
-        QProcess::execute("import", {"-window", "root", file});
+        test::GrabScreen(QStringLiteral("form-tab%1").arg(page + 1), 400);
         window.grab().save(QStringLiteral("%1/form-tab%2-window.png").arg(folder).arg(page + 1));
     }
 }

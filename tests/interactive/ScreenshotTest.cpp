@@ -3,42 +3,20 @@
 //   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //       sh -c 'openbox & sleep 1; ./test_interactive --gtest_filter="Screenshot*"'
 #include "InteractiveFixture.h"
+#include "common/Screenshots.h"
 
 #include "engine/WaterVars.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 
 namespace test {
 namespace {
 
-class Screenshot : public InteractiveTest {
+class Screenshot : public ScreenshotFixture<InteractiveTest> {
   protected:
-    void SetUp() override
-    {
-        m_folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        QDir().mkpath(m_folder);
-        InteractiveTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!m_folder.isEmpty())
-            InteractiveTest::TearDown();
-    }
-    void Save(QWidget* window, const QString& name)
-    {
-        QTest::qWait(500);
-        const QRect frame = window->frameGeometry();
-        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        EXPECT_TRUE(shot.save(m_folder + "/" + name + ".png"));
-    }
-
-    QString m_folder;
+    static void Save(QWidget* window, const QString& name) { GrabWindow(window, name, 500); }
 };
 
 TEST_F(Screenshot, InteractiveWindowWithAPhoto)

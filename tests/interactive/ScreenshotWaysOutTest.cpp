@@ -2,6 +2,7 @@
 // the window, and the progress of a marking. Runs only when INKVANE_SCREENSHOT_DIR names a folder,
 // under a real display (see ScreenshotTest.cpp).
 #include "InteractiveFixture.h"
+#include "common/Screenshots.h"
 
 #include "editor/EXIFOverviewWin.h"
 #include "engine/WaterVars.h"
@@ -10,8 +11,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -19,32 +18,18 @@
 namespace test {
 namespace {
 
-class ScreenshotWaysOut : public InteractiveTest {
+class ScreenshotWaysOut : public ScreenshotFixture<InteractiveTest> {
   protected:
-    void SetUp() override
-    {
-        m_folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        QDir().mkpath(m_folder);
-        InteractiveTest::SetUp();
-    }
     void TearDown() override
     {
         if (m_folder.isEmpty())
             return;
         if (auto* save = Forms::Existing<SavedSetupSave>())
             save->close();
-        InteractiveTest::TearDown();
+        ScreenshotFixture::TearDown();
     }
     // The whole screen, so that windows over the interactive window show too.
-    void Save(const QString& name)
-    {
-        QTest::qWait(500);
-        QProcess::execute("import", {"-window", "root", m_folder + "/" + name + ".png"});
-    }
-
-    QString m_folder;
+    static void Save(const QString& name) { GrabScreen(name, 500); }
 };
 
 TEST_F(ScreenshotWaysOut, SetupListSaveSheetAndProgress)

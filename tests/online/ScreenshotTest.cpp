@@ -3,49 +3,27 @@
 //   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //   ./test_online --gtest_filter='Screenshot*' (one command line)
 #include "OnlineFixture.h"
+#include "common/Screenshots.h"
 
 #include "online/CheckUpdateWin.h"
 #include "online/FeedbackWin.h"
 #include "online/UpdateProjectWin.h"
 #include "platform/forms/FormWidgets.h"
 
-#include <QDir>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QScreen>
-#include <QTest>
 #include <QTextEdit>
 
 namespace {
 
-class Screenshot : public OnlineTest {
+class Screenshot : public test::ScreenshotFixture<OnlineTest> {
   protected:
-    void SetUp() override
-    {
-        folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        OnlineTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!folder.isEmpty())
-            OnlineTest::TearDown();
-    }
-
-    // The window with its frame, as the screen shows it.
-    void Save(QWidget* window, const QString& name)
+    // The window shown and brought to the front, with its frame as the screen shows it.
+    static void Save(QWidget* window, const QString& name)
     {
         window->show();
         window->activateWindow();
-        QTest::qWait(400);
-        const QRect frame = window->frameGeometry();
-        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
+        test::GrabWindow(window, name, 400);
     }
-
-    QString folder;
 };
 
 TEST_F(Screenshot, UpdatePrompt)

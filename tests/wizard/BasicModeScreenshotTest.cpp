@@ -4,43 +4,19 @@
 //   export INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
 //   xvfb-run -a -s "-screen 0 1600x1000x24" ./test_wizard --gtest_filter='WizardScreenshot*'
 #include "WizardFixture.h"
+#include "common/Screenshots.h"
 
 #include "engine/WaterVars.h"
 
-#include <QDir>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
-#include <QTest>
 
 namespace {
 
-class WizardScreenshot : public test::WizardTest {
+class WizardScreenshot : public test::ScreenshotFixture<test::WizardTest> {
   protected:
-    void SetUp() override
-    {
-        folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        QDir().mkpath(folder);
-        WizardTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!folder.isEmpty())
-            WizardTest::TearDown();
-    }
-
     // The window with its frame, as the screen shows it.
-    void Save(QWidget* window, const QString& name)
-    {
-        QTest::qWait(400);
-        const QRect frame = window->frameGeometry();
-        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
-    }
-
-    QString folder;
+    static void Save(QWidget* window, const QString& name) { test::GrabWindow(window, name, 400); }
 };
 
 TEST_F(WizardScreenshot, FourPages)
