@@ -8,7 +8,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libtiff-dev libpng-dev zlib1g-dev
   libraw-dev liblcms2-dev libarchive-dev
   libimage-exiftool-perl
-  libjpeg-turbo-progs
+  libjpeg-turbo-progs imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
 )
