@@ -1,6 +1,6 @@
 // The form of "About Inkvane".
 #include "app/AboutWin.h"
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 
 using namespace Forms;
 

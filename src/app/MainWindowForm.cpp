@@ -1,5 +1,5 @@
 // The main window's form: "Inkvane by Tavrik Design", 623 x 450.
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 #include "app/MainWindow.h"
 #include "app/Toolbar1.h"
 

@@ -1,6 +1,6 @@
 #include "app/Toolbar1.h"
 
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 #include "platform/forms/FormWidgets.h"
 
 #include <QAction>

@@ -11,7 +11,6 @@ list(APPEND INKVANE_UI_SOURCES
   # Start-up and the application object.
   ${CMAKE_CURRENT_LIST_DIR}/AppEvents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BundlePictures.cpp
   # The main window and its toolbar; the progress window.
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp

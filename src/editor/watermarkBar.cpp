@@ -3,7 +3,7 @@
 #include "editor/watermark.h"
 
 #include "engine/AppValues.h"
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/forms/FormWidgets.h"

@@ -1,7 +1,7 @@
 // The watermark editor's form: "WaterMark Configuration", 640 x 480, seven tabs over the live
 // preview, the saved-setup bar across the top. Controls in creation order; positions are window
 // coordinates, also inside group boxes and on panel pages. Text sizes are pixels.
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 #include "editor/watermark.h"
 
 using namespace Forms;

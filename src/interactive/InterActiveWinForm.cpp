@@ -1,5 +1,5 @@
 // The interactive window's form: "Interactive Mode", 1020 x 640, 70 controls.
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 #include "interactive/InterActiveWin.h"
 
 using namespace Forms;

@@ -1,5 +1,5 @@
 // The program's own pictures: read once, shared, and looked for again while missing.
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 
 #include "common/TestSupport.h"
 #include "platform/forms/FormWidgets.h"

@@ -1,4 +1,4 @@
-#include "app/BundlePictures.h"
+#include "platform/forms/BundlePictures.h"
 
 #include <QImage>
 #include <array>
