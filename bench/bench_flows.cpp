@@ -88,13 +88,43 @@ void SetUpMarking()
     Prefs::appStoreFolder = FolderItem::Make(TheFiles().dir.filePath("Inkvane"));
 }
 
-// The benchmark's error text must outlive the run.
-void SkipWithMessages(benchmark::State& state, const QStringList& messages)
+// False, with the benchmark skipped, when there is no test photo; otherwise the marking settings
+// are set up.
+bool ReadyToMark(benchmark::State& state)
 {
-    static std::string text;
-    text = ("the flow reported: " + messages.join(" | ")).toStdString();
-    state.SkipWithError(text.c_str());
+    if (!TheFiles().ready) {
+        state.SkipWithError("no test photo (is exiftool installed?)");
+        return false;
+    }
+    SetUpMarking();
+    return true;
 }
+
+// Collects the flow's messages while it lives; Finish (and the end of its life) puts the previous
+// sink back, and Finish skips the benchmark when the flow said anything, since its figures would
+// then not be of a marked photo.
+class CollectedMessages {
+public:
+    CollectedMessages() : m_previous(SetMessageSink([this](const QString& text) { m_messages << text; })) {}
+    ~CollectedMessages() { SetMessageSink(m_previous); }
+    CollectedMessages(const CollectedMessages&) = delete;
+    CollectedMessages& operator=(const CollectedMessages&) = delete;
+
+    void Finish(benchmark::State& state)
+    {
+        SetMessageSink(m_previous);
+        if (m_messages.isEmpty())
+            return;
+        // The benchmark's error text must outlive the run.
+        static std::string text;
+        text = ("the flow reported: " + m_messages.join(" | ")).toStdString();
+        state.SkipWithError(text.c_str());
+    }
+
+private:
+    QStringList m_messages;
+    MessageSink m_previous;
+};
 
 double Median(std::vector<double> values)
 {
@@ -107,14 +137,10 @@ double Median(std::vector<double> values)
 
 void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
 {
-    FlowFiles& files = TheFiles();
-    if (!files.ready) {
-        state.SkipWithError("no test photo (is exiftool installed?)");
+    if (!ReadyToMark(state))
         return;
-    }
-    SetUpMarking();
-    QStringList messages;
-    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    FlowFiles& files = TheFiles();
+    CollectedMessages messages;
     const FolderItemPtr source = FolderItem::Make(files.source);
     const FolderItemPtr out = FolderItem::Make(files.out);
     const FolderItemPtr bare = FolderItem::Make(files.bare);
@@ -139,9 +165,7 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
         WaterVars::MarkImg(source, out, false);
         flowMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    SetMessageSink(previous);
-    if (!messages.isEmpty())
-        SkipWithMessages(state, messages);
+    messages.Finish(state);
 
     const double bareMedian = Median(bareMs);
     const double flowMedian = Median(flowMs);
@@ -156,14 +180,10 @@ BENCHMARK(BM_MarkImgBesideDecodeEncode24MP)->Unit(benchmark::kMillisecond)->UseR
 // should stay under 1.15.
 void BM_MarkImgPortraitBesideUpright24MP(benchmark::State& state)
 {
-    FlowFiles& files = TheFiles();
-    if (!files.ready) {
-        state.SkipWithError("no test photo (is exiftool installed?)");
+    if (!ReadyToMark(state))
         return;
-    }
-    SetUpMarking();
-    QStringList messages;
-    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    FlowFiles& files = TheFiles();
+    CollectedMessages messages;
     const FolderItemPtr upright = FolderItem::Make(files.source);
     const FolderItemPtr portrait = FolderItem::Make(files.portrait);
     const FolderItemPtr out = FolderItem::Make(files.out);
@@ -181,9 +201,7 @@ void BM_MarkImgPortraitBesideUpright24MP(benchmark::State& state)
         WaterVars::MarkImg(portrait, out, false);
         portraitMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    SetMessageSink(previous);
-    if (!messages.isEmpty())
-        SkipWithMessages(state, messages);
+    messages.Finish(state);
     const double uprightMedian = Median(uprightMs);
     const double portraitMedian = Median(portraitMs);
     state.counters["upright_ms"] = uprightMedian;
@@ -213,12 +231,9 @@ bool ResetPeakMemory()
 
 void BM_FolderRunPeakMemory24MP(benchmark::State& state)
 {
-    FlowFiles& files = TheFiles();
-    if (!files.ready) {
-        state.SkipWithError("no test photo (is exiftool installed?)");
+    if (!ReadyToMark(state))
         return;
-    }
-    SetUpMarking();
+    FlowFiles& files = TheFiles();
     // Upright photos, or photos that are turned upright before the render and back after it.
     const bool turned = state.range(0) == 6;
     const QString folder = files.dir.filePath(QStringLiteral("folder%1").arg(state.range(0)));
@@ -228,8 +243,7 @@ void BM_FolderRunPeakMemory24MP(benchmark::State& state)
     for (int i = 0; i < kFolderPhotos; ++i)
         QFile::link(turned ? files.portrait : files.source, folder + QStringLiteral("/photo%1.jpg").arg(i));
 
-    QStringList messages;
-    const MessageSink previous = SetMessageSink([&](const QString& text) { messages << text; });
+    CollectedMessages messages;
     double peakMB = 0;
     double peakTotalMB = 0;
     std::vector<double> perFileMs;
@@ -246,9 +260,7 @@ void BM_FolderRunPeakMemory24MP(benchmark::State& state)
         peakMB = std::max(peakMB, (StatusKB("VmHWM:") - before) / 1024);
         peakTotalMB = std::max(peakTotalMB, StatusKB("VmHWM:") / 1024);
     }
-    SetMessageSink(previous);
-    if (!messages.isEmpty())
-        SkipWithMessages(state, messages);
+    messages.Finish(state);
     state.counters["per_file_ms"] = Median(perFileMs);
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_pictures"] = peakMB / kDecodedPictureMB;
