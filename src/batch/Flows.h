@@ -27,6 +27,11 @@ void ReportUnreadableOverlay();
 // Set while the folder flow runs.
 inline bool FolderRunUnderway = false;
 
+// How many threads a folder run that asks no questions may keep busy: 0 follows the machine
+// (QThread::idealThreadCount()), 1 marks one photo after the other. The program never sets it; the
+// benchmarks and the tests that compare both ways do.
+inline int FolderRunWorkers = 0;
+
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line.
 struct RunTally {
