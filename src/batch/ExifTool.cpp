@@ -214,9 +214,10 @@ struct Session {
     std::map<QString, std::unique_ptr<KeptProcess>> processes;
 };
 
+// Each thread keeps its own processes: a process is only ever driven by the thread that started it.
 Session& KeptSession()
 {
-    static Session session;
+    thread_local Session session;
     return session;
 }
 

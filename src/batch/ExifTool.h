@@ -20,8 +20,8 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
               const QStringList& leftOut = {}, QString* reason = nullptr);
 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
-// it each copy, instead of paying the tool's start-up for every file of a folder run. Main thread
-// only; scopes may nest, and the processes end with the outermost.
+// it each copy, instead of paying the tool's start-up for every file of a folder run. It holds for
+// the copies of the thread it lives on; scopes may nest, and the processes end with the outermost.
 class KeptRunning {
 public:
     KeptRunning();

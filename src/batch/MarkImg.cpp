@@ -4,6 +4,7 @@
 
 #include "batch/CameraRaw.h"
 #include "batch/FlowHooks.h"
+#include "batch/FolderRun.h"
 #include "batch/MetadataCopy.h"
 #include "batch/OutputNames.h"
 #include "batch/PhotoOrientation.h"
@@ -79,10 +80,16 @@ public:
 // orientation adds a mirror, which the flow itself makes before the render and undoes after it.
 class OrientationOfThisFile {
 public:
-    explicit OrientationOfThisFile(const FolderItemPtr& source) : m_read(WRotation == 0)
+    explicit OrientationOfThisFile(const FolderItemPtr& source, PhotoAhead* ahead) : m_read(WRotation == 0)
     {
         if (m_read) {
-            const UprightTransform upright = ReadUprightTransform(source);
+            UprightTransform upright;
+            if (ahead && ahead->uprightRead) {
+                ShowHeld(ahead->uprightMessages);
+                upright = ahead->upright;
+            } else {
+                upright = ReadUprightTransform(source);
+            }
             m_mirror = upright.mirror;
             WRotation = upright.turn;
         }
@@ -198,26 +205,6 @@ FolderItemPtr ChooseOutput(const FolderItemPtr& source, const FolderItemPtr& des
     return FolderItem::Make(chosen);
 }
 
-// The editor's date check reads the same texts (platform/files/SqlDateTime.h).
-QDateTime ReadSqlDateTime(const QString& text)
-{
-    const QDateTime when = FromSqlDateTime(text);
-    if (!when.isValid())
-        throw RuntimeError("not a date and time: " + text.toStdString());
-    return when;
-}
-
-// The setup's modification date and comment. Linux keeps no settable creation date, so the created
-// date of the setup is not applied.
-void SetFileProperties(const FolderItemPtr& output)
-{
-    const FolderItem& file = Deref(output);
-    if (nonvisual_modifiedbox && !file.SetModificationDate(ReadSqlDateTime(nonvisual_modified)))
-        throw IOException("the modification date could not be set");
-    if (nonvisual_commentbox && !SetCommentMBS(output, nonvisual_comment))
-        throw IOException("the comment could not be set");
-}
-
 // "scanjpg.jfif.jpeg" is written as "scan.jpg.jpeg". A file already standing under the mended
 // name is never replaced: the output then keeps the name it was given.
 FolderItemPtr MendJfifName(const FolderItemPtr& output)
@@ -232,127 +219,65 @@ FolderItemPtr MendJfifName(const FolderItemPtr& output)
     return renamed->Exists() ? output : renamed;
 }
 
-// The new output is made complete under a hidden name beside its place - pixels, profile, metadata,
-// dates and comment - and only then takes the output's name, replacing the name (a link there
-// included) and never what a link points to. Until then whatever stood under the name, the source
-// itself when a photo is marked onto itself, stays as it was; a failure on the way removes the
-// hidden file.
-class StagedOutput {
-public:
-    explicit StagedOutput(const FolderItemPtr& output)
-    {
-        const FolderItemPtr folder = Deref(output).Parent();
-        if (!folder)
-            throw NilObjectException();
-        // The extension tells the metadata tool the file's type.
-        QTemporaryFile file(folder->AbsolutePath() + QStringLiteral("/.inkvane-XXXXXX.jpeg"));
-        file.setAutoRemove(false);
-        if (!file.open()) {
-            m_error = file.errorString();
-            return;
-        }
-        m_path = file.fileName();
-        file.close();
-        m_item = FolderItem::Make(m_path);
-    }
-    ~StagedOutput()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    StagedOutput(const StagedOutput&) = delete;
-    StagedOutput& operator=(const StagedOutput&) = delete;
-
-    // Nothing when the hidden file could not be made (ErrorString says why).
-    const FolderItemPtr& Item() const { return m_item; }
-    const QString& ErrorString() const { return m_error; }
-
-    // Gives the finished file the output's name.
-    bool Commit(const FolderItem& output)
-    {
-        // The permissions of the file it replaces, or those of a new file.
-        ::chmod(QFile::encodeName(m_path).constData(), static_cast<mode_t>(PermissionsFor(output.AbsolutePath())));
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(output.AbsolutePath()).constData()) !=
-            0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        m_path.clear();
-        return true;
-    }
-
-private:
-    QString m_path;
-    FolderItemPtr m_item;
-    QString m_error;
-};
-
-// Opens the written output, or collects it for the end of a folder run, when the preference asks.
-void PreviewOutput(const FolderItemPtr& output)
+// The colour profile to embed: the source's own.
+ColorSyncProfileMBSPtr SourceProfile(const FolderItemPtr& source)
 {
-    const FolderItemPtr written = FolderItem::Make(Deref(output).AbsolutePath());
-    if (!written->Exists()) {
-        MsgBox(kNotWritten);
-    } else if (Prefs::PreviewAfterCreation) {
-        if (Prefs::markingFolder)
-            Prefs::folderPreviewItems.append(written);
-        else if (FlowHooks::Launch)
-            FlowHooks::Launch(written);
-    }
-}
-
-// Writes p1 as the output, complete or not at all. False after the failure has been told.
-bool WriteOutput(const FolderItemPtr& source, const FolderItemPtr& output, const ColorSyncProfileMBSPtr& profile)
-{
-    StagedOutput staged(output);
-    if (!staged.Item()) {
-        MsgBox(kNotWritten, staged.ErrorString());
-        return false;
-    }
-    JPEGExporterMBS exporter;
-    exporter.VerticalResolution = Prefs::OrginalDPIVert;
-    exporter.HorizontalResolution = Prefs::OrginalDPIHorz;
-    exporter.ResolutionUnit = 1;
-    exporter.File = staged.Item();
-    exporter.Picture = p1;
-    exporter.Quality = Prefs::ImageQuality;
-    if (!exporter.Export()) {
-        MsgBox(kNotWritten, exporter.ErrorMessage);
-        return false;
-    }
-    // Mac type and creator codes have no place on Linux.
-    if (profile)
-        ColorSyncEmbedImageMBS(staged.Item(), staged.Item(), true, profile);
-    // A metadata copy that failed has told why; the output is then not written, and an original
-    // under its name stays.
-    if (!DoNotCopyMetadata && !copyMetaData(source, staged.Item()))
-        return false;
-    // After the metadata copy, which replaces the file and would drop both.
-    SetFileProperties(staged.Item());
-    if (!staged.Commit(*output)) {
-        MsgBox(kNotWritten, staged.ErrorString());
-        return false;
-    }
-    return true;
-}
-
-void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
-{
-    ColorSyncProfileMBSPtr profile;
     if (ColorSyncValidImageMBS(source) == kReadableWithProfile)
-        profile = ColorSyncGetImageProfileMBS(source, 1);
+        return ColorSyncGetImageProfileMBS(source, 1);
+    return nullptr;
+}
+
+bool MarksSetUp()
+{
+    return !(W1Text.isEmpty() && W2Text.isEmpty() && WiPath.isEmpty());
+}
+
+// A part read ahead, with what its reading had to tell told now; else read now.
+template <class Value, class Read>
+Value AheadOrNow(bool wasRead, QList<HeldMessage>& messages, Value& readAhead, Read&& readNow)
+{
+    if (!wasRead)
+        return readNow();
+    ShowHeld(std::exchange(messages, {}));
+    return std::move(readAhead);
+}
+
+// Writes the picture in p1 as `output`: on the spot, or handed to the folder run.
+void WritePicture(const FolderItemPtr& source, const FolderItemPtr& output, const ColorSyncProfileMBSPtr& profile,
+                  const UprightTransform& upright, const FolderRunHooks* hooks)
+{
+    PhotoWrite write = PhotoWriteFor(source, output, p1, profile, upright);
+    if (hooks) {
+        p1 = nullptr;
+        hooks->handOver(std::move(write));
+        return;
+    }
+    Encode(write);
+    WriteToDisk(write, false);
+    FinishWrite(write);
+}
+
+// The flow for a picture; `ahead` holds what a folder run read of it beforehand, and `hooks` take
+// its write.
+void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, PhotoAhead* ahead,
+                 const FolderRunHooks* hooks)
+{
+    PhotoAhead none;
+    PhotoAhead& read = ahead ? *ahead : none;
+    const ColorSyncProfileMBSPtr profile =
+        AheadOrNow(read.profileRead, read.profileMessages, read.profile, [&] { return SourceProfile(source); });
 
     if (Prefs::ImageQuality < kLowestQuality)
         Prefs::ImageQuality = kFallbackQuality;
 
-    if (W1Text.isEmpty() && W2Text.isEmpty() && WiPath.isEmpty()) {
+    if (!MarksSetUp()) {
         MsgBox(kSetUpWatermark);
         if (FlowHooks::ShowEditor)
             FlowHooks::ShowEditor();
         return;
     }
 
-    p1 = Decode(source);
+    p1 = AheadOrNow(read.decodeRead, read.decodeMessages, read.decoded, [&] { return Decode(source); });
     if (!p1) {
         MsgBox(kUnableToOpen);
         return;
@@ -368,17 +293,21 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
         Prefs::OrginalDPIVert = kScreenDpi;
     }
 
-    const OrientationOfThisFile orientation(source);
+    const OrientationOfThisFile orientation(source, ahead);
     {
         ExpandedTexts texts;
-        texts.Expand(source);
+        {
+            const Tokens::UsingFileFacts facts(ahead ? &ahead->facts : nullptr);
+            texts.Expand(source);
+        }
         if (!p1)
             return;
-        // Each stage replaces p1, so no more than the picture in hand and the one being made live.
+        // Each stage replaces p1, so no more than the picture in hand and the one being made live;
+        // the render draws straight onto the decoded photo, which nothing else holds.
         // The renderer turns the photo upright and back; a mirror is the flow's before and after.
         if (orientation.Mirror())
             p1 = MirrorMBS(p1);
-        p1 = WaterMarkImg(p1, nullptr);
+        p1 = WaterMarkImg(std::move(p1), nullptr);
         if (p1 && orientation.Mirror() && !DoNotCopyMetadata)
             p1 = MirrorMBS(p1);
         if (IKVScale && !reducedEarly)
@@ -392,17 +321,19 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination)
     FolderItemPtr output = ChooseOutput(source, destination);
     if (!output)
         return;
-    if (Prefs::MarkSingleImage && !OutputNames::ConfirmSameFile(output, source))
-        return;
-    output = MendJfifName(OutputNames::JpegOutputFile(output));
-    const MessageSubject about(output->AbsolutePath());
-    if (!WriteOutput(source, output, profile))
-        return;
-    PreviewOutput(output);
-    // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
-    // the output is not when its orientation tag is copied with the metadata.
-    if (IKVThumbs)
-        CreateThumbnail(DoNotCopyMetadata ? p1 : StandUpright(p1, orientation.Transform()), output);
+    if (Prefs::MarkSingleImage) {
+        // The question comes after everything the earlier photos of a run had to tell.
+        if (hooks && OutputNames::WouldReplace(output, source))
+            hooks->waitForWrites();
+        if (!OutputNames::ConfirmSameFile(output, source))
+            return;
+    }
+    output = OutputNames::JpegOutputFile(output);
+    // The mended name is looked for on disk, where an earlier photo of the run may be putting it.
+    if (hooks && output->Name().contains(kJfifMisnaming, Qt::CaseInsensitive))
+        hooks->waitForWrites();
+    output = MendJfifName(output);
+    WritePicture(source, output, profile, orientation.Transform(), hooks);
 }
 
 // Only the destination's dates, comment and metadata: nothing is decoded or written.
@@ -418,8 +349,16 @@ void MarkFileProperties(const FolderItemPtr& source, const FolderItemPtr& destin
     if (!DoNotCopyMetadata)
         copyMetaData(source, output);
     if (output->Exists())
-        SetFileProperties(output);
-    PreviewOutput(output);
+        SetFileProperties(output, CurrentFileProperties());
+    const FolderItemPtr written = FolderItem::Make(output->AbsolutePath());
+    if (!written->Exists()) {
+        MsgBox(kNotWritten);
+    } else if (Prefs::PreviewAfterCreation) {
+        if (Prefs::markingFolder)
+            Prefs::folderPreviewItems.append(written);
+        else if (FlowHooks::Launch)
+            FlowHooks::Launch(written);
+    }
 }
 
 } // namespace
@@ -444,13 +383,58 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         if (nonvisual_only)
             MarkFileProperties(source, destination);
         else
-            MarkPicture(source, destination);
+            MarkPicture(source, destination, nullptr, nullptr);
     });
     if (Tally) {
         ++Tally->photos;
         if (MessagesShown() != messagesBefore)
             ++Tally->failed;
     }
+}
+
+void MarkImgAhead(const FolderItemPtr& source, const FolderItemPtr& destination, PhotoAhead& ahead,
+                  const FolderRunHooks& hooks)
+{
+    const MessageSubject about(source ? source->AbsolutePath() : QString());
+    CatchAll(kMarkImgFailed, [&] {
+        const PictureOfThisCall picture;
+        MarkPicture(source, destination, &ahead, &hooks);
+    });
+}
+
+AheadSettings CurrentAheadSettings()
+{
+    return {MarksSetUp() && !nonvisual_only, WRotation == 0, {W1Text, W2Text}};
+}
+
+void ReadAhead(const AheadSettings& settings, PhotoAhead& ahead)
+{
+    const FolderItemPtr& source = ahead.source;
+    // Each part on its own: one that throws is read again by the flow, which then fails as it
+    // would have.
+    const auto readPart = [](bool& wasRead, QList<HeldMessage>& messages, auto&& read) {
+        HeldMessages held;
+        try {
+            read();
+            messages = held.Take();
+            wasRead = true;
+        } catch (...) {
+        }
+    };
+    if (ahead.checkOpens) {
+        readPart(ahead.opensRead, ahead.opensMessages, [&] { ahead.opens = PictureOpen(source) != nullptr; });
+        if (!ahead.opensRead || !ahead.opens)
+            return;
+    }
+    if (!settings.readPhoto)
+        return;
+    readPart(ahead.profileRead, ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
+    readPart(ahead.decodeRead, ahead.decodeMessages, [&] { ahead.decoded = Decode(source); });
+    if (!ahead.decodeRead || !ahead.decoded)
+        return;
+    if (settings.readUpright)
+        readPart(ahead.uprightRead, ahead.uprightMessages, [&] { ahead.upright = ReadUprightTransform(source); });
+    ahead.facts = Tokens::ReadFileFacts(source, settings.texts);
 }
 
 } // namespace WaterVars

@@ -3,7 +3,9 @@
 #include "batch/ExifTool.h"
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
+#include "batch/FolderPipeline.h"
 #include "batch/OutputNames.h"
+#include "batch/Thumbnails.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
 #include "platform/files/Messages.h"
@@ -11,10 +13,13 @@
 #include "platform/files/SharedTexts.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "engine/WaterVars.h"
 #include "settings/Prefs.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <dirent.h>
 
 namespace WaterVars {
@@ -84,6 +89,18 @@ QStringList UndecodableNames(const FolderItem& folder)
     return names;
 }
 
+// The progress window names the item at hand.
+void ShowProgress(FlowHooks::Progress* progress, int value, const QString& displayName, const QString& extension)
+{
+    if (!progress)
+        return;
+    // Linux file managers show the whole name.
+    progress->SetText1(displayName);
+    progress->SetText2(kTypePrefix + extension);
+    progress->SetValue(value);
+    progress->Refresh();
+}
+
 bool IsAcceptedExtension(const QString& extension)
 {
     return kAcceptedExtensions.contains(extension, Qt::CaseInsensitive);
@@ -99,6 +116,144 @@ void KeepOriginal(const FolderItemPtr& item, const QString& displayName, const F
     // Complete or not at all: a half copy under the original's name would pass for the original.
     if (copies->Exists())
         CopyFileSafely(Deref(item).AbsolutePath(), copies->Child(displayName)->AbsolutePath());
+}
+
+// The threads a run may keep busy; fewer than two means one photo after the other.
+int RunWorkers()
+{
+    return FolderRunWorkers > 0 ? FolderRunWorkers : QThread::idealThreadCount();
+}
+
+// Whether a run that overlaps its photos reads only what it does not write: no output, copy or
+// thumbnail lands in the source folder, and no source is a link into a folder the run writes. Only
+// then may a photo be read before the one ahead of it is written.
+bool ReadsNothingItWrites(const FolderItem& sourceFolder, const FolderItem& output, const QStringList& names)
+{
+    const QString sources = QFileInfo(sourceFolder.AbsolutePath()).canonicalFilePath();
+    QStringList written = {output.AbsolutePath(), output.Child(kSourceCopiesFolder)->AbsolutePath(),
+                           output.Child(kThumbnailsFolderName)->AbsolutePath()};
+    if (thumbnailFolder)
+        written << thumbnailFolder->AbsolutePath();
+    for (QString& folder : written) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        folder = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+        if (folder == sources)
+            return false;
+    }
+    for (const QString& name : names) {
+        const QFileInfo file(sourceFolder.AbsolutePath() + QLatin1Char('/') + name);
+        if (file.isSymLink() && written.contains(QFileInfo(file.canonicalFilePath()).path()))
+            return false;
+    }
+    return true;
+}
+
+// One photo after the other: each goes through the single-image flow, or the interactive window.
+void MarkEachInTurn(const FolderItem& sourceFolder, const QStringList& names, const FolderItemPtr& output,
+                    FlowHooks::Progress* progress, bool interactive)
+{
+    const int count = static_cast<int>(names.size());
+    for (int i = 1; i <= count; ++i) {
+        const FolderItemPtr item = sourceFolder.Child(names.at(i - 1));
+        const MessageSubject about(item->AbsolutePath());
+        if (!item->Visible())
+            continue;
+        const QString displayName = item->Name();
+        const QString extension = OutputNames::NameExtension(displayName);
+        ShowProgress(progress, i, displayName, extension);
+
+        if (!IsAcceptedExtension(extension) && !PictureOpen(item))
+            continue;
+
+        if (Prefs::KeepOrginals)
+            KeepOriginal(item, displayName, output);
+
+        const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
+        if (interactive) {
+            if (FlowHooks::InteractiveMarkModal)
+                FlowHooks::InteractiveMarkModal(item, outputFile);
+        } else {
+            MarkImg(item, outputFile, false);
+        }
+    }
+}
+
+// The photos overlapping: the next ones are read ahead, earlier ones encoded and written, while this
+// thread renders one; everything is done and told in the same order as one photo after the other.
+void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, const FolderItemPtr& output,
+                     FlowHooks::Progress* progress, int workers)
+{
+    FolderPipeline pipeline(workers, CurrentAheadSettings());
+    // A message of this thread first lets the photos before it tell theirs.
+    const BeforeMessages earlierFirst([&] { pipeline.WaitForWrites(); });
+
+    const int count = static_cast<int>(names.size());
+    int nextToRead = 1;
+    int readsWaiting = 0;
+    // Starts reading the visible items after the last one started, until `limit` are read or being
+    // read and not yet taken.
+    const auto readAhead = [&](int limit) {
+        for (; readsWaiting < limit && nextToRead <= count; ++nextToRead) {
+            const FolderItemPtr item = sourceFolder.Child(names.at(nextToRead - 1));
+            if (!item->Visible())
+                continue;
+            pipeline.ReadAhead(nextToRead, item, !IsAcceptedExtension(OutputNames::NameExtension(item->Name())));
+            ++readsWaiting;
+        }
+    };
+
+    for (int i = 1; i <= count; ++i) {
+        const FolderItemPtr item = sourceFolder.Child(names.at(i - 1));
+        const MessageSubject about(item->AbsolutePath());
+        if (!item->Visible())
+            continue;
+        const QString displayName = item->Name();
+        const QString extension = OutputNames::NameExtension(displayName);
+        ShowProgress(progress, i, displayName, extension);
+
+        readAhead(1);
+        PhotoAhead& ahead = pipeline.Ahead(i);
+        --readsWaiting;
+        readAhead(pipeline.Lookahead());
+
+        bool opens = IsAcceptedExtension(extension);
+        if (!opens && ahead.opensRead) {
+            ShowHeld(std::exchange(ahead.opensMessages, {}));
+            opens = ahead.opens;
+        } else if (!opens) {
+            opens = PictureOpen(item) != nullptr;
+        }
+        if (!opens) {
+            pipeline.Drop(i);
+            continue;
+        }
+
+        if (Prefs::KeepOrginals)
+            pipeline.OnDisk([item, displayName, output] { KeepOriginal(item, displayName, output); });
+
+        const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
+        // What this photo tells before its write: the messages shown meanwhile less those of the
+        // photos before it.
+        const qint64 shownBefore = MessagesShown();
+        const qint64 earlierBefore = pipeline.MessagesShownForEarlier();
+        const auto toldSoFar = [&] {
+            return MessagesShown() - shownBefore - (pipeline.MessagesShownForEarlier() - earlierBefore);
+        };
+        bool handedOver = false;
+        FolderRunHooks hooks;
+        hooks.handOver = [&](PhotoWrite&& write) {
+            handedOver = true;
+            pipeline.HandOver(std::move(write), toldSoFar() > 0);
+        };
+        hooks.waitForWrites = [&] { pipeline.WaitForWrites(); };
+        MarkImgAhead(item, outputFile, ahead, hooks);
+        if (!handedOver && Tally) {
+            ++Tally->photos;
+            if (toldSoFar() > 0)
+                ++Tally->failed;
+        }
+        pipeline.Drop(i);
+    }
 }
 
 } // namespace
@@ -143,35 +298,12 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
             ~Underway() { FolderRunUnderway = previous; }
         } underway;
 
-        for (int i = 1; i <= count; ++i) {
-            const FolderItemPtr item = Deref(sourceFolder).Child(names.at(i - 1));
-            const MessageSubject about(item->AbsolutePath());
-            if (!item->Visible())
-                continue;
-            // Linux file managers show the whole name.
-            const QString displayName = item->Name();
-            const QString extension = OutputNames::NameExtension(displayName);
-            if (progress) {
-                progress->SetText1(displayName);
-                progress->SetText2(kTypePrefix + extension);
-                progress->SetValue(i);
-                progress->Refresh();
-            }
-
-            if (!IsAcceptedExtension(extension) && !PictureOpen(item))
-                continue;
-
-            if (Prefs::KeepOrginals)
-                KeepOriginal(item, displayName, output);
-
-            const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
-            if (interactive) {
-                if (FlowHooks::InteractiveMarkModal)
-                    FlowHooks::InteractiveMarkModal(item, outputFile);
-            } else {
-                MarkImg(item, outputFile, false);
-            }
-        }
+        const int workers = RunWorkers();
+        if (!interactive && workers >= 2 && !nonvisual_only && CurrentAheadSettings().readPhoto &&
+            ReadsNothingItWrites(Deref(sourceFolder), *output, names))
+            MarkOverlapping(Deref(sourceFolder), names, output, progress, workers);
+        else
+            MarkEachInTurn(Deref(sourceFolder), names, output, progress, interactive);
 
         if (progress)
             progress->Hide();

@@ -93,18 +93,22 @@ bool SameFile(const FolderItem& a, const FolderItem& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool ConfirmSameFile(const FolderItemPtr& output, const FolderItemPtr& source)
+bool WouldReplace(const FolderItemPtr& output, const FolderItemPtr& source)
 {
     const FolderItem& out = Deref(output);
     const FolderItem& src = Deref(source);
-    if (!Prefs::MarkSingleImage)
+    if (SameFile(out, src))
         return true;
-    bool same = SameFile(out, src);
     // The file actually written may be the ".jpeg" sibling of the output ("scan" -> "scan.jpeg"),
     // which replaces a source of that name just the same.
-    if (!same && out.Parent())
-        same = SameFile(*JpegOutputFile(output), src);
-    if (!same)
+    return out.Parent() && SameFile(*JpegOutputFile(output), src);
+}
+
+bool ConfirmSameFile(const FolderItemPtr& output, const FolderItemPtr& source)
+{
+    Deref(output);
+    Deref(source);
+    if (!Prefs::MarkSingleImage || !WouldReplace(output, source))
         return true;
 
     return ConfirmReplace(kSameFileMessage, kSameFileExplanation);

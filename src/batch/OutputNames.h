@@ -35,6 +35,9 @@ bool SameFile(const FolderItem& a, const FolderItem& b);
 // "User canceled" and gives false.
 bool ConfirmReplace(const QString& message, const QString& explanation);
 
+// Whether writing `output` would replace `source`: the same file, or its ".jpeg" sibling is.
+bool WouldReplace(const FolderItemPtr& output, const FolderItemPtr& source);
+
 // Asks before `output` would replace `source` while Prefs::MarkSingleImage is set; true to go on.
 // Nothing is asked when the flag is clear or they are different files. Cancelling shows
 // "User canceled" and gives false.

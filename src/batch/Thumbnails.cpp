@@ -13,7 +13,6 @@
 namespace WaterVars {
 namespace {
 
-const QString kThumbnailFolderName = QStringLiteral("thumbnails");
 const QString kThumbnailPrefix = QStringLiteral("t_");
 const QString kThumbnailFailed = QStringLiteral("error in creating thumbnails");
 const QString kAskedForPlace = QStringLiteral("Had to ask for thumbnail location");
@@ -25,7 +24,7 @@ const QString kFolderDialogPrompt = QStringLiteral("Select");
 // FileIn.
 FolderItemPtr ThumbnailFolderIn(const FolderItem& parent)
 {
-    FolderItemPtr folder = parent.Child(kThumbnailFolderName);
+    FolderItemPtr folder = parent.Child(kThumbnailsFolderName);
     if (!folder->Exists())
         folder->CreateAsFolder();
     return folder;
@@ -55,22 +54,50 @@ FolderItemPtr AskForThumbnailFolder(const FolderItem& output)
 
 } // namespace
 
-void CreateThumbnail(const PicturePtr& picture, const FolderItemPtr& output)
+ThumbnailJob ThumbnailJobFor(const FolderItemPtr& output)
+{
+    ThumbnailJob job;
+    job.output = output;
+    job.size = IKVThumbsSize;
+    job.side = IKVThumbsSide;
+    job.quality = Prefs::ImageQuality;
+    return job;
+}
+
+void ScaleThumbnail(const PicturePtr& picture, ThumbnailJob& job)
+{
+    try {
+        job.thumbnail = ScaleImg(picture, job.size, job.side);
+    } catch (...) {
+        job.scaleFailed = true;
+    }
+}
+
+bool WriteThumbnailBesideOutput(ThumbnailJob& job)
+{
+    bool done = true;
+    CatchAll(kThumbnailFailed, [&] {
+        const FolderItem& out = Deref(job.output);
+        // Linux file managers show names with their extensions, so the display name is the name.
+        job.besideOutput = ThumbnailFolderIn(Deref(out.Parent()));
+        const FolderItemPtr file = FileIn(job.besideOutput, kThumbnailPrefix + out.Name());
+        if (job.scaleFailed)
+            throw RuntimeError("the thumbnail could not be made");
+        done = file && SaveAsJPEGMBS(file, job.thumbnail, job.quality);
+    });
+    return done;
+}
+
+void WriteThumbnailElsewhere(const ThumbnailJob& job)
 {
     CatchAll(kThumbnailFailed, [&] {
-        const FolderItem& out = Deref(output);
-        // Linux file managers show names with their extensions, so the display name is the name.
+        const FolderItem& out = Deref(job.output);
         const QString name = kThumbnailPrefix + out.Name();
-        const FolderItemPtr besideOutput = ThumbnailFolderIn(Deref(out.Parent()));
-        FolderItemPtr file = FileIn(besideOutput, name);
-        const PicturePtr thumbnail = ScaleImg(picture, IKVThumbsSize, IKVThumbsSide);
-        if (file && SaveAsJPEGMBS(file, thumbnail, Prefs::ImageQuality))
-            return;
-
+        FolderItemPtr file;
         // A remembered folder takes every later failed thumbnail without a question, unless it is
         // the very folder that has just failed.
         if (thumbnailFolder &&
-            thumbnailFolder->AbsolutePath().compare(besideOutput->AbsolutePath(), Qt::CaseInsensitive) != 0) {
+            thumbnailFolder->AbsolutePath().compare(Deref(job.besideOutput).AbsolutePath(), Qt::CaseInsensitive) != 0) {
             file = FileIn(thumbnailFolder, name);
         } else {
             const FolderItemPtr chosen = AskForThumbnailFolder(out);
@@ -82,8 +109,16 @@ void CreateThumbnail(const PicturePtr& picture, const FolderItemPtr& output)
             throw NilObjectException();
         }
         // Its outcome is not checked: there is no third place to try.
-        SaveAsJPEGMBS(file, thumbnail, Prefs::ImageQuality);
+        SaveAsJPEGMBS(file, job.thumbnail, job.quality);
     });
+}
+
+void CreateThumbnail(const PicturePtr& picture, const FolderItemPtr& output)
+{
+    ThumbnailJob job = ThumbnailJobFor(output);
+    ScaleThumbnail(picture, job);
+    if (!WriteThumbnailBesideOutput(job))
+        WriteThumbnailElsewhere(job);
 }
 
 } // namespace WaterVars

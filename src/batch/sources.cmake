@@ -6,7 +6,9 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Thumbnails.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhotoOrientation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhotoWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkImg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Markfld.cpp
 )
 # Window files (Qt Widgets):

@@ -6,6 +6,7 @@
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
@@ -39,26 +40,29 @@ PicturePtr UprightTurn(const PicturePtr& picture, int32_t code)
 // The source drawn onto a new white picture and turned upright. A source without a mask covers the
 // white completely, so the working picture is then a plain copy of it, or straight away its turned
 // copy: a photo that has to be turned costs no more than one that does not.
-PicturePtr UprightWorkingPicture(const PicturePtr& source, int32_t code)
+PicturePtr UprightWorkingPicture(const PicturePtr& source, int32_t code, bool drawOnSource)
 {
     const Picture& src = Deref(source);
     PicturePtr working;
-    if (src.HasMask()) {
+    if (drawOnSource && !src.HasMask() && (code < 1 || code > 3)) {
+        working = source;
+    } else if (src.HasMask()) {
         working = Picture::Make(src.Width(), src.Height());
         working->Graphics().DrawPicture(src, 0, 0);
         working = UprightTurn(working, code);
     } else if (code >= 1 && code <= 3) {
         working = UprightTurn(Picture::FromImage(src.Image()), code);
     } else {
-        working = Picture::FromImage(src.Image().copy());
+        working = Picture::FromImage(codec::CopyImage(src.Image()));
+        if (working->Image().isNull())
+            throw RuntimeError("out of memory for picture");
     }
     working->Graphics().UseOldRenderer = true;
     return working;
 }
 
-} // namespace
-
-PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
+// The render itself, onto a copy of the source or, when allowed, onto the source.
+PicturePtr RenderOnto(const PicturePtr& source, const FolderItemPtr&, bool drawOnSource)
 {
     KeepWatermark keep;
     return CatchAll(kRenderFailed, [&]() -> PicturePtr {
@@ -66,7 +70,7 @@ PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
 
         // 1-2. Set-up and upright turn: the working picture is the source drawn onto white, turned.
         const int32_t code = WRotation;
-        ctx.working = UprightWorkingPicture(source, code);
+        ctx.working = UprightWorkingPicture(source, code, drawOnSource);
         ctx.layoutMeasure = Picture::Make(600, 600);
         ctx.layoutMeasure->Graphics().UseOldRenderer = true;
 
@@ -121,6 +125,21 @@ PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr&)
         }
         return ctx.flattened;
     });
+}
+
+} // namespace
+
+PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr& file)
+{
+    return RenderOnto(source, file, false);
+}
+
+PicturePtr WaterMarkImg(PicturePtr&& source, const FolderItemPtr& file)
+{
+    PicturePtr own = std::move(source);
+    // Drawn straight onto the source when nothing else holds it or its rows.
+    const bool alone = own && own.use_count() == 1 && own->Image().isDetached();
+    return RenderOnto(own, file, alone);
 }
 
 } // namespace WaterVars

@@ -9,5 +9,8 @@ namespace WaterVars {
 // PicX/PicY, PicX2/PicY2, PicX3/PicY3 and gives nothing after a failure, which it reports itself.
 // The file item is unused; callers pass nothing. Token expansion is the caller's job.
 PicturePtr WaterMarkImg(const PicturePtr& source, const FolderItemPtr& file = nullptr);
+// The same for a source handed over: when nothing else holds it, the layers are drawn straight
+// onto it instead of onto a copy, which saves a photo-sized picture in the flows.
+PicturePtr WaterMarkImg(PicturePtr&& source, const FolderItemPtr& file = nullptr);
 
 } // namespace WaterVars

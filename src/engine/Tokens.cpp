@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Tokens;
 
@@ -43,7 +44,80 @@ QString LongDate(const QDateTime& when)
     return QLocale::system().toString(when.date(), QLocale::LongFormat);
 }
 
+thread_local const FileFacts* t_facts = nullptr;
+
+// The facts read beforehand for `file`, when there are any on this thread.
+const FileFacts* FactsFor(const FolderItemPtr& file)
+{
+    return t_facts && file && t_facts->path == file->AbsolutePath() ? t_facts : nullptr;
+}
+
+// The picture's width and height, as the reader cascade gives them.
+struct PictureSize {
+    bool hasPicture = false;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+PictureSize ReadPictureSize(const FolderItemPtr& file)
+{
+    const PicturePtr picture = OpenPictureCascade(file);
+    if (!picture)
+        return {};
+    return {true, picture->Width(), picture->Height()};
+}
+
+DictionaryPtr ReadMetadata(const FolderItemPtr& file)
+{
+    const std::unique_ptr<IPTCpicture> reader = NewMetadataReader();
+    reader->ProcessHeader(file);
+    return reader->imgEXIF;
+}
+
 } // namespace
+
+FileFacts Tokens::ReadFileFacts(const FolderItemPtr& file, const QStringList& texts)
+{
+    FileFacts facts;
+    if (!file)
+        return facts;
+    facts.path = file->AbsolutePath();
+    const auto asked = [&](const QString& token) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return Has(text, token); });
+    };
+    if (asked(kImageWidth) || asked(kImageHeight)) {
+        HeldMessages held;
+        try {
+            const PictureSize size = ReadPictureSize(file);
+            facts.hasPicture = size.hasPicture;
+            facts.width = size.width;
+            facts.height = size.height;
+            facts.sizeMessages = held.Take();
+            facts.sizeRead = true;
+        } catch (...) {
+        }
+    }
+    if (asked(kMetadataPrefix)) {
+        HeldMessages held;
+        try {
+            facts.metadata = ReadMetadata(file);
+            facts.metadataMessages = held.Take();
+            facts.metadataRead = true;
+        } catch (...) {
+        }
+    }
+    return facts;
+}
+
+Tokens::UsingFileFacts::UsingFileFacts(const FileFacts* facts) : m_outer(t_facts)
+{
+    t_facts = facts;
+}
+
+Tokens::UsingFileFacts::~UsingFileFacts()
+{
+    t_facts = m_outer;
+}
 
 QString Prefs::CreateNewDesc(const FolderItemPtr& file, const QString& text)
 {
@@ -62,24 +136,36 @@ QString Prefs::CreateNewDesc(const FolderItemPtr& file, const QString& text)
         if (Has(result, kModifiedDate))
             ReplaceAll(result, kModifiedDate, LongDate(Deref(file).ModificationDate()));
 
+        const FileFacts* facts = FactsFor(file);
         if (Has(result, kImageWidth) || Has(result, kImageHeight)) {
-            const PicturePtr picture = OpenPictureCascade(file);
-            if (!picture) {
+            PictureSize picture;
+            if (facts && facts->sizeRead) {
+                ShowHeld(facts->sizeMessages);
+                picture = {facts->hasPicture, facts->width, facts->height};
+            } else {
+                picture = ReadPictureSize(file);
+            }
+            if (!picture.hasPicture) {
                 MsgBox(kUnableToOpen);
                 ReplaceAll(result, kImageWidth, QString());
                 ReplaceAll(result, kImageHeight, QString());
             } else {
                 if (Has(result, kImageWidth))
-                    ReplaceAll(result, kImageWidth, Str(picture->Width()));
+                    ReplaceAll(result, kImageWidth, Str(picture.width));
                 if (Has(result, kImageHeight))
-                    ReplaceAll(result, kImageHeight, Str(picture->Height()));
+                    ReplaceAll(result, kImageHeight, Str(picture.height));
             }
         }
 
         if (Has(result, kMetadataPrefix) && file) {
-            const std::unique_ptr<IPTCpicture> reader = NewMetadataReader();
-            reader->ProcessHeader(file);
-            if (const DictionaryPtr metadata = reader->imgEXIF) {
+            DictionaryPtr read;
+            if (facts && facts->metadataRead) {
+                ShowHeld(facts->metadataMessages);
+                read = facts->metadata;
+            } else {
+                read = ReadMetadata(file);
+            }
+            if (const DictionaryPtr metadata = read) {
                 const QStringList keys = metadata->Keys();
                 for (const QString& key : keys) {
                     const QString token = kMetadataPrefix + key + kMetadataSuffix;

@@ -3,6 +3,7 @@
 #include <QTextStream>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 std::recursive_mutex g_mutex;
@@ -10,6 +11,9 @@ MessageSink g_sink;
 std::atomic<qint64> g_shown{0};
 thread_local QString t_subject;
 thread_local QString t_reason;
+thread_local HeldMessages* t_held = nullptr;
+thread_local std::function<void()>* t_before = nullptr;
+thread_local bool t_inBefore = false;
 }
 
 void MsgBox(const QString& text)
@@ -19,6 +23,17 @@ void MsgBox(const QString& text)
 
 void MsgBox(const QString& text, const QString& reason)
 {
+    if (t_held) {
+        t_held->m_messages.append({text, reason, t_subject});
+        return;
+    }
+    if (t_before && *t_before && !t_inBefore) {
+        t_inBefore = true;
+        struct Done {
+            ~Done() { t_inBefore = false; }
+        } done;
+        (*t_before)();
+    }
     std::lock_guard lock(g_mutex);
     ++g_shown;
     const QString outer = t_reason;
@@ -48,6 +63,40 @@ MessageSink SetMessageSink(MessageSink sink)
     MessageSink previous = std::move(g_sink);
     g_sink = std::move(sink);
     return previous;
+}
+
+HeldMessages::HeldMessages() : m_outer(t_held)
+{
+    t_held = this;
+}
+
+HeldMessages::~HeldMessages()
+{
+    t_held = m_outer;
+}
+
+QList<HeldMessage> HeldMessages::Take()
+{
+    return std::exchange(m_messages, {});
+}
+
+void ShowHeld(const QList<HeldMessage>& messages)
+{
+    for (const HeldMessage& message : messages) {
+        const MessageSubject about(message.subject);
+        MsgBox(message.text, message.reason);
+    }
+}
+
+BeforeMessages::BeforeMessages(std::function<void()> before) : m_before(std::move(before)), m_outer(t_before)
+{
+    t_before = &m_before;
+}
+
+BeforeMessages::~BeforeMessages()
+{
+    // The outer one, when there was one, is still alive further up this thread's stack.
+    t_before = m_outer;
 }
 
 MessageSubject::MessageSubject(const QString& path) : m_previous(t_subject)

@@ -5,6 +5,7 @@
 // A message box shows its fixed text; the line on standard error also names the file the message
 // is about and, when there is one, the system's reason: "unable to open picture: /photos/x.jpg" or
 // "Problems watermarking the image: /out/x.jpg: No space left on device".
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -31,6 +32,49 @@ public:
 
 private:
     QString m_previous;
+};
+
+// A message kept back to be shown later, with the file it is about and its reason.
+struct HeldMessage {
+    QString text;
+    QString reason;
+    QString subject;
+};
+
+// While one lives, the messages of this thread are kept here instead of shown (and are not counted
+// until they are): work done on a helper thread tells its failures later, on the thread that shows
+// messages, in their place among the others. The innermost one counts.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    // The messages kept so far, which are then no longer kept here.
+    QList<HeldMessage> Take();
+
+private:
+    friend void MsgBox(const QString& text, const QString& reason);
+    QList<HeldMessage> m_messages;
+    HeldMessages* m_outer;
+};
+
+// Shows kept messages on this thread in their order, each about its own file.
+void ShowHeld(const QList<HeldMessage>& messages);
+
+// While one lives, `before` runs on this thread before any message of the thread is shown (not
+// while it runs itself): a folder run first shows what earlier photos have to tell.
+class BeforeMessages {
+public:
+    explicit BeforeMessages(std::function<void()> before);
+    ~BeforeMessages();
+    BeforeMessages(const BeforeMessages&) = delete;
+    BeforeMessages& operator=(const BeforeMessages&) = delete;
+
+private:
+    std::function<void()> m_before;
+    std::function<void()>* m_outer;
 };
 
 // Inside a sink: the file the message being shown is about, and its reason (both may be empty).

@@ -3,8 +3,10 @@
 #include "platform/files/Errors.h"
 #include "platform/imaging/ImageCodecs.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -173,6 +175,23 @@ QImage NewImage(int width, int height, QImage::Format format)
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+QImage CopyImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QImage copy = NewImage(image.width(), image.height(), image.format());
+    if (copy.isNull())
+        return {};
+    const qsizetype rowBytes = std::min(image.bytesPerLine(), copy.bytesPerLine());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(copy.scanLine(y), image.constScanLine(y), static_cast<size_t>(rowBytes));
+    copy.setDotsPerMeterX(image.dotsPerMeterX());
+    copy.setDotsPerMeterY(image.dotsPerMeterY());
+    copy.setColorTable(image.colorTable());
+    copy.setColorSpace(image.colorSpace());
+    return copy;
 }
 
 void SetDpi(QImage& image, double xdpi, double ydpi)

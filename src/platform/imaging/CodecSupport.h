@@ -42,6 +42,8 @@ qint64 MaxPictureBytes();
 
 // A new image, or a null one when the size does not fit in memory or cannot be allocated.
 QImage NewImage(int width, int height, QImage::Format format);
+// A deep copy of `image` made the same way, with its resolution; null when it cannot be held.
+QImage CopyImage(const QImage& image);
 
 // Stores a resolution in dots per inch in the image; a value that is not positive counts as 72.
 void SetDpi(QImage& image, double xdpi, double ydpi);

@@ -98,6 +98,8 @@ public:
 
     // True when the file was written; otherwise ErrorMessage says why.
     bool Export();
+    // The same file's bytes, kept in memory (File is not used); empty when ErrorMessage says why.
+    QByteArray ExportToBytes();
     QString ErrorMessage;
 };
 
@@ -144,3 +146,5 @@ ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, in
 // wrongly). True when the target was written; a failure leaves the target as it was.
 bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
                             const ColorSyncProfileMBSPtr& profile);
+// The same for a JPEG file's bytes in memory: the new bytes, empty when nothing could be embedded.
+QByteArray ColorSyncEmbedInJpeg(const QByteArray& jpeg, bool replace, const ColorSyncProfileMBSPtr& profile);

@@ -13,6 +13,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -175,7 +177,8 @@ struct JpegEncode {
     JpegErrorManager err {};
     jpeg_destination_mgr dest {};
     bool created = false;
-    SafeFile* out = nullptr;
+    // Takes each full buffer; false stops the encoding as a failed write.
+    std::function<bool(const char*, qint64)> out;
     std::vector<JOCTET> buffer = std::vector<JOCTET>(1 << 16);
 
     ~JpegEncode()
@@ -196,7 +199,7 @@ boolean EmptyOutputBuffer(j_compress_ptr cinfo)
 {
     auto* e = static_cast<JpegEncode*>(cinfo->client_data);
     const auto size = static_cast<qint64>(e->buffer.size());
-    if (!e->out->Write(reinterpret_cast<const char*>(e->buffer.data()), size))
+    if (!e->out(reinterpret_cast<const char*>(e->buffer.data()), size))
         ERREXIT(cinfo, JERR_FILE_WRITE);
     e->dest.next_output_byte = e->buffer.data();
     e->dest.free_in_buffer = e->buffer.size();
@@ -207,7 +210,7 @@ void TermDestination(j_compress_ptr cinfo)
 {
     auto* e = static_cast<JpegEncode*>(cinfo->client_data);
     const auto size = static_cast<qint64>(e->buffer.size() - e->dest.free_in_buffer);
-    if (size > 0 && !e->out->Write(reinterpret_cast<const char*>(e->buffer.data()), size))
+    if (size > 0 && !e->out(reinterpret_cast<const char*>(e->buffer.data()), size))
         ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
@@ -289,29 +292,21 @@ PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
     }
 }
 
-bool JPEGExporterMBS::Export()
+namespace {
+
+// Encodes the exporter's picture, handing the bytes to `out` as they come. False with the reason.
+bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const char*, qint64)>& out,
+                QString* error)
 {
-    ErrorMessage.clear();
-    if (!File || !Picture) {
-        ErrorMessage = QStringLiteral("no file or no picture");
-        return false;
-    }
     QImage image;
     try {
-        image = ExportImage(*Picture);
+        image = ExportImage(*exporter.Picture);
     } catch (const std::exception& ex) {
-        ErrorMessage = QString::fromLocal8Bit(ex.what());
+        *error = QString::fromLocal8Bit(ex.what());
         return false;
     }
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        ErrorMessage = QStringLiteral("picture too large for memory");
-        return false;
-    }
-
-    // Complete or not at all: a failed write leaves what stood under the name as it was.
-    SafeFile out(File->AbsolutePath());
-    if (!out.Open()) {
-        ErrorMessage = out.ErrorString();
+        *error = QStringLiteral("picture too large for memory");
         return false;
     }
     auto e = std::make_unique<JpegEncode>();
@@ -320,23 +315,73 @@ bool JPEGExporterMBS::Export()
     jpeg_create_compress(&e->cinfo);
     e->created = true;
     e->cinfo.client_data = e.get();
-    e->out = &out;
+    e->out = out;
     e->dest.init_destination = InitDestination;
     e->dest.empty_output_buffer = EmptyOutputBuffer;
     e->dest.term_destination = TermDestination;
 
-    const int quality = std::clamp(Quality, 1, 100);
-    if (!RunEncode(*e, image, quality, DensityDpi(HorizontalResolution, ResolutionUnit),
-                   DensityDpi(VerticalResolution, ResolutionUnit))) {
-        ErrorMessage = !out.ErrorString().isEmpty() ? out.ErrorString() : QStringLiteral("JPEG encoding failed");
-        out.Cancel();
-        return false;
-    }
-    if (!out.Commit()) {
-        ErrorMessage = out.ErrorString();
+    const int quality = std::clamp(exporter.Quality, 1, 100);
+    if (!RunEncode(*e, image, quality, DensityDpi(exporter.HorizontalResolution, exporter.ResolutionUnit),
+                   DensityDpi(exporter.VerticalResolution, exporter.ResolutionUnit))) {
+        *error = QStringLiteral("JPEG encoding failed");
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool JPEGExporterMBS::Export()
+{
+    ErrorMessage.clear();
+    if (!File || !Picture) {
+        ErrorMessage = QStringLiteral("no file or no picture");
+        return false;
+    }
+    // Complete or not at all: a failed write leaves what stood under the name as it was. The file
+    // is made only once the picture is known to be writable.
+    std::optional<SafeFile> out;
+    const auto write = [&](const char* data, qint64 size) {
+        if (!out) {
+            out.emplace(File->AbsolutePath());
+            if (!out->Open())
+                return false;
+        }
+        return out->Write(data, size);
+    };
+    QString error;
+    if (!EncodeJpeg(*this, write, &error)) {
+        ErrorMessage = out && !out->ErrorString().isEmpty() ? out->ErrorString() : error;
+        if (out)
+            out->Cancel();
+        return false;
+    }
+    if (!out->Commit()) {
+        ErrorMessage = out->ErrorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray JPEGExporterMBS::ExportToBytes()
+{
+    ErrorMessage.clear();
+    if (!Picture) {
+        ErrorMessage = QStringLiteral("no picture");
+        return {};
+    }
+    QByteArray bytes;
+    const auto append = [&](const char* data, qint64 size) {
+        try {
+            bytes.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    };
+    if (!EncodeJpeg(*this, append, &ErrorMessage))
+        return {};
+    return bytes;
 }
 
 bool SaveAsJPEGMBS(const FolderItemPtr& file, const PicturePtr& picture, int32_t quality)
@@ -400,30 +445,19 @@ QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
     return QByteArray(reinterpret_cast<const char*>(h->icc), static_cast<qsizetype>(h->iccLength));
 }
 
-bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
-                            const ColorSyncProfileMBSPtr& profile)
+QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const ColorSyncProfileMBSPtr& profile)
 {
-    if (!source || !target || !profile || !profile->IsRGB())
-        return false;
+    if (!profile || !profile->IsRGB())
+        return {};
     const QByteArray& icc = profile->Data();
     const qsizetype chunks = (icc.size() + kIccChunk - 1) / kIccChunk;
     if (icc.isEmpty() || chunks > 255)
-        return false;
+        return {};
 
-    QByteArray bytes;
-    {
-        codec::InputFile input(source);
-        if (!input.IsOpen())
-            return false;
-        QFile file;
-        if (!file.open(input.Fd(), QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-    }
     const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
-        return false;
+        return {};
 
     // The segments before the picture data: the JFIF and EXIF segments that open the file stay in
     // front, the profile follows them, every other segment keeps its order after it.
@@ -433,7 +467,7 @@ bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& ta
     qsizetype pos = 2;
     for (;;) {
         if (pos + 4 > n || b[pos] != 0xFF)
-            return false;
+            return {};
         const uchar marker = b[pos + 1];
         if (marker == 0xFF) {   // fill byte
             ++pos;
@@ -442,10 +476,10 @@ bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& ta
         if (marker == 0xDA)     // start of scan: the rest is copied as it stands
             break;
         if (marker == 0xD9 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-            return false;
+            return {};
         const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
         if (length < 2 || pos + 2 + length > n)
-            return false;
+            return {};
         const QByteArray segment = bytes.mid(pos, 2 + length);
         const bool isProfile = marker == 0xE2 && length >= 2 + kIccHeader
                                && std::equal(kIccTag, kIccTag + 12, segment.constData() + 4);
@@ -477,5 +511,25 @@ bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& ta
     result += others;
     result += bytes.mid(pos);
 
-    return WriteFileSafely(target->AbsolutePath(), result);
+    return result;
+}
+
+bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
+                            const ColorSyncProfileMBSPtr& profile)
+{
+    if (!source || !target || !profile || !profile->IsRGB())
+        return false;
+
+    QByteArray bytes;
+    {
+        codec::InputFile input(source);
+        if (!input.IsOpen())
+            return false;
+        QFile file;
+        if (!file.open(input.Fd(), QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+    }
+    const QByteArray result = ColorSyncEmbedInJpeg(bytes, replace, profile);
+    return !result.isEmpty() && WriteFileSafely(target->AbsolutePath(), result);
 }

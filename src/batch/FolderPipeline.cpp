@@ -1,0 +1,246 @@
+#include "batch/FolderPipeline.h"
+
+#include "batch/ExifTool.h"
+#include "batch/Flows.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace WaterVars {
+
+// A photo read ahead.
+struct FolderPipeline::Read {
+    int index = 0;
+    PhotoAhead ahead;
+    bool started = false;
+    bool done = false;
+};
+
+// Work handed over: a photo's write, or other work on the disk in its place.
+struct FolderPipeline::Job {
+    std::optional<PhotoWrite> write;
+    std::function<void()> diskWork;
+    bool failedBefore = false;   // the photo had told something before its write
+    bool encodeTaken = false;
+    bool encoded = false;
+    bool onDisk = false;
+    bool finished = false;       // done on the main thread too
+};
+
+FolderPipeline::FolderPipeline(int workers, const AheadSettings& settings) : m_settings(settings)
+{
+    // Each photo read ahead holds a decoded picture, as do the one being rendered and the one being
+    // encoded: with two read ahead, four photo-sized pictures at most.
+    m_lookahead = workers >= 4 ? 2 : 1;
+    for (int i = 0; i < m_lookahead; ++i)
+        m_threads.emplace_back([this] { AheadThread(); });
+    m_threads.emplace_back([this] { EncodeThread(); });
+    m_threads.emplace_back([this] { DiskThread(); });
+}
+
+FolderPipeline::~FolderPipeline()
+{
+    try {
+        WaitForWrites();
+    } catch (...) {
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void FolderPipeline::ReadAhead(int index, const FolderItemPtr& source, bool checkOpens)
+{
+    auto read = std::make_shared<Read>();
+    read->index = index;
+    read->ahead.source = source;
+    read->ahead.checkOpens = checkOpens;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reads.push_back(std::move(read));
+    }
+    m_changed.notify_all();
+}
+
+PhotoAhead& FolderPipeline::Ahead(int index)
+{
+    std::unique_lock lock(m_mutex);
+    const auto found = std::find_if(m_reads.begin(), m_reads.end(), [&](const auto& read) { return read->index == index; });
+    if (found == m_reads.end())
+        throw std::logic_error("a photo was not read ahead");
+    const std::shared_ptr<Read> read = *found;
+    WaitUntil(lock, [&] { return read->done; });
+    return read->ahead;
+}
+
+void FolderPipeline::Drop(int index)
+{
+    std::deque<std::shared_ptr<Read>> dropped;
+    const std::lock_guard lock(m_mutex);
+    while (!m_reads.empty() && m_reads.front()->index <= index && m_reads.front()->done) {
+        dropped.push_back(std::move(m_reads.front()));
+        m_reads.pop_front();
+    }
+}
+
+void FolderPipeline::OnDisk(std::function<void()> work)
+{
+    auto job = std::make_shared<Job>();
+    job->diskWork = std::move(work);
+    job->encodeTaken = job->encoded = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_changed.notify_all();
+}
+
+void FolderPipeline::HandOver(PhotoWrite&& write, bool failedBefore)
+{
+    auto job = std::make_shared<Job>();
+    job->write.emplace(std::move(write));
+    job->failedBefore = failedBefore;
+    {
+        std::unique_lock lock(m_mutex);
+        WaitUntil(lock, [&] {
+            return std::count_if(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return !j->encoded; }) < m_encoding;
+        });
+        m_jobs.push_back(std::move(job));
+    }
+    m_changed.notify_all();
+}
+
+void FolderPipeline::WaitForWrites()
+{
+    std::unique_lock lock(m_mutex);
+    // A message shown while finishing an earlier photo is already in its place.
+    if (m_finishing)
+        return;
+    WaitUntil(lock, [&] { return m_jobs.empty(); });
+}
+
+void FolderPipeline::WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done)
+{
+    while (true) {
+        FinishReady(lock);
+        if (done())
+            return;
+        m_changed.wait(lock);
+    }
+}
+
+void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
+{
+    if (m_finishing)
+        return;
+    while (!m_jobs.empty() && m_jobs.front()->onDisk) {
+        const std::shared_ptr<Job> job = m_jobs.front();
+        m_finishing = true;
+        lock.unlock();
+        if (job->write) {
+            const qint64 before = MessagesShown();
+            try {
+                FinishWrite(*job->write);
+            } catch (...) {
+            }
+            const qint64 shown = MessagesShown() - before;
+            m_shownForEarlier += shown;
+            if (Tally) {
+                ++Tally->photos;
+                if (job->failedBefore || shown > 0)
+                    ++Tally->failed;
+            }
+        }
+        lock.lock();
+        m_finishing = false;
+        job->finished = true;
+        m_jobs.pop_front();
+        m_changed.notify_all();
+    }
+}
+
+void FolderPipeline::AheadThread()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        const auto next = std::find_if(m_reads.begin(), m_reads.end(), [](const auto& read) { return !read->started; });
+        if (next == m_reads.end()) {
+            if (m_stopping)
+                return;
+            m_changed.wait(lock);
+            continue;
+        }
+        const std::shared_ptr<Read> read = *next;
+        read->started = true;
+        lock.unlock();
+        WaterVars::ReadAhead(m_settings, read->ahead);
+        lock.lock();
+        read->done = true;
+        m_changed.notify_all();
+    }
+}
+
+void FolderPipeline::EncodeThread()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        const auto next = std::find_if(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return !job->encodeTaken; });
+        if (next == m_jobs.end()) {
+            if (m_stopping)
+                return;
+            m_changed.wait(lock);
+            continue;
+        }
+        const std::shared_ptr<Job> job = *next;
+        job->encodeTaken = true;
+        lock.unlock();
+        try {
+            Encode(*job->write);
+        } catch (const std::exception& e) {
+            job->write->bytes.clear();
+            job->write->encodeError = QString::fromLocal8Bit(e.what());
+        }
+        lock.lock();
+        job->encoded = true;
+        m_changed.notify_all();
+    }
+}
+
+void FolderPipeline::DiskThread()
+{
+    // This thread's own exiftool serves every copy of the run.
+    const ExifTool::KeptRunning keepExifTool;
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        const auto next = std::find_if(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return !job->onDisk; });
+        if (next == m_jobs.end() || !(*next)->encoded) {
+            if (m_stopping && next == m_jobs.end())
+                return;
+            m_changed.wait(lock);
+            continue;
+        }
+        const std::shared_ptr<Job> job = *next;
+        lock.unlock();
+        try {
+            if (job->write)
+                WriteToDisk(*job->write, true);
+            else if (job->diskWork)
+                job->diskWork();
+        } catch (...) {
+        }
+        lock.lock();
+        job->onDisk = true;
+        m_changed.notify_all();
+        // A thumbnail that has to go elsewhere may ask the user where: nothing more reaches the disk
+        // until the main thread has put it there.
+        if (job->write && job->write->thumbnailElsewhere)
+            m_changed.wait(lock, [&] { return job->finished; });
+    }
+}
+
+} // namespace WaterVars

@@ -1,0 +1,240 @@
+#include "batch/PhotoWrite.h"
+
+#include "batch/FlowHooks.h"
+#include "batch/MetadataCopy.h"
+#include "engine/WaterVars.h"
+#include "platform/files/CatchAll.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileComment.h"
+#include "platform/files/SafeFile.h"
+#include "platform/files/SqlDateTime.h"
+#include "settings/Prefs.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
+
+namespace WaterVars {
+
+namespace {
+
+const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
+const QString kNotWritten = QStringLiteral("Problems watermarking the image");
+
+// The editor's date check reads the same texts (platform/files/SqlDateTime.h).
+QDateTime ReadSqlDateTime(const QString& text)
+{
+    const QDateTime when = FromSqlDateTime(text);
+    if (!when.isValid())
+        throw RuntimeError("not a date and time: " + text.toStdString());
+    return when;
+}
+
+// The new output is made complete under a hidden name beside its place - pixels, profile, metadata,
+// dates and comment - and only then takes the output's name, replacing the name (a link there
+// included) and never what a link points to. Until then whatever stood under the name, the source
+// itself when a photo is marked onto itself, stays as it was; a failure on the way removes the
+// hidden file.
+class StagedOutput {
+public:
+    explicit StagedOutput(const FolderItemPtr& output)
+    {
+        const FolderItemPtr folder = Deref(output).Parent();
+        if (!folder)
+            throw NilObjectException();
+        // The extension tells the metadata tool the file's type.
+        QTemporaryFile file(folder->AbsolutePath() + QStringLiteral("/.inkvane-XXXXXX.jpeg"));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            m_error = file.errorString();
+            return;
+        }
+        m_path = file.fileName();
+        file.close();
+        m_item = FolderItem::Make(m_path);
+    }
+    ~StagedOutput()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+
+    // Nothing when the hidden file could not be made (ErrorString says why).
+    const FolderItemPtr& Item() const { return m_item; }
+    const QString& ErrorString() const { return m_error; }
+
+    // Gives the finished file the output's name.
+    bool Commit(const FolderItem& output)
+    {
+        // The permissions of the file it replaces, or those of a new file.
+        ::chmod(QFile::encodeName(m_path).constData(), static_cast<mode_t>(PermissionsFor(output.AbsolutePath())));
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(output.AbsolutePath()).constData()) !=
+            0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        m_path.clear();
+        return true;
+    }
+
+private:
+    QString m_path;
+    FolderItemPtr m_item;
+    QString m_error;
+};
+
+// Writes the output, complete or not at all. False after the failure has been told.
+bool WriteOutput(PhotoWrite& write)
+{
+    StagedOutput staged(write.output);
+    if (!staged.Item()) {
+        MsgBox(kNotWritten, staged.ErrorString());
+        return false;
+    }
+    if (write.bytes.isEmpty()) {
+        MsgBox(kNotWritten, write.encodeError);
+        return false;
+    }
+    QString error;
+    if (!WriteFileSafely(staged.Item()->AbsolutePath(), write.bytes, &error)) {
+        MsgBox(kNotWritten, error);
+        return false;
+    }
+    write.bytes = QByteArray();
+    // Mac type and creator codes have no place on Linux. A metadata copy that failed has told why;
+    // the output is then not written, and an original under its name stays.
+    if (write.copyMetadata && !copyMetaData(write.source, staged.Item()))
+        return false;
+    // After the metadata copy, which replaces the file and would drop both.
+    SetFileProperties(staged.Item(), write.properties);
+    if (!staged.Commit(*write.output)) {
+        MsgBox(kNotWritten, staged.ErrorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileProperties CurrentFileProperties()
+{
+    return {nonvisual_modifiedbox, nonvisual_modified, nonvisual_commentbox, nonvisual_comment};
+}
+
+// Linux keeps no settable creation date, so the created date of the setup is not applied.
+void SetFileProperties(const FolderItemPtr& output, const FileProperties& properties)
+{
+    const FolderItem& file = Deref(output);
+    if (properties.modifiedBox && !file.SetModificationDate(ReadSqlDateTime(properties.modified)))
+        throw IOException("the modification date could not be set");
+    if (properties.commentBox && !SetCommentMBS(output, properties.comment))
+        throw IOException("the comment could not be set");
+}
+
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
+                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright)
+{
+    PhotoWrite write;
+    write.source = source;
+    write.output = output;
+    write.picture = picture;
+    write.profile = profile;
+    write.horizontalDpi = Prefs::OrginalDPIHorz;
+    write.verticalDpi = Prefs::OrginalDPIVert;
+    write.quality = Prefs::ImageQuality;
+    write.copyMetadata = !DoNotCopyMetadata;
+    write.properties = CurrentFileProperties();
+    write.thumbnail = IKVThumbs;
+    // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
+    // the output is not when its orientation tag is copied with the metadata.
+    write.thumbnailUpright = DoNotCopyMetadata ? UprightTransform{} : upright;
+    if (write.thumbnail)
+        write.thumbnailJob = ThumbnailJobFor(output);
+    return write;
+}
+
+void Encode(PhotoWrite& write)
+{
+    JPEGExporterMBS exporter;
+    exporter.VerticalResolution = write.verticalDpi;
+    exporter.HorizontalResolution = write.horizontalDpi;
+    exporter.ResolutionUnit = 1;
+    exporter.Picture = write.picture;
+    exporter.Quality = write.quality;
+    write.bytes = exporter.ExportToBytes();
+    write.encodeError = exporter.ErrorMessage;
+    if (!write.bytes.isEmpty() && write.profile) {
+        const QByteArray withProfile = ColorSyncEmbedInJpeg(write.bytes, true, write.profile);
+        if (!withProfile.isEmpty())
+            write.bytes = withProfile;
+    }
+    if (write.thumbnail) {
+        PicturePtr upright;
+        try {
+            upright = StandUpright(write.picture, write.thumbnailUpright);
+        } catch (...) {
+            write.uprightFailed = true;
+        }
+        if (upright)
+            ScaleThumbnail(upright, write.thumbnailJob);
+    }
+    write.picture.reset();
+}
+
+void WriteToDisk(PhotoWrite& write, bool hold)
+{
+    // Messages are about the source until the output is known, as in the single-image flow.
+    const MessageSubject aboutSource(Deref(write.source).AbsolutePath());
+    std::optional<HeldMessages> held;
+    if (hold)
+        held.emplace();
+    bool thumbnailPart = false;
+    CatchAll(kMarkImgFailed, [&] {
+        const MessageSubject aboutOutput(write.output->AbsolutePath());
+        if (!WriteOutput(write))
+            return;
+        const FolderItemPtr written = FolderItem::Make(write.output->AbsolutePath());
+        if (!written->Exists()) {
+            MsgBox(kNotWritten);
+        } else {
+            write.written = written;
+        }
+        if (held)
+            write.writeMessages += held->Take();
+        thumbnailPart = true;
+        if (!write.thumbnail)
+            return;
+        if (write.uprightFailed)
+            throw RuntimeError("the picture could not be stood upright for its thumbnail");
+        write.thumbnailElsewhere = !WriteThumbnailBesideOutput(write.thumbnailJob);
+    });
+    if (held)
+        (thumbnailPart ? write.thumbnailMessages : write.writeMessages) += held->Take();
+}
+
+void FinishWrite(PhotoWrite& write)
+{
+    const MessageSubject aboutSource(Deref(write.source).AbsolutePath());
+    const MessageSubject aboutOutput(write.output->AbsolutePath());
+    ShowHeld(std::exchange(write.writeMessages, {}));
+    // The outputs of a folder run of the source chooser are opened when the run is over.
+    if (write.written && Prefs::PreviewAfterCreation) {
+        if (Prefs::markingFolder)
+            Prefs::folderPreviewItems.append(write.written);
+        else if (FlowHooks::Launch)
+            FlowHooks::Launch(write.written);
+    }
+    ShowHeld(std::exchange(write.thumbnailMessages, {}));
+    if (write.thumbnailElsewhere)
+        WriteThumbnailElsewhere(write.thumbnailJob);
+}
+
+} // namespace WaterVars

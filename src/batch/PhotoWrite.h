@@ -1,0 +1,78 @@
+#pragma once
+// Writing one marked photo: the JPEG, its colour profile, the source's metadata, the file's dates and
+// comment, the thumbnail, and the preview. The single-image flow runs the steps one after the other;
+// a folder run runs the first two on helper threads while later photos are read and rendered, and
+// the last on the main thread.
+//
+// Everything a step needs is copied into the PhotoWrite when it is made, so no step reads a module
+// value that the main thread may change meanwhile.
+#include "batch/PhotoOrientation.h"
+#include "batch/Thumbnails.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/Messages.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/Picture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace WaterVars {
+
+// The setup's modification date and comment for an output.
+struct FileProperties {
+    bool modifiedBox = false;
+    QString modified;   // a "YYYY-MM-DD HH:MM:SS" text
+    bool commentBox = false;
+    QString comment;
+};
+// The values in effect now.
+FileProperties CurrentFileProperties();
+// Sets them on `file`; throws when one cannot be set.
+void SetFileProperties(const FolderItemPtr& file, const FileProperties& properties);
+
+struct PhotoWrite {
+    // Made by PhotoWriteFor on the main thread.
+    FolderItemPtr source;
+    FolderItemPtr output;
+    PicturePtr picture;   // released once encoded
+    ColorSyncProfileMBSPtr profile;
+    double horizontalDpi = 72;
+    double verticalDpi = 72;
+    int32_t quality = 85;
+    bool copyMetadata = true;
+    FileProperties properties;
+    bool thumbnail = false;
+    UprightTransform thumbnailUpright;   // how the thumbnail stands upright from the picture
+    ThumbnailJob thumbnailJob;
+
+    // Encode: the file's bytes, or why there are none.
+    QByteArray bytes;
+    QString encodeError;
+    bool uprightFailed = false;   // the picture could not be stood upright for the thumbnail
+
+    // WriteToDisk: what it had to tell, up to the preview and after it, and what is left to the
+    // main thread.
+    QList<HeldMessage> writeMessages;
+    QList<HeldMessage> thumbnailMessages;
+    FolderItemPtr written;        // the output, for the preview
+    bool thumbnailElsewhere = false;
+};
+
+// A write of `picture` to `output` with the settings in effect now.
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
+                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright);
+
+// The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. Any
+// thread.
+void Encode(PhotoWrite& write);
+
+// The output made complete under a hidden name and given its name, then the thumbnail beside it.
+// Any thread; with `hold`, what it has to tell is kept in the write for FinishWrite, otherwise shown.
+void WriteToDisk(PhotoWrite& write, bool hold);
+
+// The preview and a thumbnail that had to go elsewhere: main thread, after WriteToDisk. Shows what
+// WriteToDisk kept, each message in its place.
+void FinishWrite(PhotoWrite& write);
+
+} // namespace WaterVars
