@@ -180,7 +180,8 @@ TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
             smallRoom += 3 * Pages(size) + 16 * kPage;
     }
     // The large photo's output must not fit in what is left once everything else is written, even
-    // when it is written before any other output; every other file must fit beside its copy.
+    // when it is written before any other output; every other file must fit beside its copy. The
+    // disk is full only between the large output's failed write and the removal of what it wrote.
     const qint64 slack = 64 * kPage;
     JPEGExporterMBS estimate;
     estimate.File = Item("estimate.jpg");
