@@ -2,7 +2,9 @@
 // through the kept-running exiftool, as in a folder run) beside the bare decode and encode of the
 // same file in the same run: "ratio" is the flow's median over the bare median. A second benchmark
 // marks a folder of such photos and gives the run's peak memory above what the process held before,
-// in megabytes and in decoded pictures, and the whole process's peak.
+// in megabytes and in decoded pictures, and the whole process's peak. A third marks a folder of
+// different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
+// files.
 #include "BenchSupport.h"
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
@@ -30,9 +32,19 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kQuality = 85;
 constexpr int kFolderPhotos = 4;
+constexpr int kEveryCorePhotos = 8;
 constexpr double kDecodedPictureMB = kWidth * double(kHeight) * 4 / (1024 * 1024);
 
 // A support folder with its exiftool link, and a camera-like photo with EXIF to copy.
+// Tags a photo as a camera would, with the tool at `exiftool`.
+bool TagLikeACamera(const QString& exiftool, const QString& photo)
+{
+    QProcess tag;
+    tag.start(exiftool, {"-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
+                         "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench", photo});
+    return tag.waitForFinished(60000) && tag.exitStatus() == QProcess::NormalExit && tag.exitCode() == 0;
+}
+
 struct FlowFiles {
     QTemporaryDir dir;
     QString source = dir.filePath("photos/photo.jpg");
@@ -50,10 +62,7 @@ struct FlowFiles {
             return;
         if (!SaveAsJPEGMBS(FolderItem::Make(source), PhotoLikePicture(kWidth, kHeight, 7), 92))
             return;
-        QProcess tag;
-        tag.start(exiftool, {"-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
-                             "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench", source});
-        if (!tag.waitForFinished(60000) || tag.exitCode() != 0)
+        if (!TagLikeACamera(exiftool, source))
             return;
         QProcess turn;
         turn.start(exiftool, {"-Orientation#=6", "-o", portrait, source});
@@ -268,5 +277,109 @@ void BM_FolderRunPeakMemory24MP(benchmark::State& state)
 }
 // The argument is the photos' EXIF orientation.
 BENCHMARK(BM_FolderRunPeakMemory24MP)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A folder of different 24-megapixel photos tagged like a camera's, made once.
+struct EveryCoreFolder {
+    QString folder = TheFiles().dir.filePath(QStringLiteral("every-core"));
+    QStringList photos;
+    bool ready = false;
+
+    EveryCoreFolder()
+    {
+        const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        if (exiftool.isEmpty() || !QDir().mkpath(folder))
+            return;
+        for (int i = 0; i < kEveryCorePhotos; ++i) {
+            const QString photo = folder + QStringLiteral("/photo%1.jpg").arg(i);
+            if (!SaveAsJPEGMBS(FolderItem::Make(photo), PhotoLikePicture(kWidth, kHeight, 100 + i), 92) ||
+                !TagLikeACamera(exiftool, photo))
+                return;
+            photos << photo;
+        }
+        ready = true;
+    }
+};
+
+// Decodes each photo with djpeg and encodes it again with cjpeg at the flow's quality, one after
+// the other, the two tools joined by a pipe. The milliseconds taken, or a negative number when a
+// tool failed.
+double DecodeEncodeWithTools(const QString& djpeg, const QString& cjpeg, const QStringList& photos,
+                             const QString& outFolder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < photos.size(); ++i) {
+        QProcess decode;
+        QProcess encode;
+        decode.setStandardOutputProcess(&encode);
+        encode.setStandardOutputFile(outFolder + QStringLiteral("/tools%1.jpg").arg(i));
+        decode.start(djpeg, {photos.at(i)});
+        encode.start(cjpeg, {QStringLiteral("-quality"), QString::number(kQuality)});
+        const bool done = decode.waitForFinished(120000) && encode.waitForFinished(120000);
+        if (!done || decode.exitStatus() != QProcess::NormalExit || decode.exitCode() != 0 ||
+            encode.exitStatus() != QProcess::NormalExit || encode.exitCode() != 0)
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// A folder of 24-megapixel photos marked with state.range(0) workers (FolderRunWorkers), beside
+// djpeg | cjpeg over the same files one after the other: "ratio" is the run's median over the
+// tools' median, "peak_MB" the whole process's resident peak during the run.
+void BM_FolderRunOnEveryCore24MP(benchmark::State& state)
+{
+    static EveryCoreFolder photos;
+    if (!photos.ready) {
+        state.SkipWithError("no test photos (is exiftool installed?)");
+        return;
+    }
+    if (!ReadyToMark(state))
+        return;
+    const QString output = photos.folder + QStringLiteral("-out");
+    const QString toolsOut = photos.folder + QStringLiteral("-tools");
+    QDir().mkpath(output);
+    QDir().mkpath(toolsOut);
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+    const bool tools = !djpeg.isEmpty() && !cjpeg.isEmpty();
+    if (!tools)
+        state.SetLabel("no djpeg/cjpeg (libjpeg-turbo-progs): tools not timed");
+
+    CollectedMessages messages;
+    std::vector<double> runMs, toolsMs;
+    double peakMB = 0;
+    WaterVars::FolderRunWorkers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (!ResetPeakMemory()) {
+            state.SkipWithError("/proc/self/clear_refs is not writable");
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        WaterVars::Markfld(FolderItem::Make(photos.folder), FolderItem::Make(output));
+        runMs.push_back(timer.nsecsElapsed() / 1e6);
+        peakMB = std::max(peakMB, StatusKB("VmHWM:") / 1024);
+
+        if (tools) {
+            const double ms = DecodeEncodeWithTools(djpeg, cjpeg, photos.photos, toolsOut);
+            if (ms < 0) {
+                state.SkipWithError("djpeg | cjpeg failed");
+                break;
+            }
+            toolsMs.push_back(ms);
+        }
+    }
+    WaterVars::FolderRunWorkers = 0;
+    messages.Finish(state);
+
+    const double runMedian = Median(runMs);
+    const double toolsMedian = Median(toolsMs);
+    state.counters["run_ms"] = runMedian;
+    state.counters["tools_ms"] = toolsMedian;
+    state.counters["ratio"] = toolsMedian > 0 ? runMedian / toolsMedian : 0;
+    state.counters["peak_MB"] = peakMB;
+}
+// The argument is the number of workers.
+BENCHMARK(BM_FolderRunOnEveryCore24MP)->Arg(8)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

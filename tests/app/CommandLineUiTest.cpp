@@ -5,6 +5,7 @@
 #include "app/AppEvents.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "batch/Flows.h"
 #include "engine/WaterVars.h"
 #include "settings/Prefs.h"
 
@@ -235,6 +236,41 @@ TEST_F(CommandLineRunTest, TheRunIsNeverInteractiveAndStoresThat)
     EXPECT_FALSE(Prefs::InteractiveMode);
     EXPECT_TRUE(test::ReadFile(SupportPath() + "/ikv_options").contains("<interactivemode>false</interactivemode>"));
     EXPECT_FALSE(QImage(TempPath("out/a.jpg")).isNull());
+}
+
+TEST_F(CommandLineRunTest, AFolderRunEndsWithTheSameStatusOnOneThreadOrMany)
+{
+    struct Case {
+        const char* name;
+        bool broken;   // a file named as a photo that no reader opens
+        int status;
+    };
+    for (const Case& c : {Case{"every photo marked", false, 0}, Case{"one file cannot be marked", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        QDir(TempPath("in")).removeRecursively();
+        test::CopyPhoto(TempPath("in/a.jpg"));
+        test::CopyPhoto(TempPath("in/b.jpg"), "Nikon_D70.jpg");
+        test::CopyPhoto(TempPath("in/d.jpg"), "Sony_HDR-HC3.jpg");
+        if (c.broken)
+            test::WriteFile(TempPath("in/c.jpg"), QByteArray(3000, 'x'));
+        for (const int workers : {1, 4}) {
+            SCOPED_TRACE(workers);
+            QDir(TempPath("out")).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(TempPath("out")));
+            m_messages.Clear();
+            App::ExitStatus = 0;
+            if (MainWindow* main = Forms::Existing<MainWindow>())
+                main->QuitTimer()->stop();
+            WaterVars::FolderRunWorkers = workers;
+            Run({"-f", TempPath("in"), "-o", TempPath("out")});
+            WaterVars::FolderRunWorkers = 0;
+
+            EXPECT_EQ(App::ExitStatus, c.status);
+            EXPECT_TRUE(QuitArmed());
+            EXPECT_EQ(QDir(TempPath("out")).entryList(QDir::Files), QStringList({"a.jpg", "b.jpg", "d.jpg"}));
+            EXPECT_EQ(m_messages.Messages(), c.broken ? QStringList{"unable to open picture"} : QStringList());
+        }
+    }
 }
 
 } // namespace

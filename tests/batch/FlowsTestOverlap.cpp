@@ -1,0 +1,249 @@
+// A folder run gives the same result whether its photos are marked one after the other or overlap
+// on several threads: the same files byte for byte, the same dates and comments, the same messages
+// in the same order, the same progress, numbering and tally - with a broken file, a picture taken
+// only because it opens, a photo to turn upright, a "%" in a name and a photo that finds the disk
+// full among them.
+#include "FlowsTestSupport.h"
+#include "common/SmallDisk.h"
+
+#include "batch/Flows.h"
+#include "engine/Tokens.h"
+#include "engine/WaterVars.h"
+#include "platform/files/FileComment.h"
+#include "platform/files/Messages.h"
+#include "platform/files/SqlDateTime.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "settings/Prefs.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace flows {
+namespace {
+
+constexpr qint64 kPage = 4096;
+const QString kOutPlaceholder = QStringLiteral("<out>");
+const QString kModified = QStringLiteral("2021-03-04 05:06:07");
+const QString kComment = QStringLiteral("Marked for the overlap comparison");
+
+std::string Lines(const QStringList& lines) { return lines.join('\n').toStdString(); }
+
+qint64 Pages(qint64 bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+
+// Everything one folder run left behind and told.
+struct RunResult {
+    std::map<QString, QByteArray> files;   // path below the output folder -> bytes
+    std::map<QString, QDateTime> modified; // outputs directly in the output folder
+    std::map<QString, QString> comments;   // every file's comment
+    QStringList messages;                  // standard-error lines, the output folder as kOutPlaceholder
+    QStringList progress;
+    int nextNumber = 0;
+    int photos = 0;
+    int failed = 0;
+};
+
+// The sources: camera photos, one broken file, a PNG, a photo to turn upright, a "%" in a name, and
+// late in name order a large photo of noise with two small photos after it.
+struct Source {
+    const char* corpus; // nullptr: made by the test
+    const char* name;
+};
+const Source kSources[] = {
+    {"Sony_HDR-HC3.jpg", "100%_crop.jpg"},
+    {"Canon_40D.jpg", "a_Canon_40D.jpg"},
+    {"Nikon_D70.jpg", "b_Nikon_D70.jpg"},
+    {"invalid/image00971.jpg", "c_damaged.jpg"},
+    {"orientation/landscape_6.jpg", "d_landscape_6.jpg"},
+    {nullptr, "e_drawing.png"},
+    {"Pentax_K10D.jpg", "f_Pentax_K10D.jpg"},
+    {nullptr, "g_no_photo.jpg"},
+    {nullptr, "x_noise.jpg"},
+    {"Olympus_C8080WZ.jpg", "y_Olympus.jpg"},
+    {"Panasonic_DMC-FZ30.jpg", "z_Panasonic.jpg"},
+};
+const QString kNoPhoto = QStringLiteral("g_no_photo.jpg");
+const QString kLarge = QStringLiteral("x_noise.jpg");
+// Outputs are numbered in name order: the large photo is the ninth item.
+const QString kLargeOutput = QStringLiteral("wm-0009.jpg");
+const QStringList kAfterLarge = {QStringLiteral("wm-0010.jpg"), QStringLiteral("wm-0011.jpg")};
+
+PicturePtr Noise(int width, int height)
+{
+    auto picture = Picture::Make(width, height);
+    QImage& image = picture->Image();
+    std::mt19937 random(2024);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 bits = random();
+            row[x] = qRgb(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+        }
+    }
+    return picture;
+}
+
+class FlowsOverlap : public FlowTest {
+  protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        SetUpWatermark();
+        WaterVars::W1Text = Tokens::MetadataToken("Model") + " " + Tokens::kFileName;
+        Prefs::PreviewAfterCreation = false;
+        Prefs::ImageQuality = 90;
+        Prefs::KeepOrginals = true;
+        Prefs::renameimage = true;
+        Prefs::renameimagenumbering = true;
+        Prefs::renameImageBefore = QStringLiteral("wm");
+        WaterVars::DoNotCopyMetadata = false;
+        WaterVars::IKVThumbs = true;
+        WaterVars::IKVThumbsSize = 48;
+        WaterVars::IKVThumbsSide = 0;
+        WaterVars::nonvisual_modifiedbox = true;
+        WaterVars::nonvisual_modified = kModified;
+        WaterVars::nonvisual_commentbox = true;
+        WaterVars::nonvisual_comment = kComment;
+        m_previousSink = SetMessageSink([this](const QString& text) {
+            m_lines << MessageLine(text);
+            if (m_previousSink)
+                m_previousSink(text);
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageSink(m_previousSink);
+        WaterVars::FolderRunWorkers = 0;
+        WaterVars::Tally = nullptr;
+        FlowTest::TearDown();
+    }
+
+    // Marks the source folder into `output` with `workers` threads and gathers what it did.
+    RunResult Run(const QString& output, int workers)
+    {
+        m_lines.clear();
+        m_progress.calls.clear();
+        Prefs::renameimagenumber = 1;
+        WaterVars::RunTally tally;
+        WaterVars::Tally = &tally;
+        WaterVars::FolderRunWorkers = workers;
+        WaterVars::Markfld(Item("photos"), FolderItem::Make(output));
+        WaterVars::FolderRunWorkers = 0;
+        WaterVars::Tally = nullptr;
+
+        RunResult result;
+        QDirIterator it(output, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(output).relativeFilePath(path);
+            result.files[relative] = ReadAll(path);
+            result.comments[relative] = CommentMBS(FolderItem::Make(path));
+            if (!relative.contains('/'))
+                result.modified[relative] = QFileInfo(path).lastModified();
+        }
+        for (QString line : m_lines)
+            result.messages << line.replace(output, kOutPlaceholder);
+        result.progress = m_progress.calls;
+        result.nextNumber = Prefs::renameimagenumber;
+        result.photos = tally.photos;
+        result.failed = tally.failed;
+        return result;
+    }
+
+    MessageSink m_previousSink;
+    QStringList m_lines;
+};
+
+TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
+{
+    // The sources, on the ordinary disk.
+    qint64 copies = 0;     // the "source images" copies, in whole pages
+    qint64 smallRoom = 0;  // room for each small photo's output, thumbnail and the metadata tool's copy
+    for (const Source& source : kSources) {
+        const QString name = QString::fromUtf8(source.name);
+        const QString path = Path("photos/" + name);
+        ASSERT_TRUE(QDir().mkpath(Path("photos")));
+        if (source.corpus) {
+            ASSERT_FALSE(CopyCorpus(QString::fromUtf8(source.corpus), "photos/" + name).isEmpty()) << source.corpus;
+        } else if (name == kLarge) {
+            ASSERT_TRUE(SaveAsJPEGMBS(FolderItem::Make(path), Noise(3000, 2000), 92));
+        } else if (name == kNoPhoto) {
+            WriteAll(path, QByteArray(5000, 'x'));
+        } else {
+            ASSERT_TRUE(test::SolidPicture(64, 48, 0x3366CC)->Image().save(path, "PNG"));
+        }
+        const qint64 size = QFileInfo(path).size();
+        copies += Pages(size);
+        if (name != kLarge)
+            smallRoom += 3 * Pages(size) + 16 * kPage;
+    }
+    // The large photo's output must not fit in what is left once everything else is written, even
+    // when it is written before any other output; every other file must fit beside its copy. The
+    // disk is full only between the large output's failed write and the removal of what it wrote.
+    const qint64 slack = 64 * kPage;
+    JPEGExporterMBS estimate;
+    estimate.File = Item("estimate.jpg");
+    estimate.Picture = OpenAsJPEGMBS(Item("photos/" + kLarge), true);
+    estimate.Quality = Prefs::ImageQuality;
+    ASSERT_TRUE(estimate.Export());
+    const qint64 largeOutput = QFileInfo(Path("estimate.jpg")).size();
+    ASSERT_GT(largeOutput, 2 * (smallRoom + slack));
+    const qint64 diskSize = copies + smallRoom + slack;
+
+    const test::SmallDisk one(Path("one"), diskSize);
+    INKVANE_REQUIRE_MOUNTED(one);
+    const test::SmallDisk four(Path("four"), diskSize);
+    INKVANE_REQUIRE_MOUNTED(four);
+
+    const RunResult sequential = Run(Path("one"), 1);
+    const RunResult overlapped = Run(Path("four"), 4);
+
+    // The run did what it is here to compare: every photo that can be marked was, the broken file
+    // and the large photo failed, and the photos after the large one were written.
+    const QStringList expectedOutputs = {"wm-0001.jpg",      "wm-0002.jpg", "wm-0003.jpg", "wm-0004.jpg", "wm-0005.jpg",
+                                         "wm-0006.png.jpeg", "wm-0007.jpg", "wm-0010.jpg", "wm-0011.jpg"};
+    for (const RunResult* run : {&sequential, &overlapped}) {
+        SCOPED_TRACE(run == &sequential ? "one thread" : "four threads");
+        QStringList outputs;
+        for (const auto& [path, when] : run->modified)
+            outputs << path;
+        EXPECT_EQ(Lines(outputs), Lines(expectedOutputs));
+        for (const QString& output : expectedOutputs) {
+            SCOPED_TRACE(output.toStdString());
+            EXPECT_EQ(run->modified.at(output), FromSqlDateTime(kModified));
+            EXPECT_EQ(run->comments.at(output), kComment);
+            EXPECT_EQ(run->files.count("thumbnails/t_" + output), 1u);
+        }
+        for (const QString& output : kAfterLarge)
+            EXPECT_FALSE(Decoded(Path(run == &sequential ? "one/" : "four/") + output).isNull());
+        EXPECT_EQ(run->files.count("source images/" + kLarge), 1u);
+        EXPECT_EQ(Lines(run->messages),
+                  Lines({"unable to open picture: " + Path("photos/" + kNoPhoto),
+                         "Problems watermarking the image: " + kOutPlaceholder + "/" + kLargeOutput +
+                             ": No space left on device"}));
+        EXPECT_EQ(run->photos, 11);
+        EXPECT_EQ(run->failed, 2);
+        EXPECT_EQ(run->nextNumber, 12);
+    }
+    EXPECT_EQ(sequential.files.at("source images/100%_crop.jpg"), ReadAll(Path("photos/100%_crop.jpg")));
+
+    // Both runs alike.
+    ASSERT_EQ(sequential.files.size(), overlapped.files.size());
+    for (const auto& [path, bytes] : sequential.files) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(overlapped.files.count(path), 1u);
+        EXPECT_TRUE(bytes == overlapped.files.at(path)) << "the files differ";
+    }
+    EXPECT_EQ(sequential.modified, overlapped.modified);
+    EXPECT_EQ(sequential.comments, overlapped.comments);
+    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
+    EXPECT_EQ(Lines(sequential.progress), Lines(overlapped.progress));
+    EXPECT_EQ(sequential.nextNumber, overlapped.nextNumber);
+    EXPECT_EQ(sequential.photos, overlapped.photos);
+    EXPECT_EQ(sequential.failed, overlapped.failed);
+}
+
+} // namespace
+} // namespace flows
