@@ -261,6 +261,16 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     return *result;
 }
 
+void StartKept(const QString& program)
+{
+    Session& session = KeptSession();
+    if (session.depth == 0 || program.isEmpty())
+        return;
+    std::unique_ptr<KeptProcess>& process = session.processes[program];
+    if (!process)
+        process = std::make_unique<KeptProcess>(program);
+}
+
 KeptRunning::KeptRunning() { ++KeptSession().depth; }
 
 KeptRunning::~KeptRunning()

@@ -22,6 +22,10 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
 // it each copy, instead of paying the tool's start-up for every file of a folder run. It holds for
 // the copies of the thread it lives on; scopes may nest, and the processes end with the outermost.
+// Starts the kept process of `program` now, while a KeptRunning lives on this thread, so that the
+// first copy does not wait for the tool to start.
+void StartKept(const QString& program);
+
 class KeptRunning {
 public:
     KeptRunning();

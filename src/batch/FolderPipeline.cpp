@@ -2,6 +2,8 @@
 
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
+#include "batch/MetadataCopy.h"
+#include "engine/WaterVars.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,6 +17,7 @@ struct FolderPipeline::Read {
     PhotoAhead ahead;
     bool started = false;
     bool done = false;
+    bool holdsPicture = false;   // counts in the pictures held until its write is encoded
 };
 
 // Work handed over: a photo's write, or other work on the disk in its place.
@@ -22,17 +25,21 @@ struct FolderPipeline::Job {
     std::optional<PhotoWrite> write;
     std::function<void()> diskWork;
     bool failedBefore = false;   // the photo had told something before its write
+    bool holdsPicture = false;
     bool encodeTaken = false;
     bool encoded = false;
     bool onDisk = false;
     bool finished = false;       // done on the main thread too
 };
 
-FolderPipeline::FolderPipeline(int workers, const AheadSettings& settings) : m_settings(settings)
+FolderPipeline::FolderPipeline(int workers, const AheadSettings& settings)
+    : m_settings(settings), m_copiesMetadata(!DoNotCopyMetadata)
 {
-    // Each photo read ahead holds a decoded picture, as do the one being rendered and the one being
-    // encoded: with two read ahead, four photo-sized pictures at most.
+    // A photo holds its decoded picture from the start of its reading until its write is encoded.
+    // Two photos read at once keep the encoder busy; no more than three pictures are held.
     m_lookahead = workers >= 4 ? 2 : 1;
+    m_pictures = m_lookahead + 1;
+    m_spareRows.emplace(m_pictures);
     for (int i = 0; i < m_lookahead; ++i)
         m_threads.emplace_back([this] { AheadThread(); });
     m_threads.emplace_back([this] { EncodeThread(); });
@@ -83,9 +90,12 @@ void FolderPipeline::Drop(int index)
     std::deque<std::shared_ptr<Read>> dropped;
     const std::lock_guard lock(m_mutex);
     while (!m_reads.empty() && m_reads.front()->index <= index && m_reads.front()->done) {
+        if (m_reads.front()->holdsPicture)
+            --m_picturesHeld;
         dropped.push_back(std::move(m_reads.front()));
         m_reads.pop_front();
     }
+    m_changed.notify_all();
 }
 
 void FolderPipeline::OnDisk(std::function<void()> work)
@@ -100,13 +110,20 @@ void FolderPipeline::OnDisk(std::function<void()> work)
     m_changed.notify_all();
 }
 
-void FolderPipeline::HandOver(PhotoWrite&& write, bool failedBefore)
+void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
 {
     auto job = std::make_shared<Job>();
     job->write.emplace(std::move(write));
     job->failedBefore = failedBefore;
     {
         std::unique_lock lock(m_mutex);
+        // The photo's picture is now the write's.
+        const auto read = std::find_if(m_reads.begin(), m_reads.end(),
+                                       [&](const auto& r) { return r->index == index && r->holdsPicture; });
+        if (read != m_reads.end()) {
+            (*read)->holdsPicture = false;
+            job->holdsPicture = true;
+        }
         WaitUntil(lock, [&] {
             return std::count_if(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return !j->encoded; }) < m_encoding;
         });
@@ -169,7 +186,8 @@ void FolderPipeline::AheadThread()
     std::unique_lock lock(m_mutex);
     while (true) {
         const auto next = std::find_if(m_reads.begin(), m_reads.end(), [](const auto& read) { return !read->started; });
-        if (next == m_reads.end()) {
+        const bool room = !m_settings.readPhoto || m_picturesHeld < m_pictures;
+        if (next == m_reads.end() || !room) {
             if (m_stopping)
                 return;
             m_changed.wait(lock);
@@ -177,6 +195,10 @@ void FolderPipeline::AheadThread()
         }
         const std::shared_ptr<Read> read = *next;
         read->started = true;
+        if (m_settings.readPhoto) {
+            read->holdsPicture = true;
+            ++m_picturesHeld;
+        }
         lock.unlock();
         WaterVars::ReadAhead(m_settings, read->ahead);
         lock.lock();
@@ -207,6 +229,10 @@ void FolderPipeline::EncodeThread()
         }
         lock.lock();
         job->encoded = true;
+        if (job->holdsPicture) {
+            job->holdsPicture = false;
+            --m_picturesHeld;
+        }
         m_changed.notify_all();
     }
 }
@@ -215,6 +241,8 @@ void FolderPipeline::DiskThread()
 {
     // This thread's own exiftool serves every copy of the run.
     const ExifTool::KeptRunning keepExifTool;
+    if (m_copiesMetadata)
+        StartMetadataTool();
     std::unique_lock lock(m_mutex);
     while (true) {
         const auto next = std::find_if(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return !job->onDisk; });

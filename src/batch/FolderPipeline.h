@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     // Queues a photo's write; waits while the photos before it hold too many pictures. The photo
     // counts in the run tally when its write is finished, as failed when `failedBefore` (it told
     // something before its write) or when the write tells something.
-    void HandOver(PhotoWrite&& write, bool failedBefore);
+    void HandOver(int index, PhotoWrite&& write, bool failedBefore);
 
     // Waits until every write handed over is on disk and told.
     void WaitForWrites();
@@ -60,8 +61,13 @@ private:
     void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
     const AheadSettings m_settings;
+    const bool m_copiesMetadata;
     int m_lookahead = 1;
-    int m_encoding = 1;   // pictures at most waiting for or in the encoder
+    // The rows of every photo-sized picture the run holds at once are used again for the next.
+    std::optional<SparePictureRows> m_spareRows;
+    int m_encoding = 1;   // writes at most waiting for or in the encoder
+    int m_pictures = 2;   // photo-sized pictures the run holds at most
+    int m_picturesHeld = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -8,32 +8,22 @@
 #include "batch/MetadataCopy.h"
 #include "batch/OutputNames.h"
 #include "batch/PhotoOrientation.h"
-#include "batch/Thumbnails.h"
 #include "engine/PictureOps.h"
 #include "engine/Renderer.h"
 #include "engine/Tokens.h"
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
-#include "platform/files/FileComment.h"
 #include "platform/files/FileType.h"
 #include "platform/files/Messages.h"
-#include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
-#include "platform/files/SqlDateTime.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/Imaging.h"
 #include "settings/Prefs.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace WaterVars {
 

@@ -243,7 +243,7 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         FolderRunHooks hooks;
         hooks.handOver = [&](PhotoWrite&& write) {
             handedOver = true;
-            pipeline.HandOver(std::move(write), toldSoFar() > 0);
+            pipeline.HandOver(i, std::move(write), toldSoFar() > 0);
         };
         hooks.waitForWrites = [&] { pipeline.WaitForWrites(); };
         MarkImgAhead(item, outputFile, ahead, hooks);

@@ -5,7 +5,10 @@
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
 #include "platform/files/Messages.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
+
+#include <QTemporaryDir>
 
 namespace WaterVars {
 namespace {
@@ -22,7 +25,31 @@ const QString kCopyFailed = QStringLiteral("Error in copyMetaData");
 const QString kCopyProblems = QStringLiteral("Problems copying the metadata");
 const QStringList kRawLeftOut = {QStringLiteral("Orientation")};
 
+// The program's own copy of the tool in its support folder; nothing without a support folder.
+FolderItemPtr OwnTool()
+{
+    const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
+    return support ? support->Child(kToolName) : nullptr;
+}
+
 } // namespace
+
+void StartMetadataTool()
+{
+    const FolderItemPtr tool = OwnTool();
+    const QString program = tool && tool->Exists() ? tool->AbsolutePath() : kSearchPathTool;
+    ExifTool::StartKept(program);
+    // A first copy between two tiny files of our own makes the tool load everything a copy needs,
+    // which takes it longer than the copies of several photos.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return;
+    const FolderItemPtr from = FolderItem::Make(scratch.filePath(QStringLiteral("from.jpg")));
+    const FolderItemPtr to = FolderItem::Make(scratch.filePath(QStringLiteral("to.jpg")));
+    const PicturePtr dot = Picture::Make(8, 8);
+    if (SaveAsJPEGMBS(from, dot, 50) && SaveAsJPEGMBS(to, dot, 50))
+        ExifTool::CopyTags(program, from->AbsolutePath(), to->AbsolutePath());
+}
 
 bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
 {

@@ -10,4 +10,8 @@ namespace WaterVars {
 // make shows "Problems copying the metadata" with the tool's reason, and gives false.
 bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination);
 
+// Starts the tool that copyMetaData will use first, kept running for this thread (see
+// ExifTool::KeptRunning), so that a run's first copy does not wait for it.
+void StartMetadataTool();
+
 } // namespace WaterVars

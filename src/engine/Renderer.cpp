@@ -6,7 +6,6 @@
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
-#include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/Imaging.h"
 
 namespace WaterVars {
@@ -53,7 +52,7 @@ PicturePtr UprightWorkingPicture(const PicturePtr& source, int32_t code, bool dr
     } else if (code >= 1 && code <= 3) {
         working = UprightTurn(Picture::FromImage(src.Image()), code);
     } else {
-        working = Picture::FromImage(codec::CopyImage(src.Image()));
+        working = Picture::FromImage(DeepCopy(src.Image()));
         if (working->Image().isNull())
             throw RuntimeError("out of memory for picture");
     }

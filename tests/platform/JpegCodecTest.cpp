@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <jpeglib.h>
 
@@ -300,4 +302,65 @@ TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
         EXPECT_EQ(HorizontalResolution(picture), std::lround(dpi));
     }
     EXPECT_GT(decoded, 15);
+}
+
+namespace {
+
+// The restart interval a JPEG file states (its DRI segment); 0 when it has none.
+int RestartInterval(const QByteArray& bytes)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype pos = 2; pos + 4 <= bytes.size() && b[pos] == 0xFF;) {
+        const int length = (b[pos + 2] << 8) | b[pos + 3];
+        if (b[pos + 1] == 0xDD)
+            return (b[pos + 4] << 8) | b[pos + 5];
+        if (b[pos + 1] == 0xDA)
+            break;
+        pos += 2 + length;
+    }
+    return 0;
+}
+
+// The compressed data: from the start-of-scan marker to the end.
+QByteArray FromStartOfScan(const QByteArray& bytes)
+{
+    return bytes.mid(bytes.indexOf(QByteArray("\xFF\xDA", 2)));
+}
+
+} // namespace
+
+// A photo-sized picture is encoded in bands on several threads and joined with restart markers:
+// the file must be the one a single libjpeg encoder writes with that restart interval.
+TEST_F(JpegCodecTest, PhotoSizedPictureWrittenInBandsIsOneEncodersFile)
+{
+    const QString cjpeg = QStandardPaths::findExecutable("cjpeg");
+    if (cjpeg.isEmpty())
+        GTEST_SKIP() << "cjpeg is not installed (libjpeg-turbo-progs)";
+    // Not a whole number of MCUs either way, with detail that differs from band to band.
+    const int width = 2001, height = 1203;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y / 31) & 0xFF));
+    const QString ours = Path("ours.jpg");
+    ASSERT_TRUE(SaveAsJPEGMBS(FolderItem::Make(ours), Picture::FromImage(image), 85));
+    const QByteArray bytes = ReadAll(ours);
+    const int interval = RestartInterval(bytes);
+    if (interval == 0)
+        GTEST_SKIP() << "one thread only: the picture was written in one piece";
+
+    // cjpeg reads the same pixels as PPM.
+    const QString ppm = Path("same.ppm");
+    ASSERT_TRUE(image.convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
+    QProcess tool;
+    tool.start(cjpeg, {"-quality", "85", "-restart", QString::number(interval) + "B", "-outfile", Path("one.jpg"), ppm});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(RestartInterval(ReadAll(Path("one.jpg"))), interval);
+    EXPECT_TRUE(FromStartOfScan(bytes) == FromStartOfScan(ReadAll(Path("one.jpg"))));
+
+    const PicturePtr decoded = OpenAsJPEGMBS(FolderItem::Make(ours), false);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Width(), width);
+    EXPECT_EQ(decoded->Height(), height);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,20 +114,44 @@ struct Rows {
 };
 
 std::mutex g_spareMutex;
-Rows g_spare;
+std::vector<Rows> g_spares;   // the most recently freed last
+int g_spareCount = 1;
+
+// Lets go of the oldest spares beyond `keep`. With the lock held; the rows are freed by the caller.
+std::vector<Rows> SparesBeyond(size_t keep)
+{
+    std::vector<Rows> gone;
+    while (g_spares.size() > keep) {
+        gone.push_back(g_spares.front());
+        g_spares.erase(g_spares.begin());
+    }
+    return gone;
+}
+
+void Free(const std::vector<Rows>& rows)
+{
+    for (const Rows& r : rows)
+        std::free(r.data);
+}
 
 Rows TakeRows(size_t bytes)
 {
     const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    Rows old;
+    std::vector<Rows> unfit;
     {
         std::lock_guard lock(g_spareMutex);
-        // Reuse the spare when it fits without wasting more than half of it.
-        if (g_spare.data && g_spare.size >= size && g_spare.size / 2 <= size)
-            return std::exchange(g_spare, Rows{});
-        old = std::exchange(g_spare, Rows{});
+        // A spare that fits without wasting more than half of it, the most recently freed first.
+        for (auto it = g_spares.rbegin(); it != g_spares.rend(); ++it) {
+            if (it->size >= size && it->size / 2 <= size) {
+                const Rows rows = *it;
+                g_spares.erase(std::next(it).base());
+                return rows;
+            }
+        }
+        // None fits: pictures of another size follow, and the spares would only add to them.
+        unfit = std::exchange(g_spares, {});
     }
-    std::free(old.data);
+    Free(unfit);
     Rows rows;
     if (::posix_memalign(&rows.data, kHugePage, size) != 0)
         return {};
@@ -138,12 +163,13 @@ Rows TakeRows(size_t bytes)
 void GiveBackRows(void* info)
 {
     auto* rows = static_cast<Rows*>(info);
-    Rows old;
+    std::vector<Rows> gone;
     {
         std::lock_guard lock(g_spareMutex);
-        old = std::exchange(g_spare, *rows);
+        g_spares.push_back(*rows);
+        gone = SparesBeyond(static_cast<size_t>(std::max(g_spareCount, 0)));
     }
-    std::free(old.data);
+    Free(gone);
     delete rows;
 }
 
@@ -176,6 +202,28 @@ QImage NewImage(int width, int height, QImage::Format format)
         return {};
     }
 }
+
+} // namespace codec
+
+SparePictureRows::SparePictureRows(int count)
+{
+    std::lock_guard lock(codec::g_spareMutex);
+    m_previous = codec::g_spareCount;
+    codec::g_spareCount = std::max(count, m_previous);
+}
+
+SparePictureRows::~SparePictureRows()
+{
+    std::vector<codec::Rows> gone;
+    {
+        std::lock_guard lock(codec::g_spareMutex);
+        codec::g_spareCount = m_previous;
+        gone = codec::SparesBeyond(static_cast<size_t>(std::max(m_previous, 0)));
+    }
+    codec::Free(gone);
+}
+
+namespace codec {
 
 QImage CopyImage(const QImage& image)
 {

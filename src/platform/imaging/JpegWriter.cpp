@@ -1,174 +1,28 @@
-// JPEG decoding and writing with libjpeg-turbo, straight between its scanlines and the picture's
-// 32-bit rows (no intermediate buffer), and the in-place embedding of a colour profile.
+// JPEG writing with libjpeg-turbo, straight from the picture's 32-bit rows; photo-sized pictures are
+// encoded in bands on several threads.
 #include "platform/files/Errors.h"
-#include "platform/files/SafeFile.h"
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/JpegSupport.h"
+#include "platform/files/SafeFile.h"
 
-#include <QFile>
 #include <QPainter>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
 
+using namespace codec;
+
 namespace {
-
-// libjpeg-turbo writes the picture's 32-bit pixels (0xAARRGGBB as a native integer) directly.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kNativeRgb32 = JCS_EXT_BGRX;
-#else
-constexpr J_COLOR_SPACE kNativeRgb32 = JCS_EXT_XRGB;
-#endif
-
-// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to the
-// setjmp of the routine running the libjpeg calls. Warnings are counted, never printed.
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-};
-
-void OnJpegError(j_common_ptr cinfo)
-{
-    longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void OnJpegOutput(j_common_ptr) {}
-
-void InitErrors(JpegErrorManager& err)
-{
-    jpeg_std_error(&err.pub);
-    err.pub.error_exit = OnJpegError;
-    err.pub.output_message = OnJpegOutput;
-}
-
-// ---- Decoding ------------------------------------------------------------------------------
-
-// Everything one decode owns, kept outside the routine that holds the setjmp so that a jump back
-// finds it intact and skips no destructor.
-struct JpegDecode {
-    jpeg_decompress_struct cinfo {};
-    JpegErrorManager err {};
-    bool created = false;
-    volatile bool started = false;
-    QImage image;
-    std::vector<JSAMPLE> cmykRow;
-
-    ~JpegDecode()
-    {
-        if (created)
-            jpeg_destroy_decompress(&cinfo);
-    }
-};
-
-void ReadResolution(JpegDecode& d)
-{
-    const jpeg_decompress_struct& c = d.cinfo;
-    if (c.saw_JFIF_marker && (c.density_unit == 1 || c.density_unit == 2) && c.X_density > 0 && c.Y_density > 0) {
-        const double toInch = c.density_unit == 2 ? 2.54 : 1.0;
-        codec::SetDpi(d.image, c.X_density * toInch, c.Y_density * toInch);
-        return;
-    }
-    for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
-        double x = 0, y = 0;
-        if (m->marker == JPEG_APP0 + 1 && codec::ExifResolution(m->data, m->data_length, &x, &y)) {
-            codec::SetDpi(d.image, x, y);
-            return;
-        }
-    }
-    codec::SetDpi(d.image, 72, 72);
-}
-
-// CMYK as Adobe applications write it is stored inverted (an Adobe marker tells); plain CMYK is not.
-void CmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
-{
-    for (int x = 0; x < width; ++x, in += 4) {
-        int c = in[0], m = in[1], y = in[2], k = in[3];
-        if (!inverted)
-            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
-    }
-}
-
-// Runs the libjpeg calls of one decode. Returns false when nothing usable was decoded.
-bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
-{
-    if (setjmp(d.err.jump)) {
-        if (!allowDamaged || !d.started || d.cinfo.output_scanline == 0 || d.image.isNull())
-            return false;
-        // Keep the rows decoded so far; the rest stays white.
-        for (int y = static_cast<int>(d.cinfo.output_scanline); y < d.image.height(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(d.image.scanLine(y)), d.image.width(), 0xFFFFFFFFu);
-        return true;
-    }
-
-    jpeg_stdio_src(&d.cinfo, in);
-    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);   // EXIF, for the resolution
-    if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK)
-        return false;
-
-    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-    d.cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
-    jpeg_calc_output_dimensions(&d.cinfo);
-    d.image = codec::NewImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
-                              QImage::Format_RGB32);
-    if (d.image.isNull())
-        return false;
-    ReadResolution(d);   // before decoding, so a damaged file's picture has it too
-    if (cmyk)
-        d.cmykRow.resize(size_t(d.cinfo.output_width) * 4);
-
-    jpeg_start_decompress(&d.cinfo);
-    d.started = true;
-
-    uchar* const bits = d.image.bits();
-    const qsizetype stride = d.image.bytesPerLine();
-    const int width = d.image.width();
-    constexpr int kBatch = 16;
-    JSAMPROW rows[kBatch];
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        const JDIMENSION y = d.cinfo.output_scanline;
-        if (cmyk) {
-            rows[0] = d.cmykRow.data();
-            if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1)
-                break;
-            CmykToRgb32(d.cmykRow.data(), reinterpret_cast<QRgb*>(bits + y * stride), width,
-                        d.cinfo.saw_Adobe_marker);
-            continue;
-        }
-        const int n = static_cast<int>(std::min<JDIMENSION>(kBatch, d.cinfo.output_height - y));
-        for (int i = 0; i < n; ++i)
-            rows[i] = bits + (y + i) * stride;
-        if (jpeg_read_scanlines(&d.cinfo, rows, n) == 0)
-            break;
-    }
-    jpeg_finish_decompress(&d.cinfo);
-    return true;
-}
-
-PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
-{
-    codec::InputFile input(file);
-    FILE* in = input.Stream();
-    if (!in)
-        return nullptr;
-    auto d = std::make_unique<JpegDecode>();
-    InitErrors(d->err);
-    d->cinfo.err = &d->err.pub;
-    jpeg_create_decompress(&d->cinfo);
-    d->created = true;
-    if (!RunDecode(*d, in, allowDamaged))
-        return nullptr;
-    return codec::ToPicture(std::move(d->image));
-}
 
 // ---- Writing -------------------------------------------------------------------------------
 
@@ -224,7 +78,8 @@ UINT16 DensityDpi(double value, int32_t unit)
     return static_cast<UINT16>(std::clamp(std::lround(value), 1L, 65535L));
 }
 
-bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi)
+bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi,
+               unsigned int restartInterval = 0)
 {
     if (setjmp(e.err.jump))
         return false;
@@ -239,6 +94,7 @@ bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UIN
     e.cinfo.density_unit = 1;
     e.cinfo.X_density = xdpi;
     e.cinfo.Y_density = ydpi;
+    e.cinfo.restart_interval = restartInterval;
     jpeg_start_compress(&e.cinfo, TRUE);
 
     const uchar* const bits = image.constBits();
@@ -281,20 +137,158 @@ QImage ExportImage(const Picture& picture)
     return white->Image();
 }
 
-} // namespace
-
-PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
+// Encodes the exporter's picture, handing the bytes to `out` as they come. False with the reason.
+// Encodes `image` whole through `out`. False when the encoder or `out` failed.
+bool EncodeWhole(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi, unsigned int restartInterval,
+                 const std::function<bool(const char*, qint64)>& out)
 {
-    try {
-        return DecodeJpeg(file, allowDamaged);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    auto e = std::make_unique<JpegEncode>();
+    InitErrors(e->err);
+    e->cinfo.err = &e->err.pub;
+    jpeg_create_compress(&e->cinfo);
+    e->created = true;
+    e->cinfo.client_data = e.get();
+    e->out = out;
+    e->dest.init_destination = InitDestination;
+    e->dest.empty_output_buffer = EmptyOutputBuffer;
+    e->dest.term_destination = TermDestination;
+    return RunEncode(*e, image, quality, xdpi, ydpi, restartInterval);
 }
 
-namespace {
+// ---- Large pictures in bands -------------------------------------------------------------------
+//
+// A photo-sized picture is encoded in horizontal bands on several threads at once. Each band is
+// a whole number of MCU rows, encoded on its own with the restart interval set to one band's MCUs;
+// the bands' compressed data then follow one another behind the first band's headers, separated by
+// restart markers. That is exactly the file one encoder writes with that restart interval: a
+// restart resets what the entropy coder carries over, and nothing else crosses a band's edge.
 
-// Encodes the exporter's picture, handing the bytes to `out` as they come. False with the reason.
+constexpr qint64 kBandedPixels = 2000000;
+constexpr int kMostBands = 16;
+constexpr unsigned int kLongestInterval = 65535;
+
+// The MCU's size in pixels for the encoder's defaults.
+QSize McuSize()
+{
+    jpeg_compress_struct cinfo {};
+    JpegErrorManager err {};
+    InitErrors(err);
+    cinfo.err = &err.pub;
+    jpeg_create_compress(&cinfo);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = kNativeRgb32;
+    jpeg_set_defaults(&cinfo);
+    int h = 1, v = 1;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        h = std::max(h, cinfo.comp_info[i].h_samp_factor);
+        v = std::max(v, cinfo.comp_info[i].v_samp_factor);
+    }
+    jpeg_destroy_compress(&cinfo);
+    return {h * DCTSIZE, v * DCTSIZE};
+}
+
+// A marker segment's place in a JPEG file's header: its offset and its whole length.
+struct Segment {
+    qsizetype at = -1;
+    qsizetype size = 0;
+};
+
+// The segment of `marker` among the headers in front of the compressed data, and where that data
+// starts (just after the start-of-scan segment); nothing when the bytes are not such a file.
+bool FindHeaders(const QByteArray& bytes, uchar marker, Segment* found, qsizetype* dataStart)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype pos = 2;
+    while (pos + 4 <= n && b[pos] == 0xFF) {
+        const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
+        if (b[pos + 1] == marker)
+            *found = {pos, 2 + length};
+        if (b[pos + 1] == 0xDA) {
+            *dataStart = pos + 2 + length;
+            return found->at >= 0 && *dataStart <= n - 2;
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
+// The picture in bands, joined; empty when it is not worth it or anything failed.
+QByteArray EncodeInBands(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi)
+{
+    const int threads = std::min(QThread::idealThreadCount(), kMostBands);
+    if (threads < 2 || qint64(image.width()) * image.height() < kBandedPixels)
+        return {};
+    const QSize mcu = McuSize();
+    const qint64 mcusPerRow = (image.width() + mcu.width() - 1) / mcu.width();
+    const int mcuRows = (image.height() + mcu.height() - 1) / mcu.height();
+    int rowsPerBand = (mcuRows + threads - 1) / threads;
+    rowsPerBand = static_cast<int>(std::min<qint64>(rowsPerBand, kLongestInterval / mcusPerRow));
+    if (rowsPerBand < 1)
+        return {};
+    const int bands = (mcuRows + rowsPerBand - 1) / rowsPerBand;
+    if (bands < 2)
+        return {};
+    const auto interval = static_cast<unsigned int>(mcusPerRow * rowsPerBand);
+
+    std::vector<QByteArray> encoded(static_cast<size_t>(bands));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (int band = next++; band < bands && !failed; band = next++) {
+            const int top = band * rowsPerBand * mcu.height();
+            const int height = std::min(rowsPerBand * mcu.height(), image.height() - top);
+            // The band's rows, not copied.
+            const QImage rows(image.constScanLine(top), image.width(), height, image.bytesPerLine(), image.format());
+            QByteArray& bytes = encoded[static_cast<size_t>(band)];
+            const auto append = [&](const char* data, qint64 size) {
+                try {
+                    bytes.append(data, size);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return true;
+            };
+            if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, append))
+                failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int i = 1; i < std::min(threads, bands); ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than hoped for; the ones there are do the work.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed)
+        return {};
+
+    // The first band's headers, stating the whole height, then every band's data.
+    QByteArray joined = encoded[0];
+    Segment frame;
+    qsizetype dataStart = 0;
+    if (!FindHeaders(joined, 0xC0, &frame, &dataStart) || frame.size < 9)
+        return {};
+    qToBigEndian<quint16>(static_cast<quint16>(image.height()), joined.data() + frame.at + 5);
+    joined.truncate(joined.size() - 2);   // its end-of-image marker
+    for (int band = 1; band < bands; ++band) {
+        const QByteArray& bytes = encoded[static_cast<size_t>(band)];
+        Segment unused;
+        qsizetype start = 0;
+        if (!FindHeaders(bytes, 0xDA, &unused, &start))
+            return {};
+        joined += char(0xFF);
+        joined += char(0xD0 + (band - 1) % 8);
+        joined.append(bytes.constData() + start, bytes.size() - start - 2);
+    }
+    joined += char(0xFF);
+    joined += char(0xD9);
+    return joined;
+}
+
 bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const char*, qint64)>& out,
                 QString* error)
 {
@@ -309,20 +303,13 @@ bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const 
         *error = QStringLiteral("picture too large for memory");
         return false;
     }
-    auto e = std::make_unique<JpegEncode>();
-    InitErrors(e->err);
-    e->cinfo.err = &e->err.pub;
-    jpeg_create_compress(&e->cinfo);
-    e->created = true;
-    e->cinfo.client_data = e.get();
-    e->out = out;
-    e->dest.init_destination = InitDestination;
-    e->dest.empty_output_buffer = EmptyOutputBuffer;
-    e->dest.term_destination = TermDestination;
-
     const int quality = std::clamp(exporter.Quality, 1, 100);
-    if (!RunEncode(*e, image, quality, DensityDpi(exporter.HorizontalResolution, exporter.ResolutionUnit),
-                   DensityDpi(exporter.VerticalResolution, exporter.ResolutionUnit))) {
+    const UINT16 xdpi = DensityDpi(exporter.HorizontalResolution, exporter.ResolutionUnit);
+    const UINT16 ydpi = DensityDpi(exporter.VerticalResolution, exporter.ResolutionUnit);
+    const QByteArray banded = EncodeInBands(image, quality, xdpi, ydpi);
+    const bool encoded = banded.isEmpty() ? EncodeWhole(image, quality, xdpi, ydpi, 0, out)
+                                          : out(banded.constData(), banded.size());
+    if (!encoded) {
         *error = QStringLiteral("JPEG encoding failed");
         return false;
     }
@@ -391,145 +378,4 @@ bool SaveAsJPEGMBS(const FolderItemPtr& file, const PicturePtr& picture, int32_t
     exporter.Picture = picture;
     exporter.Quality = quality;
     return exporter.Export();
-}
-
-// ---- Colour profile of a JPEG file -----------------------------------------------------------
-
-namespace {
-
-struct JpegHeader {
-    jpeg_decompress_struct cinfo {};
-    JpegErrorManager err {};
-    bool created = false;
-    JOCTET* icc = nullptr;
-    unsigned int iccLength = 0;
-
-    ~JpegHeader()
-    {
-        std::free(icc);
-        if (created)
-            jpeg_destroy_decompress(&cinfo);
-    }
-};
-
-bool RunReadIcc(JpegHeader& h, FILE* in)
-{
-    if (setjmp(h.err.jump))
-        return false;
-    jpeg_stdio_src(&h.cinfo, in);
-    jpeg_save_markers(&h.cinfo, JPEG_APP0 + 2, 0xFFFF);
-    if (jpeg_read_header(&h.cinfo, TRUE) != JPEG_HEADER_OK)
-        return false;
-    return jpeg_read_icc_profile(&h.cinfo, &h.icc, &h.iccLength);
-}
-
-constexpr char kIccTag[] = "ICC_PROFILE";   // with its terminating zero: 12 bytes
-constexpr int kIccHeader = 14;                // tag, sequence number, count
-constexpr int kIccChunk = 65533 - kIccHeader; // largest payload of one APP2 segment
-
-} // namespace
-
-QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
-{
-    codec::InputFile input(file);
-    FILE* in = input.Stream();
-    if (!in)
-        return {};
-    auto h = std::make_unique<JpegHeader>();
-    InitErrors(h->err);
-    h->cinfo.err = &h->err.pub;
-    jpeg_create_decompress(&h->cinfo);
-    h->created = true;
-    if (!RunReadIcc(*h, in) || !h->icc)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(h->icc), static_cast<qsizetype>(h->iccLength));
-}
-
-QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const ColorSyncProfileMBSPtr& profile)
-{
-    if (!profile || !profile->IsRGB())
-        return {};
-    const QByteArray& icc = profile->Data();
-    const qsizetype chunks = (icc.size() + kIccChunk - 1) / kIccChunk;
-    if (icc.isEmpty() || chunks > 255)
-        return {};
-
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
-        return {};
-
-    // The segments before the picture data: the JFIF and EXIF segments that open the file stay in
-    // front, the profile follows them, every other segment keeps its order after it.
-    QByteArray leading, others;
-    bool hadProfile = false;
-    bool inLeading = true;
-    qsizetype pos = 2;
-    for (;;) {
-        if (pos + 4 > n || b[pos] != 0xFF)
-            return {};
-        const uchar marker = b[pos + 1];
-        if (marker == 0xFF) {   // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0xDA)     // start of scan: the rest is copied as it stands
-            break;
-        if (marker == 0xD9 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-            return {};
-        const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
-        if (length < 2 || pos + 2 + length > n)
-            return {};
-        const QByteArray segment = bytes.mid(pos, 2 + length);
-        const bool isProfile = marker == 0xE2 && length >= 2 + kIccHeader
-                               && std::equal(kIccTag, kIccTag + 12, segment.constData() + 4);
-        hadProfile = hadProfile || isProfile;
-        inLeading = inLeading && (marker == 0xE0 || marker == 0xE1);
-        if (!isProfile || !replace)
-            (inLeading ? leading : others) += segment;
-        pos += 2 + length;
-    }
-
-    QByteArray result;
-    result.reserve(n + icc.size() + chunks * 18);
-    result += bytes.left(2);
-    result += leading;
-    if (!hadProfile || replace) {
-        for (qsizetype i = 0; i < chunks; ++i) {
-            const QByteArray part = icc.mid(i * kIccChunk, kIccChunk);
-            const quint16 length = static_cast<quint16>(2 + kIccHeader + part.size());
-            result += char(0xFF);
-            result += char(0xE2);
-            result += char(length >> 8);
-            result += char(length & 0xFF);
-            result += QByteArray(kIccTag, 12);
-            result += char(i + 1);
-            result += char(chunks);
-            result += part;
-        }
-    }
-    result += others;
-    result += bytes.mid(pos);
-
-    return result;
-}
-
-bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
-                            const ColorSyncProfileMBSPtr& profile)
-{
-    if (!source || !target || !profile || !profile->IsRGB())
-        return false;
-
-    QByteArray bytes;
-    {
-        codec::InputFile input(source);
-        if (!input.IsOpen())
-            return false;
-        QFile file;
-        if (!file.open(input.Fd(), QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-    }
-    const QByteArray result = ColorSyncEmbedInJpeg(bytes, replace, profile);
-    return !result.isEmpty() && WriteFileSafely(target->AbsolutePath(), result);
 }

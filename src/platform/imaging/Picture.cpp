@@ -113,9 +113,16 @@ PicturePtr Picture::Mask(bool create)
 
 PicturePtr Picture::Copy() const
 {
-    auto copy = FromImage(m_image.copy());
+    auto copy = FromImage(DeepCopy(m_image));
+    if (copy->Image().isNull() && !m_image.isNull())
+        throw RuntimeError("out of memory for picture");
     copy->Transparent = Transparent;
     if (m_mask)
         copy->m_mask = m_mask->Copy();
     return copy;
+}
+
+QImage DeepCopy(const QImage& image)
+{
+    return codec::CopyImage(image);
 }

@@ -63,5 +63,24 @@ private:
     std::unique_ptr<::Graphics> m_graphics;
 };
 
+// A deep copy of an image, like QImage::copy(); camera-sized rows are taken from those freed
+// pictures leave behind (see SparePictureRows) instead of fresh memory. Null when it cannot be held.
+QImage DeepCopy(const QImage& image);
+
+// Camera-sized pictures get their rows in huge pages where the system offers them, and the rows
+// of the last one freed are kept for the next one. While one of these lives, up to `count` are
+// kept: a folder run holding several photos at once reuses the rows of all of them instead of
+// paying for fresh memory with every photo. The extra rows are let go when the last one ends.
+class SparePictureRows {
+public:
+    explicit SparePictureRows(int count);
+    ~SparePictureRows();
+    SparePictureRows(const SparePictureRows&) = delete;
+    SparePictureRows& operator=(const SparePictureRows&) = delete;
+
+private:
+    int m_previous;
+};
+
 // Every user of a picture draws on it.
 #include "platform/imaging/Graphics.h"

@@ -1,0 +1,291 @@
+// JPEG decoding with libjpeg-turbo, straight from its scanlines into the picture's 32-bit rows
+// (no intermediate buffer), and the colour profile a JPEG file holds or is given.
+#include "platform/files/Errors.h"
+#include "platform/imaging/CodecSupport.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/JpegSupport.h"
+#include "platform/files/SafeFile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <jerror.h>
+
+using namespace codec;
+
+namespace {
+
+// ---- Decoding ------------------------------------------------------------------------------
+
+// Everything one decode owns, kept outside the routine that holds the setjmp so that a jump back
+// finds it intact and skips no destructor.
+struct JpegDecode {
+    jpeg_decompress_struct cinfo {};
+    JpegErrorManager err {};
+    bool created = false;
+    volatile bool started = false;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+
+    ~JpegDecode()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+void ReadResolution(JpegDecode& d)
+{
+    const jpeg_decompress_struct& c = d.cinfo;
+    if (c.saw_JFIF_marker && (c.density_unit == 1 || c.density_unit == 2) && c.X_density > 0 && c.Y_density > 0) {
+        const double toInch = c.density_unit == 2 ? 2.54 : 1.0;
+        codec::SetDpi(d.image, c.X_density * toInch, c.Y_density * toInch);
+        return;
+    }
+    for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
+        double x = 0, y = 0;
+        if (m->marker == JPEG_APP0 + 1 && codec::ExifResolution(m->data, m->data_length, &x, &y)) {
+            codec::SetDpi(d.image, x, y);
+            return;
+        }
+    }
+    codec::SetDpi(d.image, 72, 72);
+}
+
+// CMYK as Adobe applications write it is stored inverted (an Adobe marker tells); plain CMYK is not.
+void CmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+// Runs the libjpeg calls of one decode. Returns false when nothing usable was decoded.
+bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
+{
+    if (setjmp(d.err.jump)) {
+        if (!allowDamaged || !d.started || d.cinfo.output_scanline == 0 || d.image.isNull())
+            return false;
+        // Keep the rows decoded so far; the rest stays white.
+        for (int y = static_cast<int>(d.cinfo.output_scanline); y < d.image.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(d.image.scanLine(y)), d.image.width(), 0xFFFFFFFFu);
+        return true;
+    }
+
+    jpeg_stdio_src(&d.cinfo, in);
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);   // EXIF, for the resolution
+    if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    d.image = codec::NewImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
+                              QImage::Format_RGB32);
+    if (d.image.isNull())
+        return false;
+    ReadResolution(d);   // before decoding, so a damaged file's picture has it too
+    if (cmyk)
+        d.cmykRow.resize(size_t(d.cinfo.output_width) * 4);
+
+    jpeg_start_decompress(&d.cinfo);
+    d.started = true;
+
+    uchar* const bits = d.image.bits();
+    const qsizetype stride = d.image.bytesPerLine();
+    const int width = d.image.width();
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const JDIMENSION y = d.cinfo.output_scanline;
+        if (cmyk) {
+            rows[0] = d.cmykRow.data();
+            if (jpeg_read_scanlines(&d.cinfo, rows, 1) != 1)
+                break;
+            CmykToRgb32(d.cmykRow.data(), reinterpret_cast<QRgb*>(bits + y * stride), width,
+                        d.cinfo.saw_Adobe_marker);
+            continue;
+        }
+        const int n = static_cast<int>(std::min<JDIMENSION>(kBatch, d.cinfo.output_height - y));
+        for (int i = 0; i < n; ++i)
+            rows[i] = bits + (y + i) * stride;
+        if (jpeg_read_scanlines(&d.cinfo, rows, n) == 0)
+            break;
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
+{
+    codec::InputFile input(file);
+    FILE* in = input.Stream();
+    if (!in)
+        return nullptr;
+    auto d = std::make_unique<JpegDecode>();
+    InitErrors(d->err);
+    d->cinfo.err = &d->err.pub;
+    jpeg_create_decompress(&d->cinfo);
+    d->created = true;
+    if (!RunDecode(*d, in, allowDamaged))
+        return nullptr;
+    return codec::ToPicture(std::move(d->image));
+}
+
+} // namespace
+
+PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
+{
+    try {
+        return DecodeJpeg(file, allowDamaged);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// ---- Colour profile of a JPEG file -----------------------------------------------------------
+
+namespace {
+
+struct JpegHeader {
+    jpeg_decompress_struct cinfo {};
+    JpegErrorManager err {};
+    bool created = false;
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+
+    ~JpegHeader()
+    {
+        std::free(icc);
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+bool RunReadIcc(JpegHeader& h, FILE* in)
+{
+    if (setjmp(h.err.jump))
+        return false;
+    jpeg_stdio_src(&h.cinfo, in);
+    jpeg_save_markers(&h.cinfo, JPEG_APP0 + 2, 0xFFFF);
+    if (jpeg_read_header(&h.cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    return jpeg_read_icc_profile(&h.cinfo, &h.icc, &h.iccLength);
+}
+
+constexpr char kIccTag[] = "ICC_PROFILE";   // with its terminating zero: 12 bytes
+constexpr int kIccHeader = 14;                // tag, sequence number, count
+constexpr int kIccChunk = 65533 - kIccHeader; // largest payload of one APP2 segment
+
+} // namespace
+
+QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
+{
+    codec::InputFile input(file);
+    FILE* in = input.Stream();
+    if (!in)
+        return {};
+    auto h = std::make_unique<JpegHeader>();
+    InitErrors(h->err);
+    h->cinfo.err = &h->err.pub;
+    jpeg_create_decompress(&h->cinfo);
+    h->created = true;
+    if (!RunReadIcc(*h, in) || !h->icc)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(h->icc), static_cast<qsizetype>(h->iccLength));
+}
+
+QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const ColorSyncProfileMBSPtr& profile)
+{
+    if (!profile || !profile->IsRGB())
+        return {};
+    const QByteArray& icc = profile->Data();
+    const qsizetype chunks = (icc.size() + kIccChunk - 1) / kIccChunk;
+    if (icc.isEmpty() || chunks > 255)
+        return {};
+
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return {};
+
+    // The segments before the picture data: the JFIF and EXIF segments that open the file stay in
+    // front, the profile follows them, every other segment keeps its order after it.
+    QByteArray leading, others;
+    bool hadProfile = false;
+    bool inLeading = true;
+    qsizetype pos = 2;
+    for (;;) {
+        if (pos + 4 > n || b[pos] != 0xFF)
+            return {};
+        const uchar marker = b[pos + 1];
+        if (marker == 0xFF) {   // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA)     // start of scan: the rest is copied as it stands
+            break;
+        if (marker == 0xD9 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            return {};
+        const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
+        if (length < 2 || pos + 2 + length > n)
+            return {};
+        const QByteArray segment = bytes.mid(pos, 2 + length);
+        const bool isProfile = marker == 0xE2 && length >= 2 + kIccHeader
+                               && std::equal(kIccTag, kIccTag + 12, segment.constData() + 4);
+        hadProfile = hadProfile || isProfile;
+        inLeading = inLeading && (marker == 0xE0 || marker == 0xE1);
+        if (!isProfile || !replace)
+            (inLeading ? leading : others) += segment;
+        pos += 2 + length;
+    }
+
+    QByteArray result;
+    result.reserve(n + icc.size() + chunks * 18);
+    result += bytes.left(2);
+    result += leading;
+    if (!hadProfile || replace) {
+        for (qsizetype i = 0; i < chunks; ++i) {
+            const QByteArray part = icc.mid(i * kIccChunk, kIccChunk);
+            const quint16 length = static_cast<quint16>(2 + kIccHeader + part.size());
+            result += char(0xFF);
+            result += char(0xE2);
+            result += char(length >> 8);
+            result += char(length & 0xFF);
+            result += QByteArray(kIccTag, 12);
+            result += char(i + 1);
+            result += char(chunks);
+            result += part;
+        }
+    }
+    result += others;
+    result += bytes.mid(pos);
+
+    return result;
+}
+
+bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
+                            const ColorSyncProfileMBSPtr& profile)
+{
+    if (!source || !target || !profile || !profile->IsRGB())
+        return false;
+
+    QByteArray bytes;
+    {
+        codec::InputFile input(source);
+        if (!input.IsOpen())
+            return false;
+        QFile file;
+        if (!file.open(input.Fd(), QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+    }
+    const QByteArray result = ColorSyncEmbedInJpeg(bytes, replace, profile);
+    return !result.isEmpty() && WriteFileSafely(target->AbsolutePath(), result);
+}
