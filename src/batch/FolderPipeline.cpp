@@ -185,11 +185,12 @@ void FolderPipeline::AheadThread()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
+        // A run that ends early leaves what it has not taken unread.
+        if (m_stopping)
+            return;
         const auto next = std::find_if(m_reads.begin(), m_reads.end(), [](const auto& read) { return !read->started; });
         const bool room = !m_settings.readPhoto || m_picturesHeld < m_pictures;
         if (next == m_reads.end() || !room) {
-            if (m_stopping)
-                return;
             m_changed.wait(lock);
             continue;
         }
@@ -200,7 +201,11 @@ void FolderPipeline::AheadThread()
             ++m_picturesHeld;
         }
         lock.unlock();
-        WaterVars::ReadAhead(m_settings, read->ahead);
+        try {
+            WaterVars::ReadAhead(m_settings, read->ahead);
+        } catch (...) {
+            // Whatever was not read is read by the flow itself.
+        }
         lock.lock();
         read->done = true;
         m_changed.notify_all();
