@@ -177,6 +177,9 @@ void Encode(PhotoWrite& write)
             write.bytes = withProfile;
     }
     if (write.thumbnail) {
+        // Told where the thumbnail is written, and only when it is: about the output.
+        const MessageSubject about(Deref(write.output).AbsolutePath());
+        HeldMessages held;
         PicturePtr upright;
         try {
             upright = StandUpright(write.picture, write.thumbnailUpright);
@@ -185,6 +188,7 @@ void Encode(PhotoWrite& write)
         }
         if (upright)
             ScaleThumbnail(upright, write.thumbnailJob);
+        write.thumbnailPictureMessages = held.Take();
     }
     write.picture.reset();
 }
@@ -212,6 +216,7 @@ void WriteToDisk(PhotoWrite& write, bool hold)
         thumbnailPart = true;
         if (!write.thumbnail)
             return;
+        ShowHeld(std::exchange(write.thumbnailPictureMessages, {}));
         if (write.uprightFailed)
             throw RuntimeError("the picture could not be stood upright for its thumbnail");
         write.thumbnailElsewhere = !WriteThumbnailBesideOutput(write.thumbnailJob);

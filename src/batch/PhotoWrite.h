@@ -50,6 +50,7 @@ struct PhotoWrite {
     QByteArray bytes;
     QString encodeError;
     bool uprightFailed = false;   // the picture could not be stood upright for the thumbnail
+    QList<HeldMessage> thumbnailPictureMessages;   // what making the thumbnail's picture told
 
     // WriteToDisk: what it had to tell, up to the preview and after it, and what is left to the
     // main thread.

@@ -245,5 +245,28 @@ TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
     EXPECT_EQ(sequential.failed, overlapped.failed);
 }
 
+TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
+{
+    // Thumbnails asked for with no size (the options field left empty): each photo's thumbnail
+    // fails while its picture is encoded, which a run overlapping its photos does on a helper thread.
+    for (const char* name : {"Canon_40D.jpg", "Nikon_D70.jpg", "Pentax_K10D.jpg"})
+        ASSERT_FALSE(CopyCorpus(QString::fromUtf8(name), QStringLiteral("photos/") + name).isEmpty());
+    WaterVars::IKVThumbsSize = 0;
+    Prefs::KeepOrginals = false;
+    ASSERT_TRUE(QDir().mkpath(Path("one")));
+    ASSERT_TRUE(QDir().mkpath(Path("four")));
+
+    const RunResult sequential = Run(Path("one"), 1);
+    const RunResult overlapped = Run(Path("four"), 4);
+
+    // Told about its output, where the thumbnail is written, as when the photo is marked on its own.
+    ASSERT_EQ(sequential.messages.size(), 6) << Lines(sequential.messages);
+    EXPECT_EQ(sequential.messages.first().toStdString(), "Problems making image in ScaleImg: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
+    EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
+    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
+    EXPECT_EQ(sequential.photos, overlapped.photos);
+    EXPECT_EQ(sequential.failed, overlapped.failed);
+}
+
 } // namespace
 } // namespace flows

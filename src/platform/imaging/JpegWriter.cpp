@@ -249,8 +249,13 @@ QByteArray EncodeInBands(const QImage& image, int quality, UINT16 xdpi, UINT16 y
                 }
                 return true;
             };
-            if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, append))
+            try {
+                if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, append))
+                    failed = true;
+            } catch (...) {
+                // Out of memory on a helper thread: the picture is written in one piece instead.
                 failed = true;
+            }
         }
     };
     std::vector<std::thread> helpers;
