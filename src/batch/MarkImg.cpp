@@ -29,11 +29,9 @@ namespace WaterVars {
 
 namespace {
 
-const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
 const QString kSetUpWatermark = QStringLiteral("Please setup your watermark");
 const QString& kUnableToOpen = SharedTexts::kUnableToOpenPicture;
 const QString kNothingRendered = QStringLiteral("Problems watermarking the image P1 = nil for replace");
-const QString kNotWritten = QStringLiteral("Problems watermarking the image");
 const QString& kReadDenied = SharedTexts::kReadPermissionDenied;
 
 const QString kSavePrompt = QStringLiteral("Choose where to save the JPEG to");
@@ -340,15 +338,8 @@ void MarkFileProperties(const FolderItemPtr& source, const FolderItemPtr& destin
         copyMetaData(source, output);
     if (output->Exists())
         SetFileProperties(output, CurrentFileProperties());
-    const FolderItemPtr written = FolderItem::Make(output->AbsolutePath());
-    if (!written->Exists()) {
-        MsgBox(kNotWritten);
-    } else if (Prefs::PreviewAfterCreation) {
-        if (Prefs::markingFolder)
-            Prefs::folderPreviewItems.append(written);
-        else if (FlowHooks::Launch)
-            FlowHooks::Launch(written);
-    }
+    if (const FolderItemPtr written = WrittenOutput(output))
+        PreviewWritten(written);
 }
 
 } // namespace
@@ -402,28 +393,19 @@ void ReadAhead(const AheadSettings& settings, PhotoAhead& ahead)
     const FolderItemPtr& source = ahead.source;
     // Each part on its own: one that throws is read again by the flow, which then fails as it
     // would have.
-    const auto readPart = [](bool& wasRead, QList<HeldMessage>& messages, auto&& read) {
-        HeldMessages held;
-        try {
-            read();
-            messages = held.Take();
-            wasRead = true;
-        } catch (...) {
-        }
-    };
     if (ahead.checkOpens) {
-        readPart(ahead.opensRead, ahead.opensMessages, [&] { ahead.opens = PictureOpen(source) != nullptr; });
+        ahead.opensRead = RunHolding(ahead.opensMessages, [&] { ahead.opens = PictureOpen(source) != nullptr; });
         if (!ahead.opensRead || !ahead.opens)
             return;
     }
     if (!settings.readPhoto)
         return;
-    readPart(ahead.profileRead, ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
-    readPart(ahead.decodeRead, ahead.decodeMessages, [&] { ahead.decoded = Decode(source); });
+    ahead.profileRead = RunHolding(ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
+    ahead.decodeRead = RunHolding(ahead.decodeMessages, [&] { ahead.decoded = Decode(source); });
     if (!ahead.decodeRead || !ahead.decoded)
         return;
     if (settings.readUpright)
-        readPart(ahead.uprightRead, ahead.uprightMessages, [&] { ahead.upright = ReadUprightTransform(source); });
+        ahead.uprightRead = RunHolding(ahead.uprightMessages, [&] { ahead.upright = ReadUprightTransform(source); });
     ahead.facts = Tokens::ReadFileFacts(source, settings.texts);
 }
 

@@ -24,9 +24,6 @@ namespace WaterVars {
 
 namespace {
 
-const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
-const QString kNotWritten = QStringLiteral("Problems watermarking the image");
-
 // The editor's date check reads the same texts (platform/files/SqlDateTime.h).
 QDateTime ReadSqlDateTime(const QString& text)
 {
@@ -124,6 +121,26 @@ bool WriteOutput(PhotoWrite& write)
 
 } // namespace
 
+FolderItemPtr WrittenOutput(const FolderItemPtr& output)
+{
+    const FolderItemPtr written = FolderItem::Make(Deref(output).AbsolutePath());
+    if (written->Exists())
+        return written;
+    MsgBox(kNotWritten);
+    return nullptr;
+}
+
+void PreviewWritten(const FolderItemPtr& written)
+{
+    if (!Prefs::PreviewAfterCreation)
+        return;
+    // The outputs of a folder run of the source chooser are opened when the run is over.
+    if (Prefs::markingFolder)
+        Prefs::folderPreviewItems.append(written);
+    else if (FlowHooks::Launch)
+        FlowHooks::Launch(written);
+}
+
 FileProperties CurrentFileProperties()
 {
     return {nonvisual_modifiedbox, nonvisual_modified, nonvisual_commentbox, nonvisual_comment};
@@ -205,12 +222,7 @@ void WriteToDisk(PhotoWrite& write, bool hold)
         const MessageSubject aboutOutput(write.output->AbsolutePath());
         if (!WriteOutput(write))
             return;
-        const FolderItemPtr written = FolderItem::Make(write.output->AbsolutePath());
-        if (!written->Exists()) {
-            MsgBox(kNotWritten);
-        } else {
-            write.written = written;
-        }
+        write.written = WrittenOutput(write.output);
         if (held)
             write.writeMessages += held->Take();
         thumbnailPart = true;
@@ -230,13 +242,8 @@ void FinishWrite(PhotoWrite& write)
     const MessageSubject aboutSource(Deref(write.source).AbsolutePath());
     const MessageSubject aboutOutput(write.output->AbsolutePath());
     ShowHeld(std::exchange(write.writeMessages, {}));
-    // The outputs of a folder run of the source chooser are opened when the run is over.
-    if (write.written && Prefs::PreviewAfterCreation) {
-        if (Prefs::markingFolder)
-            Prefs::folderPreviewItems.append(write.written);
-        else if (FlowHooks::Launch)
-            FlowHooks::Launch(write.written);
-    }
+    if (write.written)
+        PreviewWritten(write.written);
     ShowHeld(std::exchange(write.thumbnailMessages, {}));
     if (write.thumbnailElsewhere)
         WriteThumbnailElsewhere(write.thumbnailJob);

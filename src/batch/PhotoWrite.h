@@ -19,6 +19,16 @@
 
 namespace WaterVars {
 
+// What the single-image flow tells when it fails as a whole, and when an output was not written.
+inline const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
+inline const QString kNotWritten = QStringLiteral("Problems watermarking the image");
+
+// The output as it now stands on disk; nothing, after telling so, when it is not there.
+FolderItemPtr WrittenOutput(const FolderItemPtr& output);
+// Opens a written output with the desktop's program when the preference asks, or collects it for
+// the end of a folder run of the source chooser.
+void PreviewWritten(const FolderItemPtr& written);
+
 // The setup's modification date and comment for an output.
 struct FileProperties {
     bool modifiedBox = false;

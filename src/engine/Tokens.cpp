@@ -86,26 +86,15 @@ FileFacts Tokens::ReadFileFacts(const FolderItemPtr& file, const QStringList& te
         return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return Has(text, token); });
     };
     if (asked(kImageWidth) || asked(kImageHeight)) {
-        HeldMessages held;
-        try {
+        facts.sizeRead = RunHolding(facts.sizeMessages, [&] {
             const PictureSize size = ReadPictureSize(file);
             facts.hasPicture = size.hasPicture;
             facts.width = size.width;
             facts.height = size.height;
-            facts.sizeMessages = held.Take();
-            facts.sizeRead = true;
-        } catch (...) {
-        }
+        });
     }
-    if (asked(kMetadataPrefix)) {
-        HeldMessages held;
-        try {
-            facts.metadata = ReadMetadata(file);
-            facts.metadataMessages = held.Take();
-            facts.metadataRead = true;
-        } catch (...) {
-        }
-    }
+    if (asked(kMetadataPrefix))
+        facts.metadataRead = RunHolding(facts.metadataMessages, [&] { facts.metadata = ReadMetadata(file); });
     return facts;
 }
 

@@ -63,6 +63,22 @@ private:
 // Shows kept messages on this thread in their order, each about its own file.
 void ShowHeld(const QList<HeldMessage>& messages);
 
+// Runs `part` with the messages of this thread kept in `messages`: true when it ran to its end. A
+// part that throws gives false and leaves `messages` as they were, to be run again where its
+// failure is told.
+template <class Part>
+bool RunHolding(QList<HeldMessage>& messages, Part&& part)
+{
+    HeldMessages held;
+    try {
+        part();
+    } catch (...) {
+        return false;
+    }
+    messages = held.Take();
+    return true;
+}
+
 // While one lives, `before` runs on this thread before any message of the thread is shown (not
 // while it runs itself): a folder run first shows what earlier photos have to tell.
 class BeforeMessages {

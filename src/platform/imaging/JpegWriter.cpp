@@ -138,6 +138,19 @@ QImage ExportImage(const Picture& picture)
 }
 
 // Encodes the exporter's picture, handing the bytes to `out` as they come. False with the reason.
+// An encoder's output that collects the bytes in memory; it fails when memory runs out.
+std::function<bool(const char*, qint64)> AppendingTo(QByteArray& bytes)
+{
+    return [&bytes](const char* data, qint64 size) {
+        try {
+            bytes.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    };
+}
+
 // Encodes `image` whole through `out`. False when the encoder or `out` failed.
 bool EncodeWhole(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi, unsigned int restartInterval,
                  const std::function<bool(const char*, qint64)>& out)
@@ -241,16 +254,8 @@ QByteArray EncodeInBands(const QImage& image, int quality, UINT16 xdpi, UINT16 y
             // The band's rows, not copied.
             const QImage rows(image.constScanLine(top), image.width(), height, image.bytesPerLine(), image.format());
             QByteArray& bytes = encoded[static_cast<size_t>(band)];
-            const auto append = [&](const char* data, qint64 size) {
-                try {
-                    bytes.append(data, size);
-                } catch (const std::bad_alloc&) {
-                    return false;
-                }
-                return true;
-            };
             try {
-                if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, append))
+                if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, AppendingTo(bytes)))
                     failed = true;
             } catch (...) {
                 // Out of memory on a helper thread: the picture is written in one piece instead.
@@ -363,15 +368,7 @@ QByteArray JPEGExporterMBS::ExportToBytes()
         return {};
     }
     QByteArray bytes;
-    const auto append = [&](const char* data, qint64 size) {
-        try {
-            bytes.append(data, size);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    };
-    if (!EncodeJpeg(*this, append, &ErrorMessage))
+    if (!EncodeJpeg(*this, AppendingTo(bytes), &ErrorMessage))
         return {};
     return bytes;
 }
