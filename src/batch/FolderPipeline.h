@@ -34,12 +34,14 @@ public:
     void ReadAhead(int index, const FolderItemPtr& source, bool checkOpens);
     // What was read of `index`, once it is read; showing, while it waits, what earlier photos tell.
     PhotoAhead& Ahead(int index);
-    // Forgets what was read of `index` and everything before it.
+    // Forgets what was read of `index` and everything before it; a picture not handed over with a
+    // write makes room for the next one read.
     void Drop(int index);
 
     // Queues work on the disk in photo order (the copy of a source, say); it tells nothing.
     void OnDisk(std::function<void()> work);
-    // Queues a photo's write; waits while the photos before it hold too many pictures. The photo
+    // Queues a photo's write, which takes over the photo's picture; waits while the write before it
+    // has not been encoded yet. The photo
     // counts in the run tally when its write is finished, as failed when `failedBefore` (it told
     // something before its write) or when the write tells something.
     void HandOver(int index, PhotoWrite&& write, bool failedBefore);

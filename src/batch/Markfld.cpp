@@ -1,11 +1,13 @@
-// The whole-folder flow: every picture file lying directly in a folder, marked one after the other
-// into an output folder, with the progress window showing the file at hand.
+// The whole-folder flow: every picture file lying directly in a folder, marked into an output folder
+// with the progress window showing the file at hand - one after the other, or, when the run asks
+// nothing, overlapping on several threads with the same result.
 #include "batch/ExifTool.h"
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
 #include "batch/FolderPipeline.h"
 #include "batch/OutputNames.h"
 #include "batch/Thumbnails.h"
+#include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
 #include "platform/files/Messages.h"
@@ -13,11 +15,10 @@
 #include "platform/files/SharedTexts.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/imaging/ImageCodecs.h"
-#include "engine/WaterVars.h"
 #include "settings/Prefs.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <dirent.h>
