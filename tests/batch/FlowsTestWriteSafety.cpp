@@ -90,6 +90,30 @@ TEST_F(FlowsWriteSafety, AFullDiskLeavesAPhotoMarkedOntoItselfAsItWas)
                                  "Problems watermarking the image: " + other + ": No space left on device"})));
 }
 
+// The source's colour profile goes into the output in the one write of its bytes: a disk with room
+// for the output, but not for a second copy of it, still gets the output with its profile.
+TEST_F(FlowsWriteSafety, AnOutputWithRoomForOneCopyKeepsItsColourProfile)
+{
+    WaterVars::DoNotCopyMetadata = true;
+    const QString source = CopyCorpus("orientation/landscape_3.jpg", "photos/p.jpg");
+    ASSERT_FALSE(IccProfile(source).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Path("roomy")));
+    WaterVars::MarkImg(FolderItem::Make(source), Item("roomy/p.jpg"), false);
+    const QByteArray expected = ReadAll(Path("roomy/p.jpg"));
+    ASSERT_FALSE(expected.isEmpty());
+
+    constexpr qint64 kPage = 4096;
+    const qint64 pages = (expected.size() + kPage - 1) / kPage;
+    ASSERT_GE(pages, 8);
+    const test::SmallDisk disk(Path("small"), (pages + pages / 2) * kPage);
+    INKVANE_REQUIRE_MOUNTED(disk);
+    WaterVars::MarkImg(FolderItem::Make(source), Item("small/p.jpg"), false);
+
+    EXPECT_TRUE(m_lines.isEmpty()) << Lines(m_lines);
+    EXPECT_TRUE(ReadAll(Path("small/p.jpg")) == expected);
+    EXPECT_EQ(IccProfile(Path("small/p.jpg")), IccProfile(source));
+}
+
 TEST_F(FlowsWriteSafety, AFailedMetadataCopyIsAFailureAndTheOriginalStays)
 {
     const QString photo = CopyCorpus("Canon_40D.jpg", "photos/p.jpg");
