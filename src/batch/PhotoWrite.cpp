@@ -101,7 +101,9 @@ bool WriteOutput(PhotoWrite& write)
         return false;
     }
     QString error;
-    if (!WriteFileSafely(staged.Item()->AbsolutePath(), write.bytes, &error)) {
+    // The metadata tool writes the file anew: the bytes written here need not reach the disk first.
+    const SafeFile::Flush flush = write.copyMetadata ? SafeFile::Flush::No : SafeFile::Flush::ToDisk;
+    if (!WriteFileSafely(staged.Item()->AbsolutePath(), write.bytes, &error, flush)) {
         MsgBox(kNotWritten, error);
         return false;
     }

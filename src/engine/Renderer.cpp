@@ -60,8 +60,9 @@ PicturePtr UprightWorkingPicture(const PicturePtr& source, int32_t code, bool dr
     return working;
 }
 
-// The render itself, onto a copy of the source or, when allowed, onto the source.
-PicturePtr RenderOnto(const PicturePtr& source, const FolderItemPtr&, bool drawOnSource)
+// The render itself, onto a copy of the source or, when allowed, onto the source. The source is let
+// go once the working picture is made: a source handed over is then freed before the turn back.
+PicturePtr RenderOnto(PicturePtr source, const FolderItemPtr&, bool drawOnSource)
 {
     KeepWatermark keep;
     return CatchAll(kRenderFailed, [&]() -> PicturePtr {
@@ -70,6 +71,7 @@ PicturePtr RenderOnto(const PicturePtr& source, const FolderItemPtr&, bool drawO
         // 1-2. Set-up and upright turn: the working picture is the source drawn onto white, turned.
         const int32_t code = WRotation;
         ctx.working = UprightWorkingPicture(source, code, drawOnSource);
+        source.reset();
         ctx.layoutMeasure = Picture::Make(600, 600);
         ctx.layoutMeasure->Graphics().UseOldRenderer = true;
 
@@ -138,7 +140,7 @@ PicturePtr WaterMarkImg(PicturePtr&& source, const FolderItemPtr& file)
     PicturePtr own = std::move(source);
     // Drawn straight onto the source when nothing else holds it or its rows.
     const bool alone = own && own.use_count() == 1 && own->Image().isDetached();
-    return RenderOnto(own, file, alone);
+    return RenderOnto(std::move(own), file, alone);
 }
 
 } // namespace WaterVars

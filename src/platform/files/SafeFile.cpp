@@ -29,7 +29,10 @@ mode_t NewFileMode()
 
 } // namespace
 
-SafeFile::SafeFile(QString path, Existing existing) : m_path(std::move(path)), m_existing(existing) {}
+SafeFile::SafeFile(QString path, Existing existing, Flush flush)
+    : m_path(std::move(path)), m_existing(existing), m_flush(flush)
+{
+}
 
 SafeFile::~SafeFile()
 {
@@ -88,7 +91,7 @@ bool SafeFile::Commit()
 {
     if (m_fd < 0)
         return Fail(m_error.isEmpty() ? EBADF : 0);
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (m_flush == Flush::ToDisk && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         return Fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -127,9 +130,9 @@ unsigned int PermissionsFor(const QString& target)
     return NewFileMode();
 }
 
-bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error, SafeFile::Flush flush)
 {
-    SafeFile file(path);
+    SafeFile file(path, SafeFile::Existing::Replace, flush);
     const bool written = file.Open() && file.Write(bytes) && file.Commit();
     if (!written && error)
         *error = file.ErrorString();

@@ -13,8 +13,11 @@ class SafeFile {
   public:
     // What to do when the name is taken at the moment of the commit.
     enum class Existing { Replace, Keep };
+    // Whether the commit waits for the bytes to reach the disk: not for a file that is about to be
+    // rewritten anyway (the metadata tool writes the output anew).
+    enum class Flush { ToDisk, No };
 
-    explicit SafeFile(QString path, Existing existing = Existing::Replace);
+    explicit SafeFile(QString path, Existing existing = Existing::Replace, Flush flush = Flush::ToDisk);
     ~SafeFile(); // an uncommitted file is removed
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
@@ -38,6 +41,7 @@ class SafeFile {
 
     QString m_path;
     Existing m_existing;
+    Flush m_flush;
     QByteArray m_temporary; // the hidden file's path, encoded
     int m_fd = -1;
     QString m_error;
@@ -49,7 +53,8 @@ unsigned int PermissionsFor(const QString& target);
 
 // Writes the whole of `bytes` as the file `path` through a SafeFile. On failure `error` (when
 // given) gets the system's reason.
-bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                     SafeFile::Flush flush = SafeFile::Flush::ToDisk);
 
 // Copies the file `from` to `to` through a SafeFile; an existing `to` is kept, never replaced.
 bool CopyFileSafely(const QString& from, const QString& to, QString* error = nullptr);
