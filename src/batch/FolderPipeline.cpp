@@ -125,7 +125,7 @@ void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
             job->holdsPicture = true;
         }
         WaitUntil(lock, [&] {
-            return std::count_if(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return !j->encoded; }) < m_encoding;
+            return std::all_of(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return j->encoded; });
         });
         m_jobs.push_back(std::move(job));
     }

@@ -67,7 +67,6 @@ private:
     int m_lookahead = 1;
     // The rows of every photo-sized picture the run holds at once are used again for the next.
     std::optional<SparePictureRows> m_spareRows;
-    int m_encoding = 1;   // writes at most waiting for or in the encoder
     int m_pictures = 2;   // photo-sized pictures the run holds at most
     int m_picturesHeld = 0;
 
