@@ -8,6 +8,9 @@
 // FlowHooks.
 #include "platform/files/FolderItem.h"
 
+#include <QString>
+#include <functional>
+
 namespace WaterVars {
 
 // Marks `source` into `destination` (the output file itself; nothing asks the user for one).
@@ -31,6 +34,12 @@ inline bool FolderRunUnderway = false;
 // (QThread::idealThreadCount()), 1 marks one photo after the other. The program never sets it; the
 // benchmarks and the tests that compare both ways do.
 inline int FolderRunWorkers = 0;
+
+// Runs each piece of a run's disk stage - a photo's write, the copy of a source - when the photos
+// overlap: `writes` is the file the piece puts on disk, `work` the piece itself, called on the disk
+// thread. Empty, the work is simply done. The program never sets it; the tests hold the disk back
+// with it so that photos pile up behind a write.
+inline std::function<void(const QString& writes, const std::function<void()>& work)> FolderRunDiskStage;
 
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line.

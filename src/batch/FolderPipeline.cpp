@@ -4,6 +4,7 @@
 #include "batch/Flows.h"
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
+#include "platform/files/Errors.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,6 +25,7 @@ struct FolderPipeline::Read {
 struct FolderPipeline::Job {
     std::optional<PhotoWrite> write;
     std::function<void()> diskWork;
+    QString writes;              // the file the disk work writes
     bool failedBefore = false;   // the photo had told something before its write
     bool holdsPicture = false;
     bool encodeTaken = false;
@@ -98,10 +100,11 @@ void FolderPipeline::Drop(int index)
     m_changed.notify_all();
 }
 
-void FolderPipeline::OnDisk(std::function<void()> work)
+void FolderPipeline::OnDisk(const QString& writes, std::function<void()> work)
 {
     auto job = std::make_shared<Job>();
     job->diskWork = std::move(work);
+    job->writes = writes;
     job->encodeTaken = job->encoded = true;
     {
         const std::lock_guard lock(m_mutex);
@@ -114,6 +117,7 @@ void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
 {
     auto job = std::make_shared<Job>();
     job->write.emplace(std::move(write));
+    job->writes = Deref(job->write->output).AbsolutePath();
     job->failedBefore = failedBefore;
     {
         std::unique_lock lock(m_mutex);
@@ -259,11 +263,17 @@ void FolderPipeline::DiskThread()
         }
         const std::shared_ptr<Job> job = *next;
         lock.unlock();
-        try {
+        const auto work = [&] {
             if (job->write)
                 WriteToDisk(*job->write, true);
             else if (job->diskWork)
                 job->diskWork();
+        };
+        try {
+            if (FolderRunDiskStage)
+                FolderRunDiskStage(job->writes, work);
+            else
+                work();
         } catch (...) {
         }
         lock.lock();

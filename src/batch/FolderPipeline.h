@@ -38,8 +38,9 @@ public:
     // write makes room for the next one read.
     void Drop(int index);
 
-    // Queues work on the disk in photo order (the copy of a source, say); it tells nothing.
-    void OnDisk(std::function<void()> work);
+    // Queues work on the disk in photo order (the copy of a source, say) that writes the file
+    // `writes`; it tells nothing.
+    void OnDisk(const QString& writes, std::function<void()> work);
     // Queues a photo's write, which takes over the photo's picture; waits while the write before it
     // has not been encoded yet. The photo
     // counts in the run tally when its write is finished, as failed when `failedBefore` (it told

@@ -17,9 +17,14 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <utility>
 
 namespace flows {
 namespace {
@@ -125,6 +130,7 @@ class FlowsOverlap : public FlowTest {
     {
         m_lines.clear();
         m_progress.calls.clear();
+        m_holding.calls.clear();
         Prefs::renameimagenumber = 1;
         WaterVars::RunTally tally;
         WaterVars::Tally = &tally;
@@ -145,7 +151,7 @@ class FlowsOverlap : public FlowTest {
         }
         for (QString line : m_lines)
             result.messages << line.replace(output, kOutPlaceholder);
-        result.progress = m_progress.calls;
+        result.progress = m_progress.calls + m_holding.calls;
         result.nextNumber = Prefs::renameimagenumber;
         result.photos = tally.photos;
         result.failed = tally.failed;
@@ -154,7 +160,35 @@ class FlowsOverlap : public FlowTest {
 
     MessageSink m_previousSink;
     QStringList m_lines;
+    // A progress window that lets the test act as the flow comes to a photo.
+    struct HoldingProgress : RecordingProgress {
+        std::function<void(int)> onValue;
+        void SetValue(int v) override
+        {
+            RecordingProgress::SetValue(v);
+            if (onValue)
+                onValue(v);
+        }
+    } m_holding;
 };
+
+// Both runs wrote the same files with the same dates and comments, and told and counted the same.
+void ExpectSameRun(const RunResult& sequential, const RunResult& overlapped)
+{
+    ASSERT_EQ(sequential.files.size(), overlapped.files.size());
+    for (const auto& [path, bytes] : sequential.files) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(overlapped.files.count(path), 1u);
+        EXPECT_TRUE(bytes == overlapped.files.at(path)) << "the files differ";
+    }
+    EXPECT_EQ(sequential.modified, overlapped.modified);
+    EXPECT_EQ(sequential.comments, overlapped.comments);
+    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
+    EXPECT_EQ(Lines(sequential.progress), Lines(overlapped.progress));
+    EXPECT_EQ(sequential.nextNumber, overlapped.nextNumber);
+    EXPECT_EQ(sequential.photos, overlapped.photos);
+    EXPECT_EQ(sequential.failed, overlapped.failed);
+}
 
 TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
 {
@@ -229,20 +263,78 @@ TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
     }
     EXPECT_EQ(sequential.files.at("source images/100%_crop.jpg"), ReadAll(Path("photos/100%_crop.jpg")));
 
-    // Both runs alike.
-    ASSERT_EQ(sequential.files.size(), overlapped.files.size());
-    for (const auto& [path, bytes] : sequential.files) {
-        SCOPED_TRACE(path.toStdString());
-        ASSERT_EQ(overlapped.files.count(path), 1u);
-        EXPECT_TRUE(bytes == overlapped.files.at(path)) << "the files differ";
-    }
-    EXPECT_EQ(sequential.modified, overlapped.modified);
-    EXPECT_EQ(sequential.comments, overlapped.comments);
-    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
-    EXPECT_EQ(Lines(sequential.progress), Lines(overlapped.progress));
-    EXPECT_EQ(sequential.nextNumber, overlapped.nextNumber);
-    EXPECT_EQ(sequential.photos, overlapped.photos);
-    EXPECT_EQ(sequential.failed, overlapped.failed);
+    ExpectSameRun(sequential, overlapped);
+}
+
+TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
+{
+    // Photos large enough that encoding one takes longer than the flow takes to reach the next one.
+    // Each tells, when its write is finished, that the support folder lacks its metadata tool (the
+    // one on the search path copies the metadata), and is opened for preview: the messages and the
+    // previews show the order in which writes are finished.
+    constexpr int kPhotos = 7;
+    constexpr int kRelease = 4;   // the photo whose turn lets the held disk go on
+    ASSERT_TRUE(QDir().mkpath(Path("photos")));
+    for (int i = 1; i <= kPhotos; ++i)
+        ASSERT_TRUE(SaveAsJPEGMBS(Item(QStringLiteral("photos/p%1.jpg").arg(i)), Noise(1900, 1050), 30));
+    // Written at the highest quality, a photo takes the encoder far longer than it takes to read.
+    Prefs::ImageQuality = 100;
+    ASSERT_TRUE(QFile::remove(Path("Inkvane/Support/exiftool")));
+    Prefs::PreviewAfterCreation = true;
+    ASSERT_TRUE(QDir().mkpath(Path("one")));
+    ASSERT_TRUE(QDir().mkpath(Path("four")));
+    const RunResult sequential = Run(Path("one"), 1);
+    QStringList previews = std::exchange(m_launched, {});
+    for (QString& path : previews)
+        path.replace(Path("one"), Path("four"));
+
+    // The disk stage holds the first photo's write until the flow comes to photo kRelease; the flow
+    // then waits there until the disk has written everything handed to it, so that all of it is
+    // written but not yet finished when the flow goes on.
+    const QString firstWrite = Path("four/wm-0001.jpg");
+    const QString lastPiled = Path(QStringLiteral("four/wm-%1.jpg").arg(kRelease - 1, 4, 10, QLatin1Char('0')));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool heldInTurn = false;
+    bool piledUp = false;
+    QStringList written;
+    WaterVars::FolderRunDiskStage = [&](const QString& writes, const std::function<void()>& work) {
+        if (writes == firstWrite) {
+            std::unique_lock lock(mutex);
+            heldInTurn = changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        }
+        work();
+        const std::lock_guard lock(mutex);
+        written << writes;
+        changed.notify_all();
+    };
+    m_holding.onValue = [&](int value) {
+        if (value != kRelease)
+            return;
+        std::unique_lock lock(mutex);
+        released = true;
+        changed.notify_all();
+        piledUp = changed.wait_for(lock, std::chrono::seconds(20), [&] { return written.contains(lastPiled); });
+    };
+    FlowHooks::ProgressWindow = [this] { return &m_holding; };
+    const RunResult overlapped = Run(Path("four"), 4);
+    WaterVars::FolderRunDiskStage = nullptr;
+    FlowHooks::ProgressWindow = [this] { return &m_progress; };
+
+    EXPECT_TRUE(heldInTurn) << "the flow did not come to photo " << kRelease << " while the disk held the first write";
+    EXPECT_TRUE(piledUp) << "the disk did not write the photos piled up behind it: " << Lines(written);
+    // The disk wrote in photo order, each photo's copy before its output.
+    QStringList inOrder;
+    for (int i = 1; i <= kPhotos; ++i)
+        inOrder << Path(QStringLiteral("four/source images/p%1.jpg").arg(i))
+                << Path(QStringLiteral("four/wm-%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(Lines(written), Lines(inOrder));
+    EXPECT_EQ(overlapped.messages.size(), kPhotos) << Lines(overlapped.messages);
+    EXPECT_EQ(overlapped.failed, kPhotos);
+    EXPECT_EQ(previews.size(), kPhotos);
+    EXPECT_EQ(Lines(m_launched), Lines(previews));
+    ExpectSameRun(sequential, overlapped);
 }
 
 TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
