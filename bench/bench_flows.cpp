@@ -1,7 +1,8 @@
 // The single-image flow on a 24-megapixel JPEG (two text lines, a border strip, the metadata copy
 // through the kept-running exiftool, as in a folder run) beside the bare decode and encode of the
-// same file in the same run: "ratio" is the flow's median over the bare median; "sync_ms" what
-// replacing an output costs over writing a new one (the syncs to the disk). A second benchmark
+// same file in the same run: "ratio" is the flow's median over the bare median. Each output
+// replaces the one before it, and is synced to the disk before its rename and its folder after;
+// "sync_ms" is what that costs (the syncs and the rename of the same bytes, timed on their own). A second benchmark
 // marks a folder of such photos and gives the run's peak memory above what the process held before,
 // in megabytes and in decoded pictures, and the whole process's peak. A third marks a folder of
 // different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
@@ -12,6 +13,7 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "platform/files/Messages.h"
+#include "platform/files/SafeFile.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "settings/AppSettings.h"
 #include "settings/Prefs.h"
@@ -26,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
+
+#include <cstdio>
 
 namespace {
 
@@ -136,6 +140,12 @@ private:
     MessageSink m_previous;
 };
 
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -158,8 +168,7 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
     const ExifTool::KeptRunning keepExifTool;
     WaterVars::MarkImg(source, out, false);   // starts exiftool once, as the first file of a run does
 
-    const FolderItemPtr fresh = FolderItem::Make(files.dir.filePath("out/fresh.jpg"));
-    std::vector<double> bareMs, flowMs, freshMs;
+    std::vector<double> bareMs, flowMs, syncMs;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -176,10 +185,22 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
         WaterVars::MarkImg(source, out, false);
         flowMs.push_back(timer.nsecsElapsed() / 1e6);
 
-        QFile::remove(fresh->AbsolutePath());
+        // What the flow adds when its output replaces a file: the finished output's bytes, written
+        // beside it and not yet on the disk, are synced, renamed over it, and the folder synced.
+        const QString hidden = files.dir.filePath("out/.replacing.jpg");
+        if (!WriteFileSafely(hidden, ReadWhole(files.out), nullptr, SafeFile::Flush::No)) {
+            state.SkipWithError("the output could not be written again");
+            break;
+        }
         timer.restart();
-        WaterVars::MarkImg(source, fresh, false);
-        freshMs.push_back(timer.nsecsElapsed() / 1e6);
+        const bool synced = SyncFileToDisk(hidden) &&
+                            ::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(files.out).constData()) == 0 &&
+                            SyncFolderToDisk(files.dir.filePath("out"));
+        syncMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (!synced) {
+            state.SkipWithError("the sync failed");
+            break;
+        }
     }
     messages.Finish(state);
 
@@ -188,10 +209,7 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
     state.counters["bare_ms"] = bareMedian;
     state.counters["flow_ms"] = flowMedian;
     state.counters["ratio"] = bareMedian > 0 ? flowMedian / bareMedian : 0;
-    // The output replaces the one before it and is synced to the disk with its folder; one under a
-    // new name is not: the difference is what the syncs cost.
-    state.counters["new_name_ms"] = Median(freshMs);
-    state.counters["sync_ms"] = flowMedian - Median(freshMs);
+    state.counters["sync_ms"] = Median(syncMs);
 }
 BENCHMARK(BM_MarkImgBesideDecodeEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 

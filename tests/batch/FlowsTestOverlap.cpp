@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sys/stat.h>
 #include <utility>
 
 namespace flows {
@@ -362,6 +363,24 @@ TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
     EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
     EXPECT_EQ(sequential.photos, overlapped.photos);
     EXPECT_EQ(sequential.failed, overlapped.failed);
+}
+
+TEST_F(FlowsOverlap, APipeAmongThePhotosIsToldAsOnOneThread)
+{
+    // Sizing a photo before it is read ahead opens no pipe: opening one would wait for ever.
+    ASSERT_FALSE(CopyCorpus("Canon_40D.jpg", "photos/a.jpg").isEmpty());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("photos/b_pipe.jpg")).constData(), 0600), 0);
+    ASSERT_FALSE(CopyCorpus("Nikon_D70.jpg", "photos/c.jpg").isEmpty());
+    Prefs::KeepOrginals = false;
+    ASSERT_TRUE(QDir().mkpath(Path("one")));
+    ASSERT_TRUE(QDir().mkpath(Path("four")));
+
+    const RunResult sequential = Run(Path("one"), 1);
+    const RunResult overlapped = Run(Path("four"), 4);
+
+    EXPECT_EQ(sequential.failed, 1);
+    EXPECT_EQ(Lines(sequential.messages), Lines({"unable to open picture: " + Path("photos/b_pipe.jpg")}));
+    ExpectSameRun(sequential, overlapped);
 }
 
 } // namespace
