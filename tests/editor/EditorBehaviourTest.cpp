@@ -12,9 +12,9 @@
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 
 #include "engine/AppValues.h"
 #include "engine/WaterVars.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
