@@ -341,7 +341,7 @@ TEST_F(CalendarTest, Screenshot)
     auto* button = new QPushButton("Calendar", &window);
     button->setGeometry(20, 20, 90, 24);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTimer::singleShot(0, [] {
         for (QWidget* shown : QApplication::topLevelWidgets()) {
             if (auto* calendar = dynamic_cast<CalendarPopWin*>(shown); calendar && calendar->isVisible()) {

@@ -218,8 +218,9 @@ TEST_F(EditorTest, SaveStoresTheCurrentSetupOnlyWhileItIsTheDefaultSetup)
         Click(editor.get<QPushButton>("SaveButton1"));
         test::CloseEditorWindows();
         EXPECT_EQ(QFile::exists(path), c.stored);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(FirstLineOf(path), "stored");
+        }
     }
 }
 
