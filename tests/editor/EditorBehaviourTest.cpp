@@ -275,6 +275,37 @@ TEST_F(EditorTest, WithTheFrameOnThePictureLeavesRoomForBorderAndMatte)
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join("; ").toStdString();
 }
 
+TEST_F(EditorTest, WithTheFrameShownWhiteShowsWhiteWhereTheOutputHasIt)
+{
+    WaterVars::W1Text = "WHITE LINE";
+    WaterVars::W1Color = 0xFFFFFF;
+    WaterVars::W1Transparency = 255;
+    auto& editor = Open();
+    // A white canvas and a white line, the frame shown around them.
+    m_dialogs->colorAnswers = {QColor(255, 255, 255)};
+    Click(editor.get<QPushButton>("CanvasColorButton"));
+    editor.get<QCheckBox>("ShowFrameBox")->setChecked(true);
+    editor.get<QComboBox>("PopupMenu1")->setCurrentIndex(4);
+    editor.updatecanvas();
+    ASSERT_TRUE(editor.TempPic);
+    const QImage output = editor.TempPic->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = editor.get<Canvas>("Canvas1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    int notShownWhite = 0;
+    for (int y = 0; y < std::min(output.height(), shown.height()); ++y) {
+        for (int x = 0; x < std::min(output.width(), shown.width()); ++x) {
+            if ((output.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                continue;
+            ++white;
+            if ((shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++notShownWhite;
+        }
+    }
+    EXPECT_GT(white, 1000);
+    EXPECT_EQ(notShownWhite, 0);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join("; ").toStdString();
+}
+
 TEST_F(EditorTest, ACustomPointIsUsedAndOtherwiseTheFieldsShowTheGridAnchor)
 {
     WaterVars::W1Text = "Line one";
