@@ -1,5 +1,6 @@
 #include "batch/PhotoWrite.h"
 
+#include "batch/ExifThumbnail.h"
 #include "batch/FlowHooks.h"
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
@@ -110,7 +111,7 @@ bool WriteOutput(PhotoWrite& write)
     write.bytes = QByteArray();
     // Mac type and creator codes have no place on Linux. A metadata copy that failed has told why;
     // the output is then not written, and an original under its name stays.
-    if (write.copyMetadata && !copyMetaData(write.source, staged.Item()))
+    if (write.copyMetadata && !copyMetaData(write.source, staged.Item(), write.exifThumbnailBytes))
         return false;
     // After the metadata copy, which replaces the file and would drop both.
     SetFileProperties(staged.Item(), write.properties);
@@ -171,6 +172,7 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& outpu
     write.quality = Prefs::ImageQuality;
     write.copyMetadata = !DoNotCopyMetadata;
     write.properties = CurrentFileProperties();
+    write.exifThumbnail = write.copyMetadata && source && HasExifThumbnail(source->AbsolutePath());
     write.thumbnail = IKVThumbs;
     // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
     // the output is not when its orientation tag is copied with the metadata.
@@ -195,6 +197,8 @@ void Encode(PhotoWrite& write)
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
     }
+    if (write.exifThumbnail)
+        write.exifThumbnailBytes = ExifThumbnailOf(write.picture);
     if (write.thumbnail) {
         // Told where the thumbnail is written, and only when it is: about the output.
         const MessageSubject about(Deref(write.output).AbsolutePath());
