@@ -402,8 +402,7 @@ void watermark::ControlsToSettings(bool withSizeRows)
                 sizeRow = sizes->currentIndex();
         }
         if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
-            if (RowChanged(fonts) || fontName.isEmpty())
-                font = fonts->currentIndex();
+            font = fonts->currentIndex();
             fontName = ChosenFontName(fonts, fontName);
         }
     };

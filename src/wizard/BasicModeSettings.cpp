@@ -123,8 +123,7 @@ void BasicModeWindow::ControlsToSettings(bool withSizeRows)
     if (withSizeRows)
         W1SizeList = RowOr(sizes1, W1SizeList);
     if (fonts1->currentIndex() >= 0) {
-        if (RowChanged(fonts1) || W1FontName.isEmpty())
-            W1Font = fonts1->currentIndex();
+        W1Font = fonts1->currentIndex();
         W1FontName = ChosenFontName(fonts1, W1FontName);
     }
     W1Bold = get<Forms::BevelButton>("BoldBox")->isChecked();
@@ -144,8 +143,7 @@ void BasicModeWindow::ControlsToSettings(bool withSizeRows)
     if (withSizeRows)
         W2SizeList = RowOr(sizes2, W2SizeList);
     if (fonts2->currentIndex() >= 0) {
-        if (RowChanged(fonts2) || W2FontName.isEmpty())
-            W2Font = fonts2->currentIndex();
+        W2Font = fonts2->currentIndex();
         W2FontName = ChosenFontName(fonts2, W2FontName);
     }
     W2Bold = get<Forms::BevelButton>("BoldBox2")->isChecked();

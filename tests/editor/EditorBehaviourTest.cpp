@@ -9,6 +9,7 @@
 #include "batch/FlowHooks.h"
 #include "editor/watermark.h"
 #include "engine/FrameVars.h"
+#include "engine/Renderer.h"
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
@@ -20,7 +21,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -369,7 +372,7 @@ TEST_F(EditorTest, CtrlWClosesWithoutSavingAndWAloneDoesNot)
     }
 }
 
-TEST_F(EditorTest, FontsAreChosenByNameWhenInstalledElseByRow)
+TEST_F(EditorTest, FontsAreChosenByNameOrTheFamilyThatDrawsThemElseByRow)
 {
     const QStringList families = QFontDatabase::families();
     ASSERT_GE(families.size(), 2);
@@ -378,13 +381,46 @@ TEST_F(EditorTest, FontsAreChosenByNameWhenInstalledElseByRow)
     list.setCurrentIndex(0);
     SelectFontRow(&list, families[1], 0);
     EXPECT_EQ(list.currentIndex(), 1);
-    SelectFontRow(&list, "No Such Font Anywhere", 0);
-    EXPECT_EQ(list.currentIndex(), 0);
+    // A font that is not installed: the row of the family the system draws it with.
+    const int drawn = list.findText(QFontInfo(QFont("No Such Font Anywhere")).family());
+    ASSERT_GE(drawn, 0);
+    SelectFontRow(&list, "No Such Font Anywhere", 1);
+    EXPECT_EQ(list.currentIndex(), drawn);
     SelectFontRow(&list, "No Such Font Anywhere", 99);
-    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(list.currentIndex(), drawn);
     QComboBox empty;
     SelectFontRow(&empty, families[0], 1);
     EXPECT_EQ(empty.currentIndex(), -1);
+}
+
+TEST_F(EditorTest, TheShippedSetupOpenedAndSavedUntouchedMarksAsBefore)
+{
+    // As the shipped default setup has them: a font this system draws with another family, and a
+    // size whose stored row shows another size.
+    using namespace WaterVars;
+    W1Text = "Proof";
+    W1FontName = "Arial";
+    W1Font = 0;
+    W1Size = 36;
+    W1SizeList = 6;
+    W1Bold = true;
+    W1Color = 0xFFFFFF;
+    auto marked = [] { return WaterMarkImg(test::SolidPicture(400, 300, 0x336699))->Image(); };
+    const QImage before = marked();
+
+    auto& editor = Open();
+    const QString drawn = PlainFamily(QFontInfo(QFont("Arial")).family());
+    EXPECT_EQ(editor.get<QComboBox>("FontsPop")->currentText(), drawn);
+    EXPECT_EQ(editor.get<QComboBox>("SizePop")->currentText(), "36");
+    // The preview is drawn with the stored name, so in the family the list shows.
+    editor.updatecanvas();
+    EXPECT_EQ(W1FontName, "Arial");
+    Click(editor.get<QPushButton>("SaveButton1"));
+    EXPECT_TRUE(editor.IsClosed());
+
+    EXPECT_EQ(W1FontName, "Arial");
+    EXPECT_EQ(W1Size, 36);
+    EXPECT_EQ(marked(), before);
 }
 
 TEST_F(EditorTest, TheBarsSaveOffersTheCurrentSetupsNameAndListsTheNewOne)

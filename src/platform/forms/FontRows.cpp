@@ -21,9 +21,20 @@ void ChooseStored(QComboBox* list, int row)
     list->setProperty(kStoredRow, list->currentIndex());
 }
 
+// The row of `family`: its own text, else a row whose family is the same but for a foundry tag.
 int ListedRow(const QComboBox* list, const QString& family)
 {
-    return family.isEmpty() ? -1 : list->findText(family, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (family.isEmpty())
+        return -1;
+    const int exact = list->findText(family, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0)
+        return exact;
+    const QString plain = PlainFamily(family);
+    for (int row = 0; row < list->count(); ++row) {
+        if (PlainFamily(list->itemText(row)) == plain)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -57,9 +68,8 @@ void SelectFontRow(QComboBox* list, const QString& fontName, int row)
     if (!fontName.isEmpty()) {
         const QString plain = PlainFamily(fontName);
         int named = -1;
-        if (QFontDatabase::families().contains(fontName) || QFontDatabase::families().contains(plain) ||
-            FontFamilies().contains(plain))
-            named = ListedRow(list, plain);
+        if (QFontDatabase::families().contains(fontName) || FontFamilies().contains(plain))
+            named = ListedRow(list, fontName);
         if (named < 0) {
             // The family the system draws the stored name with, as the output will be drawn.
             QFont font(plain);
