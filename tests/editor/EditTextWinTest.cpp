@@ -327,26 +327,4 @@ TEST_F(EditorDotButtons, TheSampleIsThePictureOfTheOpenInteractiveWindowThroughT
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 
-TEST_F(TokenEditorTest, Screenshot)
-{
-    if (test::ScreenshotFolder().isEmpty())
-        GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-    Prefs::defaultImagePath = CopyPhoto("Canon_40D.jpg");
-    QWidget caller;
-    caller.resize(700, 300);
-    caller.show();
-    WhenShown<EditTextWin>([](EditTextWin& window) {
-        auto* field = window.get<QLineEdit>("EditField1");
-        field->setCursorPosition(10);
-        window.get<QComboBox>("exifpop")->setCurrentIndex(window.get<QComboBox>("exifpop")->findText("Model"));
-        window.get<QPushButton>("EXIFinsertButton")->click();
-        test::SaveScreenshot(&window, "token-editor");
-        window.get<QComboBox>("exifpop")->showPopup();
-        test::SaveScreenshot(&window, "token-editor-tags");
-        window.get<QComboBox>("exifpop")->hidePopup();
-        Click(window, "PushButton2");
-    });
-    EditTextWin::EditLine("© 2026 by <!--ZippetFileName-->", &caller);
-}
-
 } // namespace
