@@ -109,9 +109,12 @@ std::optional<QString> ScriptedDialogs::AskText(const QString& title, const QStr
     log << "AskText: " + title;
     if (textAnswers.empty())
         return std::nullopt;
-    auto a = textAnswers.front();
+    const bool answered = textAnswers.front().has_value();
+    const QString text = textAnswers.front().value_or(QString());
     textAnswers.pop_front();
-    return a;
+    if (!answered)
+        return std::nullopt;
+    return text;
 }
 
 DialogScript::DialogScript() : m_dialogs(std::make_shared<ScriptedDialogs>())

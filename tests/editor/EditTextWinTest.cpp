@@ -194,8 +194,9 @@ TEST_F(TokenEditorTest, TheTagListIsNotReadOnceTheWindowHasClosed)
     const QPointer<QComboBox> list = tags;
     window->close();
     QCoreApplication::processEvents();
-    if (list)
+    if (list) {
         EXPECT_EQ(list->count(), 0);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }

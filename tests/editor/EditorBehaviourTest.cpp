@@ -12,9 +12,9 @@
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,8 +218,9 @@ TEST_F(EditorTest, SaveStoresTheCurrentSetupOnlyWhileItIsTheDefaultSetup)
         Click(editor.get<QPushButton>("SaveButton1"));
         test::CloseEditorWindows();
         EXPECT_EQ(QFile::exists(path), c.stored);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(FirstLineOf(path), "stored");
+        }
     }
 }
 

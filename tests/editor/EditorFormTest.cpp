@@ -493,8 +493,9 @@ TEST_F(EditorFormTest, EveryControlStandsWhereTheTablesPutIt)
         if (info.kind == "Line")
             rect.setSize(rect.size().expandedTo(QSize(1, 1)));
         EXPECT_EQ(info.geometry, rect);
-        if (QString(e.text) != "@")
+        if (QString(e.text) != "@") {
             EXPECT_EQ(info.text, QString(e.text));
+        }
         EXPECT_EQ(info.helpTag, QString(e.help));
         EXPECT_TRUE(info.enabled);
     }

@@ -7,9 +7,9 @@
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 
 #include "editor/EXIFOverviewWin.h"
 #include "engine/WaterVars.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
