@@ -11,8 +11,8 @@
 #include "interactive/InterActiveWin.h"
 #include "online/CheckUpdateWin.h"
 #include "online/FeedbackWin.h"
-#include "settings/OptionsWindow.h"
-#include "settings/SavedSetupWin.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupWin.h"
 #include "wizard/BasicModeWindow.h"
 
 #include <QGuiApplication>
