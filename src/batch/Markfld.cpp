@@ -268,6 +268,13 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
         if (!output)
             return;
 
+        // A folder that cannot be listed is told, not taken for an empty one.
+        if (const QString why = Deref(sourceFolder).ListingError(); !why.isEmpty()) {
+            const MessageSubject about(sourceFolder->AbsolutePath());
+            MsgBox(kMarkfldFailed, why);
+            return;
+        }
+
         // The items as they stand now, in name order: outputs written into the folder during the
         // run are neither marked again nor allowed to push a source out of reach.
         const QStringList names = Deref(sourceFolder).ChildNames();
@@ -295,8 +302,18 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
         ReportUnreadableOverlay();
         struct Underway {
             bool previous = FolderRunUnderway;
-            Underway() { FolderRunUnderway = true; }
-            ~Underway() { FolderRunUnderway = previous; }
+            OutputNames::RunOutputs* previousOutputs = FolderRunOutputs;
+            OutputNames::RunOutputs outputs;
+            Underway()
+            {
+                FolderRunUnderway = true;
+                FolderRunOutputs = &outputs;
+            }
+            ~Underway()
+            {
+                FolderRunUnderway = previous;
+                FolderRunOutputs = previousOutputs;
+            }
         } underway;
 
         const int workers = RunWorkers();
