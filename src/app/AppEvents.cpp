@@ -153,7 +153,7 @@ bool StderrIsTerminal()
 void TellProgress(int index, int count, const QString& name)
 {
     if (StderrIsTerminal())
-        TellOnStderr(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(name));
+        TellOnStderr(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(EscapedName(name)));
 }
 
 // The progress window, with each file also told on a terminal.

@@ -150,11 +150,30 @@ QString MessageReason()
     return t_reason;
 }
 
+QString EscapedName(const QString& name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (c == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString MessageLine(const QString& text)
 {
     QString line = text;
     if (!t_subject.isEmpty())
-        line += QStringLiteral(": ") + t_subject;
+        line += QStringLiteral(": ") + EscapedName(t_subject);
     if (!t_reason.isEmpty())
         line += QStringLiteral(": ") + t_reason;
     return line;

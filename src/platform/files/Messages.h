@@ -111,5 +111,8 @@ private:
 // Inside a sink: the file the message being shown is about, and its reason (both may be empty).
 QString MessageFile();
 QString MessageReason();
+// A file name as one line shows it: a line break or another control character in it is written
+// escaped ("a\nb.jpg").
+QString EscapedName(const QString& name);
 // The standard-error line of the message being shown: the text, the file, the reason.
 QString MessageLine(const QString& text);
