@@ -210,7 +210,8 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
             continue;
         const QString displayName = item->Name();
         const QString extension = OutputNames::NameExtension(displayName);
-        ShowProgress(progress, i, displayName, extension);
+        // Told after what the photos before it have to tell, as one photo after the other tells it.
+        pipeline.TellInOrder([=] { ShowProgress(progress, i, displayName, extension); });
 
         readAhead(1);
         PhotoAhead& ahead = pipeline.Ahead(i);

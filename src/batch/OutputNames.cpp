@@ -89,11 +89,12 @@ FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output)
         m_taken.insert(item.AbsolutePath());
         return output;
     }
-    const FolderItem& folder = Deref(item.Parent());
+    const FolderItemPtr folder = item.Parent();
+    Deref(folder);
     const QString base = NameBase(item.Name());
     const QString extension = NameExtension(item.Name());
     for (int n = 1;; ++n) {
-        const FolderItemPtr candidate = folder.Child(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(extension));
+        const FolderItemPtr candidate = folder->Child(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(extension));
         if (!m_taken.contains(candidate->AbsolutePath()) && !candidate->Exists() &&
             !QFileInfo(candidate->AbsolutePath()).isSymLink()) {
             m_taken.insert(candidate->AbsolutePath());
