@@ -103,7 +103,8 @@ bool WriteThumbnailBesideOutput(ThumbnailJob& job)
         exporter.Quality = job.quality;
         done = exporter.Export();
         if (!done)
-            job.besideError = file->AbsolutePath() + QStringLiteral(": ") + exporter.ErrorMessage;
+            job.besideError = file->AbsolutePath() + QStringLiteral(": ") +
+                              (job.thumbnail ? exporter.ErrorMessage : QStringLiteral("the thumbnail could not be made"));
     });
     return done;
 }
