@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Inkvane needs to build, test and run, only those that are missing.
+# What it prints goes to standard error.
 set -euo pipefail
+exec >&2
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -11,6 +13,7 @@ PACKAGES=(
   libjpeg-turbo-progs imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
+  desktop-file-utils
 )
 
 missing=()

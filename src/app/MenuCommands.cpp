@@ -10,9 +10,9 @@
 #include "online/UpdateProjectWin.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
-#include "settings/OptionsWindow.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "editor/watermark.h"
 #include "interactive/InterActiveWin.h"
 #include "platform/forms/Forms.h"
-#include "settings/OptionsWindow.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
 #include "wizard/BasicModeWindow.h"
 
 namespace App {

@@ -8,9 +8,9 @@
 #include "platform/files/CatchAll.h"
 #include "platform/forms/FormWidgets.h"
 #include "settings/GetFolderItemModule.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QComboBox>
 #include <QPointer>

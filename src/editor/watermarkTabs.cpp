@@ -391,7 +391,7 @@ void watermark::wiInvertBox_Action(const Forms::Control&)
 void watermark::SwitchStrip(const QString& side)
 {
     const bool on = get<QCheckBox>("Border" + side + "Box")->isChecked();
-    for (const QString& suffix : {"Boxtext1", "Boxtext2", "Boxtext3", "ColorBox", "ColorBoxbutton", "Heighttext"})
+    for (const char* suffix : {"Boxtext1", "Boxtext2", "Boxtext3", "ColorBox", "ColorBoxbutton", "Heighttext"})
         control("Border" + side + suffix).widget()->setEnabled(on);
 }
 

@@ -185,10 +185,10 @@ QString QuotientOrNumerator(int64_t n, int64_t d)
 // f-numbers are shown with one decimal, as lenses and cameras show them (f/7.1).
 std::optional<QString> ApexAperture(double apex)
 {
-    const double f = std::pow(2.0, apex / 2.0);
+    const double f = std::round(std::pow(2.0, apex / 2.0) * 10.0) / 10.0;
     if (!std::isfinite(f))
         return std::nullopt;
-    return Str(std::round(f * 10.0) / 10.0);
+    return Str(f);
 }
 
 // Exposure time in seconds as cameras show it: "1/166" below a quarter second, else one decimal.
@@ -202,7 +202,10 @@ std::optional<QString> ExposureTimeText(double seconds)
             return std::nullopt;
         return "1/" + Str(static_cast<int64_t>(denominator));
     }
-    return Str(std::round(seconds * 10.0) / 10.0);
+    const double rounded = std::round(seconds * 10.0) / 10.0;
+    if (!std::isfinite(rounded))
+        return std::nullopt;
+    return Str(rounded);
 }
 
 QString RationalText(const QString& typeName, const QString& tag, bool intel, const QByteArray& bytes)

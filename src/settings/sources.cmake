@@ -11,14 +11,3 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GetFolderItemModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportFolder.cpp
 )
-# Window files (Qt Widgets):
-list(APPEND INKVANE_UI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupWinForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupWin.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupLoadForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupLoad.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupSaveForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SavedSetupSave.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OptionsWindowForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OptionsWindow.cpp
-)

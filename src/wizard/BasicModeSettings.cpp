@@ -9,9 +9,9 @@
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
 #include "settings/GetFolderItemModule.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
+#include "setupwindows/SavedSetupSave.h"
 #include "wizard/BasicModeControls.h"
 
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "online/OnlineServer.h"
 #include "online/UpdateProjectWin.h"
 #include "platform/forms/Forms.h"
-#include "settings/OptionsWindow.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QAction>
 #include <QClipboard>

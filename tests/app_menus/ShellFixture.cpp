@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "batch/iphotowin.h"
-#include "settings/OptionsWindow.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QCoreApplication>
 

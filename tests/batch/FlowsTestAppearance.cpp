@@ -205,9 +205,10 @@ TEST_F(FlowsAppearance, SeeThroughLogoLeavesThePhotoAroundItsShapes)
                 ++discsSeen;
                 EXPECT_TRUE(Near(discExpected, MeanOf(marked, discMiddle), kPatchTolerance)) << "disc at " << disc.x() << "," << disc.y();
             }
-            if (marked.rect().contains(squareMiddle))
+            if (marked.rect().contains(squareMiddle)) {
                 EXPECT_TRUE(Near(squareExpected, MeanOf(marked, squareMiddle), kPatchTolerance))
                     << "square at " << square.x() << "," << square.y();
+            }
         }
         EXPECT_GE(discsSeen, 1);
 
@@ -332,8 +333,9 @@ TEST_F(FlowsAppearance, EveryOrientationIsMarkedUprightInItsPlace)
             SCOPED_TRACE(testing::Message() << (portrait ? "portrait " : "landscape ") << k);
             const QString name = QStringLiteral("%1_%2").arg(portrait ? "portrait" : "landscape").arg(k);
             QString tagged = CopyCorpus(QStringLiteral("orientation/landscape_%1.jpg").arg(k), "photos/" + name + ".jpg");
-            if (portrait)
+            if (portrait) {
                 ASSERT_TRUE(RunTool(convert, {tagged, "-rotate", "90", "-quality", "95", tagged}));
+            }
             ASSERT_EQ(ExifTag(tagged, "Orientation").isEmpty(), false);
             const QString upright = Path("photos/" + name + "_upright.jpg");
             ASSERT_TRUE(RunTool(convert, {tagged, "-auto-orient", "-quality", "95", upright}));

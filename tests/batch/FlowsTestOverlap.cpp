@@ -91,7 +91,11 @@ class FlowsOverlap : public FlowTest {
     {
         FlowTest::SetUp();
         SetUpWatermark();
-        WaterVars::W1Text = Tokens::MetadataToken("Model") + " " + Tokens::kFileName;
+        // Texts expanded from the facts read ahead, as from the file itself.
+        WaterVars::W1Text = Tokens::kImageWidth + "x" + Tokens::kImageHeight + " " + Tokens::MetadataToken("Model") + " " +
+                            Tokens::kFileName;
+        WaterVars::W1Size = 12;
+        WaterVars::W1Transparency = 255;
         Prefs::PreviewAfterCreation = false;
         Prefs::ImageQuality = 90;
         Prefs::KeepOrginals = true;

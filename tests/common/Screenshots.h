@@ -1,8 +1,6 @@
 #pragma once
-// Pictures of windows for a person to look at, taken only when INKVANE_SCREENSHOT_DIR names a
-// folder and a real display is there, e.g. (one command line):
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
-//       sh -c 'openbox & sleep 1; ./test_<folder> --gtest_filter="*Screenshot*"'
+// Pictures of windows for a person to look at, taken by the screenshot programs (never by CTest)
+// into the folder INKVANE_SCREENSHOT_DIR names, on a real display: scripts/screenshots.sh DIR.
 // Header only: it needs Qt Widgets, which only the window tests link.
 #include <QDir>
 #include <QPixmap>
@@ -15,7 +13,7 @@
 
 namespace test {
 
-// The folder INKVANE_SCREENSHOT_DIR names, made when missing; empty when the variable is not set.
+// The folder INKVANE_SCREENSHOT_DIR names, made when missing.
 inline QString ScreenshotFolder()
 {
     const QString folder = qEnvironmentVariable("INKVANE_SCREENSHOT_DIR");
@@ -39,27 +37,14 @@ inline void GrabWindow(QWidget* window, const QString& name, int settleMs)
 inline void GrabScreen(const QString& name, int settleMs)
 {
     QTest::qWait(settleMs);
-    QProcess::execute("import", {"-window", "root", ScreenshotFolder() + "/" + name + ".png"});
+    EXPECT_EQ(QProcess::execute("import", {"-window", "root", ScreenshotFolder() + "/" + name + ".png"}), 0)
+        << "ImageMagick's import did not save " << name.toStdString();
 }
 
-// A screenshot test over a window fixture: skipped, the fixture neither set up nor torn down,
-// when INKVANE_SCREENSHOT_DIR is not set.
+// A screenshot case over a window fixture, with the folder the pictures go to.
 template <class Fixture> class ScreenshotFixture : public Fixture {
   protected:
-    void SetUp() override
-    {
-        m_folder = ScreenshotFolder();
-        if (m_folder.isEmpty())
-            GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-        Fixture::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!m_folder.isEmpty())
-            Fixture::TearDown();
-    }
-
-    QString m_folder;
+    const QString m_folder = ScreenshotFolder();
 };
 
 } // namespace test

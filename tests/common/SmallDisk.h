@@ -1,8 +1,9 @@
 #pragma once
-// A small tmpfs mounted for one test, to run out of room for real. Mounting needs root (as in CI);
-// where it is not permitted the test is skipped.
+// A small tmpfs mounted for one test, to run out of room for real. Mounting needs root (as in CI):
+// run as root, a mount that fails fails the test; run as another user, the test is skipped.
 #include <QByteArray>
 #include <QString>
+#include <unistd.h>
 
 namespace test {
 
@@ -33,9 +34,12 @@ QByteArray Sha256(const QString& path);
 
 } // namespace test
 
-// Skips the test when the disk could not be mounted.
+// Fails the test when root could not mount the disk; skips it, saying why, for any other user.
 #define INKVANE_REQUIRE_MOUNTED(disk)                                                                                  \
     do {                                                                                                               \
-        if (!(disk).Mounted())                                                                                         \
-            GTEST_SKIP() << "no tmpfs could be mounted here: " << (disk).Error().toStdString();                        \
+        if (!(disk).Mounted()) {                                                                                       \
+            if (::geteuid() == 0)                                                                                      \
+                GTEST_FAIL() << "root could not mount a tmpfs: " << (disk).Error().toStdString();                      \
+            GTEST_SKIP() << "only root mounts the tmpfs this test needs: " << (disk).Error().toStdString();            \
+        }                                                                                                              \
     } while (false)

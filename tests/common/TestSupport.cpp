@@ -3,6 +3,12 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
+
 namespace test {
 
 QString CorpusPath(const QString& relative)
@@ -103,9 +109,12 @@ std::optional<QString> ScriptedDialogs::AskText(const QString& title, const QStr
     log << "AskText: " + title;
     if (textAnswers.empty())
         return std::nullopt;
-    auto a = textAnswers.front();
+    const bool answered = textAnswers.front().has_value();
+    const QString text = textAnswers.front().value_or(QString());
     textAnswers.pop_front();
-    return a;
+    if (!answered)
+        return std::nullopt;
+    return text;
 }
 
 DialogScript::DialogScript() : m_dialogs(std::make_shared<ScriptedDialogs>())
@@ -169,6 +178,46 @@ QRect BoundingBox(const QImage& image, const std::function<bool(QRgb)>& pred)
             }
     }
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+void RunAsOrdinaryUser()
+{
+    // The user and group "nobody" of Debian.
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (util-linux) is not installed";
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_NE(info, nullptr);
+    const QString name = QString::fromUtf8(info->test_suite_name()) + "." + QString::fromUtf8(info->name());
+
+    // The build folder may lie where nobody may not go: the program is copied into a folder of
+    // nobody's own, which is also its temp folder.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNogroup), 0);
+    const QString program = dir.filePath(QStringLiteral("test-program"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                   QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), dir.path());
+    environment.insert(QStringLiteral("HOME"), dir.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(dir.path());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(setpriv, {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNogroup),
+                        QStringLiteral("--clear-groups"), QStringLiteral("--"), program,
+                        QStringLiteral("--gtest_filter=") + name});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !output.contains(QStringLiteral("SKIPPED")))
+        << output.toStdString();
 }
 
 } // namespace test

@@ -93,4 +93,9 @@ uint32_t PixelAt(const QImage& image, int x, int y);
 // The bounding box of pixels for which `pred` holds; an invalid QRect when none does.
 QRect BoundingBox(const QImage& image, const std::function<bool(QRgb)>& pred);
 
+// For a case that needs a user whom file permissions hold back (root reads and writes every
+// file): runs the current test again, in a copy of this test program, as the ordinary user
+// "nobody" (setpriv), and fails unless it passed there. Call it where geteuid() is 0, then return.
+void RunAsOrdinaryUser();
+
 } // namespace test

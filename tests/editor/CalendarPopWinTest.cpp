@@ -332,28 +332,4 @@ TEST_F(EditorCalendarButtons, WriteThePickedDateIntoTheirField)
     EXPECT_TRUE(editor.isVisible());
 }
 
-TEST_F(CalendarTest, Screenshot)
-{
-    if (test::ScreenshotFolder().isEmpty())
-        GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-    QWidget window;
-    window.resize(400, 300);
-    auto* button = new QPushButton("Calendar", &window);
-    button->setGeometry(20, 20, 90, 24);
-    window.show();
-    QTest::qWaitForWindowExposed(&window);
-    QTimer::singleShot(0, [] {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (auto* calendar = dynamic_cast<CalendarPopWin*>(shown); calendar && calendar->isVisible()) {
-                test::SaveScreenshot(calendar, "calendar-march");
-                Click(*calendar, "NextButton");
-                Click(*calendar, "NextButton");
-                test::SaveScreenshot(calendar, "calendar-six-weeks");
-                Click(*calendar, "PushButton3");
-            }
-        }
-    });
-    CalendarPopWin::PickDateText(button);
-}
-
 } // namespace

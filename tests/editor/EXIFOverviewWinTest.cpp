@@ -178,18 +178,4 @@ TEST_F(MetadataOverviewTest, AFailedEditSaysSoAndKeepsTheLine)
     EXPECT_EQ(Forms::Existing<EditTextWin>(), nullptr);
 }
 
-TEST_F(MetadataOverviewTest, Screenshot)
-{
-    if (test::ScreenshotFolder().isEmpty())
-        GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-    const Dictionary metadata = Read(CopyPhoto("Canon_40D.jpg"));
-    WhenShown<EXIFOverviewWin>([](EXIFOverviewWin& window) {
-        test::SaveScreenshot(&window, "metadata-overview");
-        window.resize(window.width() + 200, window.height() + 150);
-        test::SaveScreenshot(&window, "metadata-overview-enlarged");
-        window.get<QPushButton>("PushButton1")->click();
-    });
-    EXIFOverviewWin::ShowMetadata(metadata);
-}
-
 } // namespace

@@ -34,13 +34,6 @@ void WhenShownRaw(std::function<QWidget*()> find, std::function<void(QWidget*)> 
     });
 }
 
-void SaveScreenshot(QWidget* window, const QString& name)
-{
-    window->raise();
-    window->activateWindow();
-    GrabWindow(window, name, 800);
-}
-
 QStringList Rows(const QComboBox* menu)
 {
     QStringList rows;

@@ -2,7 +2,6 @@
 // A known state for the token editor and the metadata overview: module values at their load
 // values, scripted dialogs, recorded messages, no window left open from an earlier test, and
 // helpers that act inside a window's modal showing.
-#include "common/Screenshots.h"
 #include "common/TestSupport.h"
 #include "editor/EXIFOverviewWin.h"
 #include "editor/EditTextWin.h"
@@ -12,6 +11,8 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <functional>
 
 namespace test {
@@ -20,10 +21,6 @@ namespace test {
 // the events queued by its opening (the token editor's tag list) have run. A window still open
 // after `act` is closed with a failure, so a test never hangs.
 template <class W> void WhenShown(std::function<void(W&)> act);
-
-// Pictures of the windows for a person to look at (common/Screenshots.h): the window raised and
-// made active, then saved with its frame as the screen shows it, as <folder>/<name>.png.
-void SaveScreenshot(QWidget* window, const QString& name);
 
 // The rows of a pop-up menu.
 QStringList Rows(const QComboBox* menu);

@@ -194,8 +194,9 @@ TEST_F(TokenEditorTest, TheTagListIsNotReadOnceTheWindowHasClosed)
     const QPointer<QComboBox> list = tags;
     window->close();
     QCoreApplication::processEvents();
-    if (list)
+    if (list) {
         EXPECT_EQ(list->count(), 0);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
@@ -325,28 +326,6 @@ TEST_F(EditorDotButtons, TheSampleIsThePictureOfTheOpenInteractiveWindowThroughT
     EditTextWin::EditLine("line", nullptr);
     EXPECT_EQ(Forms::Existing<InterActiveWin>(), nullptr);
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
-}
-
-TEST_F(TokenEditorTest, Screenshot)
-{
-    if (test::ScreenshotFolder().isEmpty())
-        GTEST_SKIP() << "INKVANE_SCREENSHOT_DIR is not set";
-    Prefs::defaultImagePath = CopyPhoto("Canon_40D.jpg");
-    QWidget caller;
-    caller.resize(700, 300);
-    caller.show();
-    WhenShown<EditTextWin>([](EditTextWin& window) {
-        auto* field = window.get<QLineEdit>("EditField1");
-        field->setCursorPosition(10);
-        window.get<QComboBox>("exifpop")->setCurrentIndex(window.get<QComboBox>("exifpop")->findText("Model"));
-        window.get<QPushButton>("EXIFinsertButton")->click();
-        test::SaveScreenshot(&window, "token-editor");
-        window.get<QComboBox>("exifpop")->showPopup();
-        test::SaveScreenshot(&window, "token-editor-tags");
-        window.get<QComboBox>("exifpop")->hidePopup();
-        Click(window, "PushButton2");
-    });
-    EditTextWin::EditLine("© 2026 by <!--ZippetFileName-->", &caller);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // preview that borrows the settings for one render, the position fields, the canvas colour, the
 // drawing mode, the close key and the saved-setup bar.
 #include "EditorFixture.h"
-#include "common/Screenshots.h"
 
 #include "engine/AppValues.h"
 #include "app/WindowLinks.h"
@@ -12,20 +11,18 @@
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -218,8 +215,9 @@ TEST_F(EditorTest, SaveStoresTheCurrentSetupOnlyWhileItIsTheDefaultSetup)
         Click(editor.get<QPushButton>("SaveButton1"));
         test::CloseEditorWindows();
         EXPECT_EQ(QFile::exists(path), c.stored);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(FirstLineOf(path), "stored");
+        }
     }
 }
 
@@ -429,33 +427,6 @@ TEST_F(EditorTest, ConfigureOpensTheSameEditorThroughTheInstalledLink)
     EXPECT_EQ(Forms::Existing<watermark>(), editor);
     EXPECT_EQ(editor->get<QLineEdit>("WaterField")->text(), "unsaved");
     FlowHooks::ShowEditor = nullptr;
-}
-
-// A screenshot of a filled editor for a person to look at: runs only when INKVANE_SCREENSHOT_DIR
-// names a folder and a real display is there (xvfb-run with a window manager).
-TEST_F(EditorTest, ScreenshotOfAFilledEditor)
-{
-    if (test::ScreenshotFolder().isEmpty() || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "screenshots need INKVANE_SCREENSHOT_DIR and a display";
-    WaterVars::W1Text = "\u00A9 Inkvane 2026";
-    WaterVars::W1Size = 24;
-    WaterVars::W1SizeList = 11;
-    WaterVars::W1Color = 0xFFFFFF;
-    WaterVars::W1Position = 4;
-    WaterVars::W2Text = "Second line";
-    WaterVars::W2Size = 14;
-    WaterVars::W2SizeList = 6;
-    WaterVars::W2Position = 8;
-    WaterVars::W2Color = 0xFFFF00;
-    auto& editor = Open();
-    editor.move(40, 40);
-    test::GrabScreen("editor", 600);
-    editor.resize(1000, 700);
-    test::GrabScreen("editor-1000x700", 600);
-    for (int page = 1; page < 6; ++page) {
-        editor.get<Forms::TabPanel>("TabPanel1")->SetValue(page);
-        test::GrabScreen(QStringLiteral("editor-tab%1").arg(page + 1), 300);
-    }
 }
 
 TEST_F(EditorTest, ManageReloadsTheControlsOnceItsWindowCloses)

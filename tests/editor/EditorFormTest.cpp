@@ -2,7 +2,6 @@
 // ranges and first states, the bindings, the anchors and the radio groups. The form is built
 // here with handlers that do nothing, so every control shows the table's values.
 #include "EditorFixture.h"
-#include "common/Screenshots.h"
 
 #include "editor/watermark.h"
 #include "platform/forms/FormWidgets.h"
@@ -11,10 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -496,8 +493,9 @@ TEST_F(EditorFormTest, EveryControlStandsWhereTheTablesPutIt)
         if (info.kind == "Line")
             rect.setSize(rect.size().expandedTo(QSize(1, 1)));
         EXPECT_EQ(info.geometry, rect);
-        if (QString(e.text) != "@")
+        if (QString(e.text) != "@") {
             EXPECT_EQ(info.text, QString(e.text));
+        }
         EXPECT_EQ(info.helpTag, QString(e.help));
         EXPECT_TRUE(info.enabled);
     }
@@ -742,24 +740,6 @@ TEST_F(EditorFormTest, ASwatchWithBoundMouseEventsTakesTheClickAndRectangle2Does
     window.get<TabPanel>("TabPanel1")->SetValue(1);
     QTest::mouseClick(window.get<Rectangle>("Rectangle2"), Qt::LeftButton);
     EXPECT_EQ(window.log, QStringList{"Rectangle1_MouseUp"});
-}
-
-// Screenshots of the seven tabs for a person to look at: runs only when INKVANE_SCREENSHOT_DIR
-// names a folder and a real display is there (xvfb-run with a window manager).
-TEST_F(EditorFormTest, ScreenshotsOfTheSevenTabs)
-{
-    const QString folder = test::ScreenshotFolder();
-    if (folder.isEmpty() || QGuiApplication::platformName() == "offscreen")
-        GTEST_SKIP() << "screenshots need INKVANE_SCREENSHOT_DIR and a display";
-    auto& window = Build();
-    window.move(40, 40);
-    QTest::qWait(500);
-    auto* tabs = window.get<TabPanel>("TabPanel1");
-    for (int page = 0; page < tabs->Count(); ++page) {
-        tabs->SetValue(page);
-        test::GrabScreen(QStringLiteral("form-tab%1").arg(page + 1), 400);
-        window.grab().save(QStringLiteral("%1/form-tab%2-window.png").arg(folder).arg(page + 1));
-    }
 }
 
 } // namespace

@@ -398,11 +398,13 @@ TEST_F(EditorTabsTest, TheFontListsHoldTheInstalledFontsAndTheSetupsFontIsChosen
     auto* fonts = editor.get<QComboBox>("FontsPop");
     EXPECT_GT(fonts->count(), 1);
     EXPECT_EQ(fonts->count(), editor.get<QComboBox>("FontsPop2")->count());
-    if (fonts->findText("DejaVu Sans") >= 0)
+    if (fonts->findText("DejaVu Sans") >= 0) {
         EXPECT_EQ(fonts->currentText(), "DejaVu Sans");
+    }
     editor.get<QPushButton>("SaveButton1")->click();
-    if (WaterVars::W1Font != 0)
+    if (WaterVars::W1Font != 0) {
         EXPECT_EQ(WaterVars::W1FontName, "DejaVu Sans");
+    }
 }
 
 } // namespace

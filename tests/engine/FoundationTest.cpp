@@ -134,8 +134,9 @@ TEST_F(Engine, RendererTurnsUprightAndBack)
             EXPECT_NE(out, src) << "the source is never returned itself";
             EXPECT_EQ(out->Width(), c.w);
             EXPECT_EQ(out->Height(), c.h);
-            if (!c.keepUpright)
+            if (!c.keepUpright) {
                 EXPECT_EQ(test::PixelAt(*out, 0, 0), 0xff0000u) << "turned back to the source's orientation";
+            }
         }
     }
     // Turned upright and kept: code 1 turns a quarter counter-clockwise, so the top-left corner

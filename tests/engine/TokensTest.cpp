@@ -142,6 +142,69 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftoverCase{"a <!--open without end", "a <!--open without end"},
                       LeftoverCase{"<!--a>b>", "b>"}));
 
+// Every token, expanded straight from the file and from the facts a folder run reads ahead: both
+// give the same text and the same messages.
+struct TokenCase {
+    const char* file; // made by the test: "sized.jpg" (123 x 45), "plain.bin" (1536 bytes), "raw.nef"
+                      // (no picture); else a camera photo
+    const char* text;
+    const char* expected;
+    const char* message; // nullptr: none
+};
+
+enum class Way { Direct, ReadAhead };
+
+class TokenTableTest : public TokensTest, public ::testing::WithParamInterface<std::tuple<TokenCase, Way>> {
+  protected:
+    FolderItemPtr File(const QString& name) const
+    {
+        if (name == "sized.jpg")
+            return Jpeg(name, 123, 45);
+        if (name == "plain.bin")
+            return Bytes(name, 1536);
+        if (name == "raw.nef")
+            return Bytes(name, 5000);
+        return Corpus(name);
+    }
+    static QString Expand(const FolderItemPtr& file, const QString& text, Way way)
+    {
+        if (way == Way::Direct)
+            return Prefs::CreateNewDesc(file, text);
+        const Tokens::FileFacts facts = Tokens::ReadFileFacts(file, {text});
+        const Tokens::UsingFileFacts using_(&facts);
+        return Prefs::CreateNewDesc(file, text);
+    }
+};
+
+TEST_P(TokenTableTest, EachTokenGivesItsFact)
+{
+    const auto& [c, way] = GetParam();
+    const FolderItemPtr file = File(QString::fromUtf8(c.file));
+    EXPECT_EQ(Expand(file, QString::fromUtf8(c.text), way), QString::fromUtf8(c.expected));
+    EXPECT_EQ(messages.Messages(), c.message ? QStringList{c.message} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, TokenTableTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TokenCase{"plain.bin", "<!--ZippetFileName--> <!--ZippetFileNameWOextension--> <!--ZippetFileSize-->",
+                      "plain.bin plain 1.5 kb", nullptr},
+            TokenCase{"sized.jpg", "[<!--ZippetFileType-->]", "[image/jpeg]", nullptr},
+            TokenCase{"sized.jpg", "<!--ZippetImgWidth--> x <!--ZippetImgHeight-->", "123 x 45", nullptr},
+            TokenCase{"sized.jpg", "h<!--ZippetImgHeight-->", "h45", nullptr},
+            TokenCase{"Canon_40D.jpg", "<!--ZippetImgWidth-->x<!--ZippetImgHeight--> <!--EXIF...Model-->",
+                      "100x68 Canon EOS 40D", nullptr},
+            TokenCase{"Nikon_D70.jpg", "<!--EXIF...Make--> <!--EXIF...Orientation--> <!--EXIF...NoSuchKey-->",
+                      "NIKON CORPORATION Normal (0 deg) ", nullptr},
+            TokenCase{"sized.jpg", "Shot with <!--EXIF...Model-->.", "Shot with .", nullptr},
+            TokenCase{"raw.nef", "<!--ZippetImgWidth-->x<!--ZippetImgHeight--> <!--ZippetFileSize-->", "x 4.88 kb",
+                      "unable to open picture"}),
+        ::testing::Values(Way::Direct, Way::ReadAhead)),
+    [](const auto& info) {
+        return std::to_string(info.index / 2) + (std::get<1>(info.param) == Way::Direct ? "Direct" : "ReadAhead");
+    });
+
 TEST_F(TokensTest, FailureGivesEmptyTextAndItsMessage)
 {
     EXPECT_EQ(Prefs::CreateNewDesc(nullptr, "name <!--ZippetFileName-->"), QString());

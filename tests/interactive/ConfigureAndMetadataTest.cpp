@@ -7,7 +7,7 @@
 #include "engine/WaterVars.h"
 #include "interactive/InterActiveWinParts.h"
 #include "metadata/IPTCpicture.h"
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 
 #include "engine/AppValues.h"
 #include "engine/WaterVars.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -201,8 +201,9 @@ TEST_F(SetupBarTest, ALoadThatLoadsNothingLeavesSaveAsking)
         AnswerSaveSheet(QString());
         Press(window, "BevelSave");
         EXPECT_TRUE(m_asked);
-        if (deleted)
+        if (deleted) {
             EXPECT_EQ(Entry(SetupPath("DefaultWatermark"), "W1Text"), "default");
+        }
         CloseInteractiveWindow();
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();

@@ -240,6 +240,58 @@ TEST(IPTCpictureFormat, Rationals)
     });
 }
 
+// Each threshold of the display texts, at the boundary and on either side of it.
+TEST(IPTCpictureFormat, AtAndBesideEachBoundary)
+{
+    const auto apex = [](int32_t n, int32_t d) { return Ratio(static_cast<uint32_t>(n), static_cast<uint32_t>(d), true); };
+    CheckFormats({
+        // The exposure time 2^-v: a fraction up to a quarter second (with a hair's room for the
+        // rounding of v), one decimal above it.
+        {"SRATIONAL", "9201", true, apex(2, 1), -1, "1/4 sec"},
+        {"SRATIONAL", "9201", true, apex(200001, 100000), -1, "1/4 sec"},
+        {"SRATIONAL", "9201", true, apex(199995, 100000), -1, "1/4 sec"},
+        {"SRATIONAL", "9201", true, apex(19999, 10000), -1, "0.3 sec"},
+        {"SRATIONAL", "9201", true, apex(1, 1), -1, "0.5 sec"},
+        // A fraction's denominator below 10^15; beyond it, and where the time is too large to
+        // show, the value as it stands.
+        {"SRATIONAL", "9201", true, apex(49, 1), -1, "1/562949953421312 sec"},
+        {"SRATIONAL", "9201", true, apex(50, 1), -1, "50 sec"},
+        {"SRATIONAL", "9201", true, apex(-1020, 1), -1, "1.123558e+307 sec"},
+        {"SRATIONAL", "9201", true, apex(-1021, 1), -1, "-1021 sec"},
+        {"SRATIONAL", "9201", true, apex(-1024, 1), -1, "-1024 sec"},
+        {"SRATIONAL", "9201", true, apex(5, 0), -1, "5/0 sec"},
+        // The f-number 2^(v/2) to one decimal, the value as it stands where it is too large.
+        {"URATIONAL", "9202", true, apex(0, 1), -1, "f 1"},
+        {"URATIONAL", "9202", true, apex(1, 1), -1, "f 1.4"},
+        {"URATIONAL", "9205", true, apex(2040, 1), -1, "f 1.123558e+307"},
+        {"URATIONAL", "9205", true, apex(2042, 1), -1, "f 2042"},
+        {"URATIONAL", "9205", true, apex(2048, 1), -1, "f 2048"},
+        // Signed and unsigned integers at their sign bit.
+        {"SSHORT", "9999", false, "7FFF0000", -1, "32767"},
+        {"SSHORT", "9999", false, "80000000", -1, "-32768"},
+        {"USHORT", "9999", false, "FFFF0000", -1, "65535"},
+        {"SLONG", "9999", false, "7FFFFFFF", -1, "2147483647"},
+        {"SLONG", "9999", false, "80000000", -1, "-2147483648"},
+        {"ULONG", "9999", false, "FFFFFFFF", -1, "4294967295"},
+        // Values of up to four bytes stand in the value field, longer ones elsewhere.
+        {"ASCII", "010f", false, "41424344", 4, "ABCD"},
+        {"ASCII", "010f", false, QByteArray("Hello"), 5, "Hello"},
+        {"ULONG", "9999", false, "00000007", 1, "7"},
+        {"ULONG", "9999", false, Raw({0, 0, 0, 7, 0, 0, 0, 8}), 2, "7"},
+        // A version is four digits from '0' to '9'.
+        {"UNDEFINED", "9000", false, "30303030", 4, "version 0"},
+        {"UNDEFINED", "9000", false, "39393939", 4, "version 99.99"},
+        {"UNDEFINED", "9000", false, "2F323230", 4, ""},
+        {"UNDEFINED", "9000", false, "3032323A", 4, ""},
+        // Components are numbered 1 to 6.
+        {"UNDEFINED", "9101", false, "00010607", 4, "YB"},
+        // Single codes beside the one that has a name.
+        {"UNDEFINED", "a300", true, "04000000", 1, "4"},
+        {"UNDEFINED", "a301", true, "00000000", 1, "0"},
+        {"UNDEFINED", "a301", true, "02000000", 1, "2"},
+    });
+}
+
 TEST(IPTCpictureFormat, Texts)
 {
     CheckFormats({

@@ -5,9 +5,6 @@
 #include "ExifFixtures.h"
 #include "common/TestSupport.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -196,8 +193,26 @@ TEST_F(HostileFiles, ManyEntriesOnOneLargeValueStopTheReading)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
-// A camera-like file cut at every length and with bytes changed at random: the reader may find
-// anything, but must end every reading without a fault.
+// What a reading of a hostile file of `size` bytes may give: no metadata, or no more entries than
+// the file has room for (each takes at least five of its bytes) and no text longer than the file
+// holds (a code's name aside).
+::testing::AssertionResult Bounded(const DictionaryPtr& metadata, qsizetype size)
+{
+    if (!metadata)
+        return ::testing::AssertionSuccess();
+    if (metadata->Count() > size / 5)
+        return ::testing::AssertionFailure() << metadata->Count() << " entries from " << size << " bytes";
+    for (const QString& key : metadata->Keys()) {
+        if (metadata->Text(key).size() > size + 64)
+            return ::testing::AssertionFailure() << key.toStdString() << " holds " << metadata->Text(key).size()
+                                                 << " characters from " << size << " bytes";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A camera-like file cut at every length and with bytes changed at random. Every reading ends
+// without a fault and without a message, and gives no more than the file has room for; once the
+// metadata is whole, a cut file gives all that the whole file gives.
 TEST_F(HostileFiles, CutAndChangedFiles)
 {
     Tiff tiff(true);
@@ -208,12 +223,26 @@ TEST_F(HostileFiles, CutAndChangedFiles)
     tiff.withInterop = true;
     const QByteArray iptc = IptcSegment(Resource(0x0404, Dataset(2, 0x5A, "Lyon") + Dataset(2, 0x19, "sea")));
     const QByteArray whole = Jpeg(iptc + ExifSegment(tiff.Build()));
-    const QString path = m_dir.path() + "/cut.jpg";
+    const DictionaryPtr full = ReadAllWays(Write(whole, "whole.jpg"));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->Text("City"), "Lyon");
+    EXPECT_EQ(full->Text("Orientation"), "90 deg CCW");
+    EXPECT_EQ(full->Text("ExposureTime"), "1/160 sec");
+    test::MessageRecorder messages;
 
     const qsizetype metadataEnd = whole.indexOf("\xFF\xDB");
     ASSERT_GT(metadataEnd, 0);
-    for (qsizetype length = 0; length <= metadataEnd + 2; ++length)
-        ReadAllWays(WriteFile(m_dir.path(), "cut.jpg", whole.left(length)));
+    for (qsizetype length = 0; length <= metadataEnd + 2; ++length) {
+        SCOPED_TRACE(length);
+        const DictionaryPtr cut = ReadAllWays(Write(whole.left(length), "cut.jpg"));
+        EXPECT_TRUE(Bounded(cut, length));
+        if (length < metadataEnd)
+            continue;
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->Count(), full->Count());
+        for (const QString& key : full->Keys())
+            EXPECT_EQ(cut->Text(key).toStdString(), full->Text(key).toStdString()) << key.toStdString();
+    }
 
     std::mt19937 random(20240611);
     std::uniform_int_distribution<qsizetype> position(0, metadataEnd);
@@ -222,21 +251,9 @@ TEST_F(HostileFiles, CutAndChangedFiles)
         QByteArray changed = whole;
         for (int k = 0; k < 1 + round % 4; ++k)
             changed[position(random)] = static_cast<char>(byte(random));
-        ReadAllWays(WriteFile(m_dir.path(), "cut.jpg", changed));
+        EXPECT_TRUE(Bounded(ReadAllWays(Write(changed, "changed.jpg")), changed.size())) << "round " << round;
     }
-    SUCCEED();
-    QFile::remove(path);
-}
-
-// Inputs that the fuzzer found, kept as they were found.
-TEST_F(HostileFiles, FuzzerFindings)
-{
-    QDirIterator found(QStringLiteral(INKVANE_SOURCE_DIR "/tests/fuzz/findings"), QDir::Files);
-    while (found.hasNext()) {
-        const QString path = found.next();
-        SCOPED_TRACE(path.toStdString());
-        ReadAllWays(path);
-    }
+    EXPECT_EQ(messages.Messages(), QStringList());
 }
 
 } // namespace

@@ -127,8 +127,11 @@ TEST_F(OptionsFileTest, AnOptionsFileThatCannotBeReadIsReported)
 
 TEST_F(OptionsFileTest, AnUnreadableFileIsOnlyLogged)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
+    if (geteuid() == 0) {
+        // Root reads every file.
+        test::RunAsOrdinaryUser();
+        return;
+    }
     WriteBytes(OptionsPath(), "<ImgQualPop>5</ImgQualPop>\r");
     QFile::setPermissions(OptionsPath(), QFile::WriteOwner);
     App::PREFprefsLoadAllXML1();

@@ -140,8 +140,11 @@ TEST_F(SavedSetupsTest, ASetupFolderThatCannotBeWrittenIsReported)
 
 TEST_F(SavedSetupsTest, AReadOnlySetupFolderIsReported)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes in every folder";
+    if (geteuid() == 0) {
+        // Root writes in every folder.
+        test::RunAsOrdinaryUser();
+        return;
+    }
     MakeSetupFolder();
     QFile::setPermissions(SetupFolderPath(), QFile::ReadOwner | QFile::ExeOwner);
     WaterVars::SavedSetupsSave("Holiday");

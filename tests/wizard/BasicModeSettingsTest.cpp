@@ -5,9 +5,9 @@
 #include "engine/AppValues.h"
 #include "engine/WaterVars.h"
 #include "platform/forms/FormWidgets.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "settings/Prefs.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SupportFolder.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

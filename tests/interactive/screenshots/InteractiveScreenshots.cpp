@@ -1,7 +1,4 @@
-// A picture of the window with a photo loaded, for a person to look at. Runs only when
-// INKVANE_SCREENSHOT_DIR names a folder, under a real display:
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
-//       sh -c 'openbox & sleep 1; ./test_interactive --gtest_filter="Screenshot*"'
+// Pictures of the window with a photo loaded, for a person to look at (scripts/screenshots.sh).
 #include "InteractiveFixture.h"
 #include "common/Screenshots.h"
 

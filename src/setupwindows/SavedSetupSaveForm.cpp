@@ -1,4 +1,4 @@
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/SavedSetupSave.h"
 
 using namespace Forms;
 

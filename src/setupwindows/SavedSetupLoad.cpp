@@ -1,4 +1,4 @@
-#include "settings/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupLoad.h"
 
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"

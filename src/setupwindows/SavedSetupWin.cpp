@@ -1,4 +1,4 @@
-#include "settings/SavedSetupWin.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"

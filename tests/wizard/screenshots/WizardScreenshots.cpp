@@ -1,8 +1,4 @@
-// Pictures of the wizard's four pages, for a person to look at. Runs only when
-// INKVANE_SCREENSHOT_DIR names a folder, under a real display (a window manager such as openbox
-// running in it draws the title bars):
-//   export INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
-//   xvfb-run -a -s "-screen 0 1600x1000x24" ./test_wizard --gtest_filter='WizardScreenshot*'
+// Pictures of the wizard's four pages, for a person to look at (scripts/screenshots.sh).
 #include "WizardFixture.h"
 #include "common/Screenshots.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/WaterVars.h"
 #include "settings/AppSettings.h"
-#include "settings/OptionsWindow.h"
 #include "settings/Prefs.h"
+#include "setupwindows/OptionsWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "engine/WaterVars.h"
 #include "settings/AppSettings.h"
 #include "settings/Prefs.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

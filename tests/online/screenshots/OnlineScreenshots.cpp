@@ -1,7 +1,4 @@
-// Pictures of the online windows, for a person to look at. Runs only when INKVANE_SCREENSHOT_DIR
-// names a folder, under a real display:
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
-//   ./test_online --gtest_filter='Screenshot*' (one command line)
+// Pictures of the online windows, for a person to look at (scripts/screenshots.sh).
 #include "OnlineFixture.h"
 #include "common/Screenshots.h"
 

@@ -1,9 +1,9 @@
-#include "settings/SavedSetupSave.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include "platform/files/CatchAll.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "settings/SavedSetupWin.h"
+#include "setupwindows/SavedSetupWin.h"
 
 using namespace Forms;
 

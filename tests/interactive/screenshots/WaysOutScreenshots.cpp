@@ -1,13 +1,12 @@
 // Pictures of the window's ways out for a person to look at: the setup list, the save sheet over
-// the window, and the progress of a marking. Runs only when INKVANE_SCREENSHOT_DIR names a folder,
-// under a real display (see ScreenshotTest.cpp).
+// the window, and the progress of a marking (scripts/screenshots.sh).
 #include "InteractiveFixture.h"
 #include "common/Screenshots.h"
 
 #include "editor/EXIFOverviewWin.h"
 #include "engine/WaterVars.h"
-#include "settings/SavedSetupSave.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/SavedSetupSave.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -22,8 +21,6 @@ class ScreenshotWaysOut : public ScreenshotFixture<InteractiveTest> {
   protected:
     void TearDown() override
     {
-        if (m_folder.isEmpty())
-            return;
         if (auto* save = Forms::Existing<SavedSetupSave>())
             save->close();
         ScreenshotFixture::TearDown();

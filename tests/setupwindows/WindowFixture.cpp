@@ -3,12 +3,12 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "settings/AppSettings.h"
-#include "settings/OptionsWindow.h"
 #include "settings/Prefs.h"
-#include "settings/SavedSetupLoad.h"
-#include "settings/SavedSetupSave.h"
-#include "settings/SavedSetupWin.h"
 #include "settings/SavedSetups.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupSave.h"
+#include "setupwindows/SavedSetupWin.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,5 @@
-// Pictures of the help and about windows and of the open menus, for a person to look at. Runs only
-// when INKVANE_SCREENSHOT_DIR names a folder, under a real display:
-//   INKVANE_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       ./test_app_menus --gtest_filter='Screenshot*'
+// Pictures of the help and about windows and of the open menus, for a person to look at
+// (scripts/screenshots.sh).
 #include "ShellFixture.h"
 #include "common/Screenshots.h"
 

@@ -1,4 +1,4 @@
-#include "settings/OptionsWindow.h"
+#include "setupwindows/OptionsWindow.h"
 
 using namespace Forms;
 

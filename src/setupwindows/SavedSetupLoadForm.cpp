@@ -1,4 +1,4 @@
-#include "settings/SavedSetupLoad.h"
+#include "setupwindows/SavedSetupLoad.h"
 
 using namespace Forms;
 
