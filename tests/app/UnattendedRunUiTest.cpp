@@ -91,17 +91,17 @@ protected:
         return env;
     }
 
-    Outcome Run(const QStringList& arguments, const QProcessEnvironment& env,
-                const QStringList& before = {}) const
+    Outcome Run(const QStringList& arguments, const QProcessEnvironment& env, const QStringList& before = {},
+                const QString& binary = QStringLiteral(INKVANE_BINARY)) const
     {
         QProcess program;
         program.setProcessEnvironment(env);
         QElapsedTimer timer;
         timer.start();
         if (before.isEmpty())
-            program.start(QStringLiteral(INKVANE_BINARY), arguments);
+            program.start(binary, arguments);
         else
-            program.start(before.front(), before.mid(1) + QStringList{QStringLiteral(INKVANE_BINARY)} + arguments);
+            program.start(before.front(), before.mid(1) + QStringList{binary} + arguments);
         Outcome run;
         // A bound for a program that must end by itself; not a timing.
         run.finished = program.waitForFinished(120000);
@@ -270,16 +270,23 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsNamedAndNothingRuns)
     test::CopyPhoto(Path("in/a.jpg"));
     const bool root = ::geteuid() == 0;
     QStringList asUser;
+    QString binary = QStringLiteral(INKVANE_BINARY);
     if (root) {
         // Root lists every folder: the program runs as an ordinary user.
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
         if (setpriv.isEmpty())
             GTEST_SKIP() << "no setpriv to run as an ordinary user";
         asUser = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-        QProcess probe;
-        probe.start(setpriv, asUser.mid(1) + QStringList{"test", "-x", INKVANE_BINARY});
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
-            GTEST_SKIP() << "the program cannot be run by an ordinary user here";
+        // The build tree may lie where an ordinary user cannot go (a clone in root's home): the
+        // program runs from a copy, with the resources it unpacks its support folder from.
+        const QFileInfo built(QStringLiteral(INKVANE_BINARY));
+        ASSERT_TRUE(QDir().mkpath(Path("prog/Resources")));
+        ASSERT_TRUE(QFile::copy(built.filePath(), Path("prog/inkvane")));
+        ASSERT_TRUE(QFile::copy(built.path() + "/Resources/Support.zip", Path("prog/Resources/Support.zip")));
+        binary = Path("prog/inkvane");
+        for (const QString& folder : {Path("prog"), Path("prog/Resources")})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(binary).constData(), 0755), 0);
         for (const QString& folder : {m_dir.path(), Path("out")})
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
         ASSERT_TRUE(QDir().mkpath(Path("data")));
@@ -293,7 +300,7 @@ TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsNamedAndNothingRuns)
     for (const int mode : modes) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(QFile::encodeName(Path("in")).constData(), static_cast<mode_t>(mode)), 0);
-        const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, env, asUser);
+        const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, env, asUser, binary);
         ::chmod(QFile::encodeName(Path("in")).constData(), 0755);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
