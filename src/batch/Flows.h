@@ -8,6 +8,10 @@
 // FlowHooks.
 #include "platform/files/FolderItem.h"
 
+namespace OutputNames {
+class RunOutputs;
+}
+
 namespace WaterVars {
 
 // Marks `source` into `destination` (the output file itself; nothing asks the user for one).
@@ -37,7 +41,12 @@ inline int FolderRunWorkers = 0;
 struct RunTally {
     int photos = 0;
     int failed = 0;
+    bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
 inline RunTally* Tally = nullptr;
+
+// The outputs the folder run under way has taken (main thread): no photo of a run replaces the
+// output of another photo of it.
+inline OutputNames::RunOutputs* FolderRunOutputs = nullptr;
 
 } // namespace WaterVars

@@ -24,6 +24,7 @@ struct FolderPipeline::Read {
 struct FolderPipeline::Job {
     std::optional<PhotoWrite> write;
     std::function<void()> diskWork;
+    std::function<void()> tell;   // run on the main thread in its turn
     bool failedBefore = false;   // the photo had told something before its write
     bool holdsPicture = false;
     bool encodeTaken = false;
@@ -110,6 +111,21 @@ void FolderPipeline::OnDisk(std::function<void()> work)
     m_changed.notify_all();
 }
 
+void FolderPipeline::TellInOrder(std::function<void()> tell)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_jobs.empty()) {
+            auto job = std::make_shared<Job>();
+            job->tell = std::move(tell);
+            job->encodeTaken = job->encoded = job->onDisk = true;
+            m_jobs.push_back(std::move(job));
+            return;
+        }
+    }
+    tell();
+}
+
 void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
 {
     auto job = std::make_shared<Job>();
@@ -171,6 +187,11 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
                 ++Tally->photos;
                 if (job->failedBefore || shown > 0)
                     ++Tally->failed;
+            }
+        } else if (job->tell) {
+            try {
+                job->tell();
+            } catch (...) {
             }
         }
         lock.lock();

@@ -265,8 +265,12 @@ TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
 
     // Told about its output, where the thumbnail is written, as when the photo is marked on its own.
     ASSERT_EQ(sequential.messages.size(), 6) << Lines(sequential.messages);
-    EXPECT_EQ(sequential.messages.first().toStdString(), "Problems making image in ScaleImg: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
-    EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
+    // Each with its reason: the thumbnail's own place and why it failed there.
+    const std::string out = kOutPlaceholder.toStdString();
+    EXPECT_EQ(sequential.messages.first().toStdString(),
+              "Problems making image in ScaleImg: " + out + "/wm-0001.jpg: no picture of that size");
+    EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + out + "/wm-0001.jpg: " + out +
+                                                           "/thumbnails/t_wm-0001.jpg: the thumbnail could not be made");
     EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
     EXPECT_EQ(sequential.photos, overlapped.photos);
     EXPECT_EQ(sequential.failed, overlapped.failed);
