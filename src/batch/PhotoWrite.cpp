@@ -1,5 +1,6 @@
 #include "batch/PhotoWrite.h"
 
+#include "batch/ExifThumbnail.h"
 #include "batch/FlowHooks.h"
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
@@ -105,7 +106,7 @@ bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
     };
     bool copied = false;
     try {
-        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()));
+        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), write.exifThumbnailBytes);
     } catch (...) {
         tell();
         throw;
@@ -197,6 +198,7 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& outpu
     write.quality = Prefs::ImageQuality;
     write.copyMetadata = !DoNotCopyMetadata;
     write.properties = CurrentFileProperties();
+    write.exifThumbnail = write.copyMetadata && source && HasExifThumbnail(source->AbsolutePath());
     write.thumbnail = IKVThumbs;
     // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
     // the output is not when its orientation tag is copied with the metadata.
@@ -221,6 +223,8 @@ void Encode(PhotoWrite& write)
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
     }
+    if (write.exifThumbnail)
+        write.exifThumbnailBytes = ExifThumbnailOf(write.picture);
     if (write.thumbnail) {
         // Told where the thumbnail is written, and only when it is: about the output.
         const MessageSubject about(Deref(write.output).AbsolutePath());

@@ -12,6 +12,7 @@
 #include "platform/files/Num.h"
 #include "platform/files/SqlDateTime.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ void watermark::FillFontList(const char* name)
     CatchAll(kFontsFailed, [&] {
         auto* list = get<QComboBox>(name);
         // Filled at once: no event reaches a half-filled list.
-        for (const QString& family : QFontDatabase::families())
+        for (const QString& family : FontFamilies())
             Forms::AddRow(list, family);
     });
 }

@@ -1,13 +1,16 @@
 #include "interactive/InterActiveWin.h"
 
 #include "batch/CameraRaw.h"
+#include "batch/PhotoOrientation.h"
 #include "engine/Orientation.h"
 #include "engine/Renderer.h"
 #include "engine/Tokens.h"
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
+#include "platform/forms/ScreenPlacement.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/files/Num.h"
@@ -102,6 +105,17 @@ QString Percent(double scale)
 int32_t PreviewPoint(const QString& stored, double scale)
 {
     return Pixels(Val(stored) * scale);
+}
+
+// The preview's size for a photo of width x height at `scale`: its height rounded, its width
+// following the photo's proportions and cut to a whole pixel. Loading, turning and fitting the
+// canvas all size the preview by this one rule, so a preview exactly as wide as its canvas needs no
+// bar.
+QSize PreviewSize(int width, int height, double scale)
+{
+    const int32_t previewHeight = Pixels(height * scale);
+    const int previewWidth = height == 0 ? 0 : static_cast<int>(int64_t(width) * previewHeight / height);
+    return {previewWidth, previewHeight};
 }
 
 // The picture turned by the quarter-turn code.
@@ -223,17 +237,20 @@ class ClearMove {
 
 // A size popup's size and row into the settings; a popup left without a row (a stored row out of
 // range) keeps the stored size and row, so the line is not drawn at size 0.
+// The size a popup shows: while it shows the row the stored size chose, that size stays (one no row
+// has included).
 void TakeSize(const QComboBox* popup, int32_t& size, int32_t& row)
 {
     if (popup->currentIndex() < 0)
         return;
-    size = ToInt32(Val(popup->currentText()));
+    size = ChosenSize(popup, size);
     row = popup->currentIndex();
 }
 
-void ChooseRow(QComboBox* popup, int32_t row)
+// The row of the stored size by its number, else by its row.
+void ChooseRow(QComboBox* popup, int32_t size, int32_t row)
 {
-    popup->setCurrentIndex(row >= 0 && row < popup->count() ? row : -1);
+    SelectSizeRow(popup, size, row);
 }
 
 } // namespace
@@ -323,6 +340,9 @@ void InterActiveWin::Event_Open()
         qApp->installEventFilter(this);
 
         showMaximized();
+        // A window manager maximises after the window shows: the first photo is fitted to the
+        // window the user will see, not to the size it starts at.
+        WaitUntilMaximized(this);
         if (InterActivePic2) {
             auto* canvas = get<QWidget>("Canvas1");
             const int width = Content()->width() - kSideRoom;
@@ -378,7 +398,12 @@ void InterActiveWin::fLoadImage(const FolderItemPtr& source, const FolderItemPtr
             MsgBox(SharedTexts::kUnableToOpenPicture);
             return;
         }
-        FullPic = Upright(decoded, WaterVars::WRotation);
+        // Stood upright as marking stands it: a mirrored orientation (which has no rotation code)
+        // is mirrored first, so what the preview shows on a corner lands on that corner.
+        WaterVars::UprightTransform upright{WaterVars::WRotation, false};
+        if (upright.turn == 0)
+            upright = WaterVars::ReadUprightTransform(source);
+        FullPic = WaterVars::StandUpright(decoded, upright);
         decoded = nullptr;
 
         // The preview fills the canvas height; its width follows the photo and may run past the
@@ -388,13 +413,13 @@ void InterActiveWin::fLoadImage(const FolderItemPtr& source, const FolderItemPtr
         const int limitHeight = Content()->height() - kLoadRoom;
         const int limitWidth = Content()->width() - kSideRoom;
         const int previewHeight = h < limitHeight ? h : limitHeight;
-        const int previewWidth = h == 0 ? 0 : static_cast<int>(int64_t(previewHeight) * w / h);
+        CurrentScale = h == 0 ? 0.0 : double(previewHeight) / double(h);
+        const int previewWidth = PreviewSize(w, h, CurrentScale).width();
         auto* canvas = get<QWidget>("Canvas1");
         // Anchored right, the canvas would start wherever the window's width left it.
         canvas->setGeometry(kCanvasLeft, canvas->y(), previewWidth < limitWidth ? previewWidth : limitWidth,
                             previewHeight);
         const PicturePtr preview = ScaleMBS(FullPic, previewWidth, previewHeight);
-        CurrentScale = double(previewHeight) / double(h);
 
         InterActivePic = preview;
         InterActivePic2 = preview;
@@ -542,8 +567,9 @@ void InterActiveWin::UpdateScale()
 {
     CatchAll(kScaleFailed, [&] {
         const Picture& full = Deref(FullPic);
-        int32_t scaledWidth = Pixels(full.Width() * CurrentScale);
-        int32_t scaledHeight = Pixels(full.Height() * CurrentScale);
+        const QSize scaled = PreviewSize(full.Width(), full.Height(), CurrentScale);
+        int32_t scaledWidth = scaled.width();
+        int32_t scaledHeight = scaled.height();
         if (get<QAbstractButton>("ROTBevel", 1)->isChecked() || get<QAbstractButton>("ROTBevel", 3)->isChecked())
             std::swap(scaledWidth, scaledHeight);
 
@@ -655,8 +681,8 @@ void InterActiveWin::ResetControls()
     fPic3X = PreviewPoint(WaterVars::WIPicX, CurrentScale);
     fPic3Y = PreviewPoint(WaterVars::WIPicY, CurrentScale);
     f3custom = WaterVars::WICustom;
-    ChooseRow(get<QComboBox>("PopupMenu1"), WaterVars::W1SizeList);
-    ChooseRow(get<QComboBox>("PopupMenu2"), WaterVars::W2SizeList);
+    ChooseRow(get<QComboBox>("PopupMenu1"), WaterVars::W1Size, WaterVars::W1SizeList);
+    ChooseRow(get<QComboBox>("PopupMenu2"), WaterVars::W2Size, WaterVars::W2SizeList);
     get<QAbstractButton>("BoldBox1")->setChecked(WaterVars::W1Bold);
     get<QAbstractButton>("Boldbox2")->setChecked(WaterVars::W2Bold);
     get<QAbstractButton>("ItalicBox1")->setChecked(WaterVars::W1Italic);
@@ -835,7 +861,7 @@ void InterActiveWin::ScrollBar2_ValueChanged(const Forms::Control& bar)
 
 void InterActiveWin::PopupMenu1_Open(const Forms::Control& popup)
 {
-    ChooseRow(popup.as<QComboBox>(), WaterVars::W1SizeList);
+    ChooseRow(popup.as<QComboBox>(), WaterVars::W1Size, WaterVars::W1SizeList);
 }
 
 void InterActiveWin::PopupMenu1_Change(const Forms::Control& popup)
@@ -845,7 +871,7 @@ void InterActiveWin::PopupMenu1_Change(const Forms::Control& popup)
 
 void InterActiveWin::PopupMenu2_Open(const Forms::Control& popup)
 {
-    ChooseRow(popup.as<QComboBox>(), WaterVars::W2SizeList);
+    ChooseRow(popup.as<QComboBox>(), WaterVars::W2Size, WaterVars::W2SizeList);
 }
 
 void InterActiveWin::PopupMenu2_Change(const Forms::Control& popup)
@@ -1097,11 +1123,10 @@ void InterActiveWin::ROTBevel_Action(const Forms::Control& pressed)
         // Fitted to the height loading uses, not to the canvas an earlier turn cut down: every
         // press of a member gives the same preview.
         const int fitHeight = std::min(full.Height(), Content()->height() - kLoadRoom);
-        const int fitWidth =
-            full.Height() == 0 ? 0 : static_cast<int>(int64_t(full.Width()) * fitHeight / full.Height());
+        CurrentScale = full.Height() == 0 ? 0.0 : double(fitHeight) / double(full.Height());
+        const int fitWidth = PreviewSize(full.Width(), full.Height(), CurrentScale).width();
         canvas->resize(fitWidth, canvas->height());
         const PicturePtr base = fitHeight < full.Height() ? ScaleMBS(FullPic, fitWidth, fitHeight) : FullPic;
-        CurrentScale = double(fitHeight) / double(full.Height());
         m_turnDown = turn;
         get<QAbstractButton>("ROTBevel", turn)->setChecked(true);
         InterActivePic = Upright(base, turn);
