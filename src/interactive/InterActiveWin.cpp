@@ -12,11 +12,11 @@
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Num.h"
+#include "platform/files/SharedTexts.h"
 #include "platform/forms/ScreenPlacement.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/Imaging.h"
-#include "platform/files/Num.h"
-#include "platform/files/SharedTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
