@@ -513,8 +513,10 @@ struct LargePhoto {
     LargePhoto()
     {
         const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-        if (exiftool.isEmpty() || !SaveAsJPEGMBS(FolderItem::Make(upright), PhotoLikePicture(12240, 8160, 11), 92) ||
-            !TagLikeACamera(exiftool, upright))
+        const QString thumbnail = TheFiles().dir.filePath(QStringLiteral("large-thumbnail.jpg"));
+        if (exiftool.isEmpty() || !SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 11), 85) ||
+            !SaveAsJPEGMBS(FolderItem::Make(upright), PhotoLikePicture(12240, 8160, 11), 92) ||
+            !TagLikeACamera(exiftool, upright, thumbnail))
             return;
         QProcess turn;
         turn.start(exiftool, {"-Orientation#=6", "-o", turned, upright});
