@@ -199,7 +199,8 @@ TEST_F(SetupBarTest, TheShippedSetupStoredByNewUntouchedMarksAsBefore)
 
         // The window opened on the photo stores the setup as it shows it, untouched, under a name.
         startWithTheDefault();
-        InterActiveWin& window = Loaded();
+        InterActiveWin& window = OpenAt(1440, 900);
+        window.fLoadImage(photo, nullptr);
         EXPECT_EQ(window.get<QComboBox>("PopupMenu1")->currentText(), c.shown);
         AnswerSaveSheet("Mine");
         Press(window, "BevelNew");
@@ -216,7 +217,8 @@ TEST_F(SetupBarTest, TheShippedSetupStoredByNewUntouchedMarksAsBefore)
         Press(later, "BevelLoad");
         EXPECT_EQ(App::WMfilePath, SetupPath("Mine"));
         Press(later, "MarkButton");
-        EXPECT_EQ(bytes("out/after.jpg"), before);
+        // Byte for byte; the bytes themselves would say little.
+        EXPECT_TRUE(bytes("out/after.jpg") == before);
         CloseInteractiveWindow();
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
