@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -123,5 +124,58 @@ void BM_JpegEncode24MP(benchmark::State& state)
            "cjpeg");
 }
 BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// What the fixed restart bands cost a machine with one core: the 24-megapixel photo written by the
+// program on one processor (one encoder writing the bands' restart markers), and by cjpeg without
+// restart markers and with the program's (a restart every 16 MCU rows, as the program cuts a photo
+// of this size): "restart_cost" is cjpeg's time with them over its time without, "extra_bytes"
+// what they add to the file.
+void BM_JpegEncodeOnOneCore24MP(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    cpu_set_t all;
+    cpu_set_t one;
+    ::sched_getaffinity(0, sizeof(all), &all);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    std::vector<double> ours;
+    qint64 oursBytes = 0;
+    for (auto _ : state) {
+        ::sched_setaffinity(0, sizeof(one), &one);
+        QElapsedTimer timer;
+        timer.start();
+        JPEGExporterMBS exporter;
+        exporter.Picture = files.picture;
+        exporter.Quality = kQuality;
+        const QByteArray bytes = exporter.ExportToBytes();
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        ::sched_setaffinity(0, sizeof(all), &all);
+        oursBytes = bytes.size();
+        if (bytes.isEmpty())
+            state.SkipWithError("writing failed");
+    }
+    state.counters["median_ms"] = Median(ours);
+    state.counters["bytes"] = double(oursBytes);
+
+    const QString plain = files.dir.filePath("plain.jpg");
+    const QString banded = files.dir.filePath("banded.jpg");
+    const QString quality = QString::number(kQuality);
+    const double plainMs = ToolMedianMs("taskset", {"-c", "0", "cjpeg", "-quality", quality, "-outfile", plain, files.ppm}, 7);
+    const double bandedMs = ToolMedianMs(
+        "taskset", {"-c", "0", "cjpeg", "-quality", quality, "-restart", "16", "-outfile", banded, files.ppm}, 7);
+    if (plainMs <= 0 || bandedMs <= 0) {
+        state.SetLabel("cjpeg not installed (libjpeg-turbo-progs)");
+        return;
+    }
+    state.counters["cjpeg_plain_ms"] = plainMs;
+    state.counters["cjpeg_restarts_ms"] = bandedMs;
+    state.counters["restart_cost"] = bandedMs / plainMs;
+    state.counters["extra_bytes"] = double(QFile(banded).size() - QFile(plain).size());
+}
+BENCHMARK(BM_JpegEncodeOnOneCore24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 } // namespace

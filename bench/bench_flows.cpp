@@ -1,6 +1,8 @@
 // The single-image flow on a 24-megapixel JPEG (two text lines, a border strip, the metadata copy
 // through the kept-running exiftool, as in a folder run) beside the bare decode and encode of the
-// same file in the same run: "ratio" is the flow's median over the bare median. A second benchmark
+// same file in the same run: "ratio" is the flow's median over the bare median. Each output
+// replaces the one before it, and is synced to the disk before its rename and its folder after;
+// "sync_ms" is what that costs (the syncs and the rename of the same bytes, timed on their own). A second benchmark
 // marks a folder of such photos and gives the run's peak memory above what the process held before,
 // in megabytes and in decoded pictures, and the whole process's peak. A third marks a folder of
 // different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
@@ -11,6 +13,7 @@
 #include "engine/FrameVars.h"
 #include "engine/WaterVars.h"
 #include "platform/files/Messages.h"
+#include "platform/files/SafeFile.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "settings/AppSettings.h"
 #include "settings/Prefs.h"
@@ -25,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
+
+#include <cstdio>
 
 namespace {
 
@@ -140,6 +145,12 @@ private:
     MessageSink m_previous;
 };
 
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -162,7 +173,7 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
     const ExifTool::KeptRunning keepExifTool;
     WaterVars::MarkImg(source, out, false);   // starts exiftool once, as the first file of a run does
 
-    std::vector<double> bareMs, flowMs;
+    std::vector<double> bareMs, flowMs, syncMs;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -178,6 +189,23 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
         timer.restart();
         WaterVars::MarkImg(source, out, false);
         flowMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        // What the flow adds when its output replaces a file: the finished output's bytes, written
+        // beside it and not yet on the disk, are synced, renamed over it, and the folder synced.
+        const QString hidden = files.dir.filePath("out/.replacing.jpg");
+        if (!WriteFileSafely(hidden, ReadWhole(files.out), nullptr, SafeFile::Flush::No)) {
+            state.SkipWithError("the output could not be written again");
+            break;
+        }
+        timer.restart();
+        const bool synced = SyncFileToDisk(hidden) &&
+                            ::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(files.out).constData()) == 0 &&
+                            SyncFolderToDisk(files.dir.filePath("out"));
+        syncMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (!synced) {
+            state.SkipWithError("the sync failed");
+            break;
+        }
     }
     messages.Finish(state);
 
@@ -186,6 +214,7 @@ void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
     state.counters["bare_ms"] = bareMedian;
     state.counters["flow_ms"] = flowMedian;
     state.counters["ratio"] = bareMedian > 0 ? flowMedian / bareMedian : 0;
+    state.counters["sync_ms"] = Median(syncMs);
 }
 BENCHMARK(BM_MarkImgBesideDecodeEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
@@ -389,5 +418,148 @@ void BM_FolderRunOnEveryCore24MP(benchmark::State& state)
 }
 // The argument is the number of workers.
 BENCHMARK(BM_FolderRunOnEveryCore24MP)->Arg(8)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ---- What a run holds, whatever the disk's speed and the pictures' size -------------------------
+
+// Marks `folder` into an empty `output` with `workers` workers (0: the machine's); the whole process's peak
+// resident memory during the run in megabytes, or a negative number when the peak cannot be reset.
+double MarkedFolderPeakMB(const QString& folder, const QString& output, int workers, double* seconds)
+{
+    // Every output under a new name, in every run.
+    QDir(output).removeRecursively();
+    QDir().mkpath(output);
+    if (!ResetPeakMemory())
+        return -1;
+    WaterVars::FolderRunWorkers = workers;
+    QElapsedTimer timer;
+    timer.start();
+    WaterVars::Markfld(FolderItem::Make(folder), FolderItem::Make(output));
+    *seconds = timer.nsecsElapsed() / 1e9;
+    WaterVars::FolderRunWorkers = 0;
+    return StatusKB("VmHWM:") / 1024;
+}
+
+// A support folder whose exiftool hands each copy to the real tool 0.3 s late, as a slow USB stick
+// or a network share makes the metadata copy.
+QString SlowToolSupport()
+{
+    const QString support = TheFiles().dir.filePath(QStringLiteral("Slow"));
+    const QString tool = support + QStringLiteral("/Support/exiftool");
+    if (QFile::exists(tool))
+        return support;
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    QDir().mkpath(support + QStringLiteral("/Support"));
+    QFile script(tool);
+    if (exiftool.isEmpty() || !script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\n"
+                 "while IFS= read -r line; do\n"
+                 "  case \"$line\" in -execute*) sleep 0.3 ;; esac\n"
+                 "  printf '%s\\n' \"$line\"\n"
+                 "done | '" + QFile::encodeName(exiftool) + "' \"$@\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return support;
+}
+
+// 60 photos of 24 MP on every worker, their metadata copied by the tool as it is and by the tool
+// made 0.3 s slower per photo: "ratio" is the slow run's peak over the normal run's. The render
+// waits behind the few encoded photos the disk has not taken, so it stays near 1.
+void BM_FolderRunSlowDiskMemory24MP(benchmark::State& state)
+{
+    if (!ReadyToMark(state))
+        return;
+    FlowFiles& files = TheFiles();
+    const QString slow = SlowToolSupport();
+    if (slow.isEmpty()) {
+        state.SkipWithError("the slowed exiftool could not be made");
+        return;
+    }
+    constexpr int kPhotos = 60;
+    const QString folder = files.dir.filePath(QStringLiteral("sixty"));
+    const QString output = folder + QStringLiteral("-out");
+    QDir().mkpath(folder);
+    QDir().mkpath(output);
+    for (int i = 0; i < kPhotos; ++i)
+        QFile::link(files.source, folder + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+
+    CollectedMessages messages;
+    double normalMB = 0, slowMB = 0, normalS = 0, slowS = 0;
+    for (auto _ : state) {
+        normalMB = MarkedFolderPeakMB(folder, output, 0, &normalS);
+        Prefs::appStoreFolder = FolderItem::Make(slow);
+        slowMB = MarkedFolderPeakMB(folder, output, 0, &slowS);
+        Prefs::appStoreFolder = FolderItem::Make(files.dir.filePath("Inkvane"));
+        if (normalMB < 0 || slowMB < 0) {
+            state.SkipWithError("/proc/self/clear_refs is not writable");
+            break;
+        }
+    }
+    messages.Finish(state);
+    state.counters["normal_peak_MB"] = normalMB;
+    state.counters["slow_peak_MB"] = slowMB;
+    state.counters["ratio"] = normalMB > 0 ? slowMB / normalMB : 0;
+    state.counters["normal_s"] = normalS;
+    state.counters["slow_s"] = slowS;
+}
+BENCHMARK(BM_FolderRunSlowDiskMemory24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A 100-megapixel photo tagged like a camera's, and the same tagged to be turned upright.
+struct LargePhoto {
+    QString upright = TheFiles().dir.filePath(QStringLiteral("large.jpg"));
+    QString turned = TheFiles().dir.filePath(QStringLiteral("large-turned.jpg"));
+    bool ready = false;
+
+    LargePhoto()
+    {
+        const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        const QString thumbnail = TheFiles().dir.filePath(QStringLiteral("large-thumbnail.jpg"));
+        if (exiftool.isEmpty() || !SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 11), 85) ||
+            !SaveAsJPEGMBS(FolderItem::Make(upright), PhotoLikePicture(12240, 8160, 11), 92) ||
+            !TagLikeACamera(exiftool, upright, thumbnail))
+            return;
+        QProcess turn;
+        turn.start(exiftool, {"-Orientation#=6", "-o", turned, upright});
+        ready = turn.waitForFinished(60000) && turn.exitCode() == 0;
+    }
+};
+
+// Five photos of 100 MP marked on one worker and on every worker: "ratio" is the peak of the
+// second run over the first's. A run starts fewer photos ahead the larger they are, so that it
+// holds no more than one photo at a time does. The argument is the photos' EXIF orientation.
+void BM_FolderRunLargePhotosMemory100MP(benchmark::State& state)
+{
+    static LargePhoto photo;
+    if (!photo.ready) {
+        state.SkipWithError("no large test photo (is exiftool installed?)");
+        return;
+    }
+    if (!ReadyToMark(state))
+        return;
+    const QString folder = TheFiles().dir.filePath(QStringLiteral("large%1").arg(state.range(0)));
+    const QString output = folder + QStringLiteral("-out");
+    QDir().mkpath(folder);
+    QDir().mkpath(output);
+    for (int i = 0; i < 5; ++i)
+        QFile::link(state.range(0) == 6 ? photo.turned : photo.upright, folder + QStringLiteral("/photo%1.jpg").arg(i));
+
+    CollectedMessages messages;
+    double oneMB = 0, everyMB = 0, oneS = 0, everyS = 0;
+    for (auto _ : state) {
+        oneMB = MarkedFolderPeakMB(folder, output, 1, &oneS);
+        everyMB = MarkedFolderPeakMB(folder, output, 0, &everyS);
+        if (oneMB < 0 || everyMB < 0) {
+            state.SkipWithError("/proc/self/clear_refs is not writable");
+            break;
+        }
+    }
+    messages.Finish(state);
+    state.counters["one_worker_peak_MB"] = oneMB;
+    state.counters["every_worker_peak_MB"] = everyMB;
+    state.counters["ratio"] = oneMB > 0 ? everyMB / oneMB : 0;
+    state.counters["one_worker_s"] = oneS;
+    state.counters["every_worker_s"] = everyS;
+}
+BENCHMARK(BM_FolderRunLargePhotosMemory100MP)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -8,6 +8,9 @@
 // FlowHooks.
 #include "platform/files/FolderItem.h"
 
+#include <QString>
+#include <functional>
+
 namespace OutputNames {
 class RunOutputs;
 }
@@ -35,6 +38,17 @@ inline bool FolderRunUnderway = false;
 // (QThread::idealThreadCount()), 1 marks one photo after the other. The program never sets it; the
 // benchmarks and the tests that compare both ways do.
 inline int FolderRunWorkers = 0;
+
+// The disk stage of a run whose photos overlap, for tests: `queued` is told on the main thread
+// each time a piece of work - a photo's write, the copy of a source - is handed to the disk, with
+// the file it writes; `run` runs each piece on the disk thread (`work` is the piece itself). Empty,
+// the work is simply done. The program never sets them; the tests hold the disk back with them so
+// that photos pile up behind a write.
+struct DiskStageSeam {
+    std::function<void(const QString& writes)> queued;
+    std::function<void(const QString& writes, const std::function<void()>& work)> run;
+};
+inline DiskStageSeam FolderRunDiskStage;
 
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line.

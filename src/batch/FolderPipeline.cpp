@@ -4,12 +4,61 @@
 #include "batch/Flows.h"
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
+#include "platform/files/Errors.h"
 
+#include "platform/imaging/ImageCodecs.h"
+
+#include <QFile>
+#include <QImageReader>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace WaterVars {
+
+namespace {
+
+// A decoded picture takes four bytes a pixel.
+constexpr qint64 kBytesPerPixel = 4;
+
+// The memory the decoded picture of `source` will take, as its file's header states its size; 0
+// when the header does not tell or the source is no regular file (opening a pipe could wait for
+// ever).
+qint64 PictureBytesOnFile(const FolderItemPtr& source)
+{
+    const int fd = ::open(QFile::encodeName(Deref(source).AbsolutePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return 0;
+    }
+    const QSize size = QImageReader(&file).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * kBytesPerPixel : 0;
+}
+
+} // namespace
+
+qint64 PipelineMemoryBound()
+{
+    return std::min<qint64>(qint64(320) << 20, LargestPictureBytes());
+}
+
+int PicturesHeldAtOnce(qint64 pictureBytes, int most)
+{
+    return static_cast<int>(std::clamp<qint64>(PipelineMemoryBound() / std::max<qint64>(pictureBytes, 1), 1, most));
+}
+
+int EncodedWaitingAtOnce(qint64 pictureBytes)
+{
+    return PicturesHeldAtOnce(pictureBytes, 2);
+}
 
 // A photo read ahead.
 struct FolderPipeline::Read {
@@ -17,18 +66,23 @@ struct FolderPipeline::Read {
     PhotoAhead ahead;
     bool started = false;
     bool done = false;
+    qint64 expectedBytes = 0;    // what its picture will take, as its file says; 0 when unknown
     bool holdsPicture = false;   // counts in the pictures held until its write is encoded
+    qint64 bytes = 0;            // what it is counted as holding
 };
 
 // Work handed over: a photo's write, or other work on the disk in its place.
 struct FolderPipeline::Job {
     std::optional<PhotoWrite> write;
     std::function<void()> diskWork;
+    QString writes;              // the file the disk work writes
     std::function<void()> tell;   // run on the main thread in its turn
     bool failedBefore = false;   // the photo had told something before its write
     bool holdsPicture = false;
+    qint64 bytes = 0;            // the photo's picture, until it is encoded
     bool encodeTaken = false;
     bool encoded = false;
+    bool diskTaken = false;
     bool onDisk = false;
     bool finished = false;       // done on the main thread too
 };
@@ -37,7 +91,8 @@ FolderPipeline::FolderPipeline(int workers, const AheadSettings& settings)
     : m_settings(settings), m_copiesMetadata(!DoNotCopyMetadata)
 {
     // A photo holds its decoded picture from the start of its reading until its write is encoded.
-    // Two photos read at once keep the encoder busy; no more than three pictures are held.
+    // Two photos read at once keep the encoder busy; no more than three pictures are held, fewer
+    // when they are large.
     m_lookahead = workers >= 4 ? 2 : 1;
     m_pictures = m_lookahead + 1;
     m_spareRows.emplace(m_pictures);
@@ -68,6 +123,8 @@ void FolderPipeline::ReadAhead(int index, const FolderItemPtr& source, bool chec
     read->index = index;
     read->ahead.source = source;
     read->ahead.checkOpens = checkOpens;
+    if (m_settings.readPhoto)
+        read->expectedBytes = PictureBytesOnFile(source);
     {
         const std::lock_guard lock(m_mutex);
         m_reads.push_back(std::move(read));
@@ -92,23 +149,26 @@ void FolderPipeline::Drop(int index)
     const std::lock_guard lock(m_mutex);
     while (!m_reads.empty() && m_reads.front()->index <= index && m_reads.front()->done) {
         if (m_reads.front()->holdsPicture)
-            --m_picturesHeld;
+            LetGo(m_reads.front()->bytes);
         dropped.push_back(std::move(m_reads.front()));
         m_reads.pop_front();
     }
     m_changed.notify_all();
 }
 
-void FolderPipeline::OnDisk(std::function<void()> work)
+void FolderPipeline::OnDisk(const QString& writes, std::function<void()> work)
 {
     auto job = std::make_shared<Job>();
     job->diskWork = std::move(work);
+    job->writes = writes;
     job->encodeTaken = job->encoded = true;
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
     }
     m_changed.notify_all();
+    if (FolderRunDiskStage.queued)
+        FolderRunDiskStage.queued(writes);
 }
 
 void FolderPipeline::TellInOrder(std::function<void()> tell)
@@ -130,6 +190,7 @@ void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
 {
     auto job = std::make_shared<Job>();
     job->write.emplace(std::move(write));
+    job->writes = Deref(job->write->output).AbsolutePath();
     job->failedBefore = failedBefore;
     {
         std::unique_lock lock(m_mutex);
@@ -139,13 +200,19 @@ void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
         if (read != m_reads.end()) {
             (*read)->holdsPicture = false;
             job->holdsPicture = true;
+            job->bytes = (*read)->bytes;
         }
+        // At most a few encoded photos wait for the disk, however slow it is.
+        const int waiting = EncodedWaitingAtOnce(job->holdsPicture ? job->bytes : m_largestRead);
         WaitUntil(lock, [&] {
-            return std::all_of(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return j->encoded; });
+            return std::all_of(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return j->encoded; }) &&
+                   EncodedWaiting() < waiting;
         });
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back(job);
     }
     m_changed.notify_all();
+    if (FolderRunDiskStage.queued)
+        FolderRunDiskStage.queued(job->writes);
 }
 
 void FolderPipeline::WaitForWrites()
@@ -165,6 +232,27 @@ void FolderPipeline::WaitUntil(std::unique_lock<std::mutex>& lock, const std::fu
             return;
         m_changed.wait(lock);
     }
+}
+
+bool FolderPipeline::RoomFor(qint64 bytes) const
+{
+    const int held = static_cast<int>(m_held.size());
+    if (held == 0)
+        return true;
+    return held < PicturesHeldAtOnce(std::max(bytes, *m_held.rbegin()), m_pictures);
+}
+
+void FolderPipeline::LetGo(qint64 bytes)
+{
+    const auto found = m_held.find(bytes);
+    if (found != m_held.end())
+        m_held.erase(found);
+}
+
+int FolderPipeline::EncodedWaiting() const
+{
+    return static_cast<int>(
+        std::count_if(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return job->write && job->encoded && !job->diskTaken; }));
 }
 
 void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
@@ -210,7 +298,13 @@ void FolderPipeline::AheadThread()
         if (m_stopping)
             return;
         const auto next = std::find_if(m_reads.begin(), m_reads.end(), [](const auto& read) { return !read->started; });
-        const bool room = !m_settings.readPhoto || m_picturesHeld < m_pictures;
+        // A picture whose size its file does not tell counts as large as the largest read so far,
+        // the first of them as large as everything the run may hold.
+        const qint64 bytes = next == m_reads.end() ? 0
+                             : (*next)->expectedBytes > 0 ? (*next)->expectedBytes
+                             : m_largestRead > 0          ? m_largestRead
+                                                          : PipelineMemoryBound();
+        const bool room = !m_settings.readPhoto || RoomFor(bytes);
         if (next == m_reads.end() || !room) {
             m_changed.wait(lock);
             continue;
@@ -219,7 +313,8 @@ void FolderPipeline::AheadThread()
         read->started = true;
         if (m_settings.readPhoto) {
             read->holdsPicture = true;
-            ++m_picturesHeld;
+            read->bytes = bytes;
+            Hold(bytes);
         }
         lock.unlock();
         try {
@@ -228,6 +323,14 @@ void FolderPipeline::AheadThread()
             // Whatever was not read is read by the flow itself.
         }
         lock.lock();
+        // Counted from now on as what the picture takes.
+        if (read->holdsPicture && read->ahead.decoded) {
+            const qint64 decoded = read->ahead.decoded->Image().sizeInBytes();
+            LetGo(read->bytes);
+            read->bytes = decoded;
+            Hold(decoded);
+            m_largestRead = std::max(m_largestRead, decoded);
+        }
         read->done = true;
         m_changed.notify_all();
     }
@@ -257,7 +360,7 @@ void FolderPipeline::EncodeThread()
         job->encoded = true;
         if (job->holdsPicture) {
             job->holdsPicture = false;
-            --m_picturesHeld;
+            LetGo(job->bytes);
         }
         m_changed.notify_all();
     }
@@ -279,12 +382,19 @@ void FolderPipeline::DiskThread()
             continue;
         }
         const std::shared_ptr<Job> job = *next;
+        job->diskTaken = true;
         lock.unlock();
-        try {
+        const auto work = [&] {
             if (job->write)
                 WriteToDisk(*job->write, true);
             else if (job->diskWork)
                 job->diskWork();
+        };
+        try {
+            if (FolderRunDiskStage.run)
+                FolderRunDiskStage.run(job->writes, work);
+            else
+                work();
         } catch (...) {
         }
         lock.lock();

@@ -13,10 +13,24 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace WaterVars {
+
+// What a run may hold at once, so that its memory stays bounded whatever the disk's speed and the
+// pictures' size. Photo-sized pictures - read ahead, in the render, waiting for the encoder or
+// being encoded - take no more than a bound together (320 MB, less on a machine whose memory
+// allows a single picture less); one may always be held, as marking one photo at a time does.
+// Encoded photos waiting for the disk are counted as well: the render waits behind them.
+qint64 PipelineMemoryBound();
+// How many pictures of `pictureBytes` each the run may hold: as many as fit in the bound, at least
+// one, at most `most`.
+int PicturesHeldAtOnce(qint64 pictureBytes, int most);
+// How many encoded photos of pictures of `pictureBytes` may wait for the disk: two, one for pictures
+// so large that two of them do not fit in the bound.
+int EncodedWaitingAtOnce(qint64 pictureBytes);
 
 class FolderPipeline {
 public:
@@ -38,15 +52,16 @@ public:
     // write makes room for the next one read.
     void Drop(int index);
 
-    // Queues work on the disk in photo order (the copy of a source, say); it tells nothing.
-    void OnDisk(std::function<void()> work);
+    // Queues work on the disk in photo order (the copy of a source, say) that writes the file
+    // `writes`; it tells nothing.
+    void OnDisk(const QString& writes, std::function<void()> work);
     // Main thread. Runs `tell` here once everything handed over before it has been told (at once
     // when nothing is waiting): the progress of a photo comes after the messages of those before.
     void TellInOrder(std::function<void()> tell);
     // Queues a photo's write, which takes over the photo's picture; waits while the write before it
-    // has not been encoded yet. The photo
-    // counts in the run tally when its write is finished, as failed when `failedBefore` (it told
-    // something before its write) or when the write tells something.
+    // has not been encoded yet, and while as many encoded photos as may wait for the disk do. The
+    // photo counts in the run tally when its write is finished, as failed when `failedBefore` (it
+    // told something before its write) or when the write tells something.
     void HandOver(int index, PhotoWrite&& write, bool failedBefore);
 
     // Waits until every write handed over is on disk and told.
@@ -64,14 +79,22 @@ private:
     // With the lock held: finishes on the main thread the jobs that are on disk, in order.
     void FinishReady(std::unique_lock<std::mutex>& lock);
     void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
+    // With the lock held: whether one more picture of `bytes` may be held, and holding it or letting
+    // it go.
+    bool RoomFor(qint64 bytes) const;
+    void Hold(qint64 bytes) { m_held.insert(bytes); }
+    void LetGo(qint64 bytes);
+    // With the lock held: encoded photos the disk has not taken yet.
+    int EncodedWaiting() const;
 
     const AheadSettings m_settings;
     const bool m_copiesMetadata;
     int m_lookahead = 1;
     // The rows of every photo-sized picture the run holds at once are used again for the next.
     std::optional<SparePictureRows> m_spareRows;
-    int m_pictures = 2;   // photo-sized pictures the run holds at most
-    int m_picturesHeld = 0;
+    int m_pictures = 2;          // photo-sized pictures the run holds at most, however small
+    std::multiset<qint64> m_held; // the size of each picture held
+    qint64 m_largestRead = 0;    // the largest picture read so far
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

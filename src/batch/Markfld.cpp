@@ -231,7 +231,8 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         }
 
         if (Prefs::KeepOrginals)
-            pipeline.OnDisk([item, displayName, output] { KeepOriginal(item, displayName, output); });
+            pipeline.OnDisk(output->Child(kSourceCopiesFolder)->AbsolutePath() + QLatin1Char('/') + displayName,
+                            [item, displayName, output] { KeepOriginal(item, displayName, output); });
 
         const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
         // What this photo tells before its write: the messages shown meanwhile less those of the

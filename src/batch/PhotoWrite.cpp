@@ -69,18 +69,24 @@ public:
     const FolderItemPtr& Item() const { return m_item; }
     const QString& ErrorString() const { return m_error; }
 
-    // Gives the finished file the output's name.
+    // Gives the finished file the output's name. A file that stands under the name (the source
+    // itself, an earlier output) is replaced only by bytes that are on the disk, and the folder is
+    // synced after the name has moved; a new name needs neither.
     bool Commit(const FolderItem& output)
     {
+        const QByteArray target = QFile::encodeName(output.AbsolutePath());
+        struct stat standing {};
+        const bool replaces = ::lstat(target.constData(), &standing) == 0;
         // The permissions of the file it replaces, or those of a new file.
         ::chmod(QFile::encodeName(m_path).constData(), static_cast<mode_t>(PermissionsFor(output.AbsolutePath())));
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(output.AbsolutePath()).constData()) !=
-            0) {
+        if (replaces && !SyncFileToDisk(m_path, &m_error))
+            return false;
+        if (::rename(QFile::encodeName(m_path).constData(), target.constData()) != 0) {
             m_error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
         m_path.clear();
-        return true;
+        return !replaces || SyncFolderToDisk(Deref(output.Parent()).AbsolutePath(), &m_error);
     }
 
 private:
@@ -128,9 +134,8 @@ bool WriteOutput(PhotoWrite& write)
         return false;
     }
     QString error;
-    // The metadata tool writes the file anew: the bytes written here need not reach the disk first.
-    const SafeFile::Flush flush = write.copyMetadata ? SafeFile::Flush::No : SafeFile::Flush::ToDisk;
-    if (!WriteFileSafely(staged.Item()->AbsolutePath(), write.bytes, &error, flush)) {
+    // The hidden file is synced, when it has to be, once it is complete (see Commit).
+    if (!WriteFileSafely(staged.Item()->AbsolutePath(), write.bytes, &error, SafeFile::Flush::No)) {
         MsgBox(kNotWritten, error);
         return false;
     }

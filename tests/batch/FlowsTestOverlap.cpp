@@ -17,9 +17,15 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <sys/stat.h>
+#include <utility>
 
 namespace flows {
 namespace {
@@ -160,6 +166,24 @@ class FlowsOverlap : public FlowTest {
     QStringList m_lines;
 };
 
+// Both runs wrote the same files with the same dates and comments, and told and counted the same.
+void ExpectSameRun(const RunResult& sequential, const RunResult& overlapped)
+{
+    ASSERT_EQ(sequential.files.size(), overlapped.files.size());
+    for (const auto& [path, bytes] : sequential.files) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(overlapped.files.count(path), 1u);
+        EXPECT_TRUE(bytes == overlapped.files.at(path)) << "the files differ";
+    }
+    EXPECT_EQ(sequential.modified, overlapped.modified);
+    EXPECT_EQ(sequential.comments, overlapped.comments);
+    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
+    EXPECT_EQ(Lines(sequential.progress), Lines(overlapped.progress));
+    EXPECT_EQ(sequential.nextNumber, overlapped.nextNumber);
+    EXPECT_EQ(sequential.photos, overlapped.photos);
+    EXPECT_EQ(sequential.failed, overlapped.failed);
+}
+
 TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
 {
     // The sources, on the ordinary disk.
@@ -233,20 +257,76 @@ TEST_F(FlowsOverlap, OneThreadOrFourGiveTheSameRun)
     }
     EXPECT_EQ(sequential.files.at("source images/100%_crop.jpg"), ReadAll(Path("photos/100%_crop.jpg")));
 
-    // Both runs alike.
-    ASSERT_EQ(sequential.files.size(), overlapped.files.size());
-    for (const auto& [path, bytes] : sequential.files) {
-        SCOPED_TRACE(path.toStdString());
-        ASSERT_EQ(overlapped.files.count(path), 1u);
-        EXPECT_TRUE(bytes == overlapped.files.at(path)) << "the files differ";
-    }
-    EXPECT_EQ(sequential.modified, overlapped.modified);
-    EXPECT_EQ(sequential.comments, overlapped.comments);
-    EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
-    EXPECT_EQ(Lines(sequential.progress), Lines(overlapped.progress));
-    EXPECT_EQ(sequential.nextNumber, overlapped.nextNumber);
-    EXPECT_EQ(sequential.photos, overlapped.photos);
-    EXPECT_EQ(sequential.failed, overlapped.failed);
+    ExpectSameRun(sequential, overlapped);
+}
+
+TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
+{
+    // Photos large enough that encoding one takes longer than the flow takes to reach the next one.
+    // Each tells, when its write is finished, that the support folder lacks its metadata tool (the
+    // one on the search path copies the metadata), and is opened for preview: the messages and the
+    // previews show the order in which writes are finished.
+    constexpr int kPhotos = 7;
+    constexpr int kRelease = 3;   // the photo whose write, handed to the disk, lets it go on
+    ASSERT_TRUE(QDir().mkpath(Path("photos")));
+    for (int i = 1; i <= kPhotos; ++i)
+        ASSERT_TRUE(SaveAsJPEGMBS(Item(QStringLiteral("photos/p%1.jpg").arg(i)), Noise(1900, 1050), 30));
+    // Written at the highest quality, a photo takes the encoder far longer than it takes to read.
+    Prefs::ImageQuality = 100;
+    ASSERT_TRUE(QFile::remove(Path("Inkvane/Support/exiftool")));
+    Prefs::PreviewAfterCreation = true;
+    ASSERT_TRUE(QDir().mkpath(Path("one")));
+    ASSERT_TRUE(QDir().mkpath(Path("four")));
+    const RunResult sequential = Run(Path("one"), 1);
+    QStringList previews = std::exchange(m_launched, {});
+    for (QString& path : previews)
+        path.replace(Path("one"), Path("four"));
+
+    // The disk stage holds the first photo's write until the flow has handed it the write of photo
+    // kRelease; the flow then waits there until the disk has written everything handed to it, so
+    // that all of it is written but not yet finished when the flow goes on.
+    const QString firstWrite = Path("four/wm-0001.jpg");
+    const QString lastPiled = Path(QStringLiteral("four/wm-%1.jpg").arg(kRelease, 4, 10, QLatin1Char('0')));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool heldInTurn = false;
+    bool piledUp = false;
+    QStringList written;
+    WaterVars::FolderRunDiskStage.run = [&](const QString& writes, const std::function<void()>& work) {
+        if (writes == firstWrite) {
+            std::unique_lock lock(mutex);
+            heldInTurn = changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        }
+        work();
+        const std::lock_guard lock(mutex);
+        written << writes;
+        changed.notify_all();
+    };
+    WaterVars::FolderRunDiskStage.queued = [&](const QString& writes) {
+        if (writes != lastPiled)
+            return;
+        std::unique_lock lock(mutex);
+        released = true;
+        changed.notify_all();
+        piledUp = changed.wait_for(lock, std::chrono::seconds(20), [&] { return written.contains(lastPiled); });
+    };
+    const RunResult overlapped = Run(Path("four"), 4);
+    WaterVars::FolderRunDiskStage = {};
+
+    EXPECT_TRUE(heldInTurn) << "the flow did not hand over photo " << kRelease << " while the disk held the first write";
+    EXPECT_TRUE(piledUp) << "the disk did not write the photos piled up behind it: " << Lines(written);
+    // The disk wrote in photo order, each photo's copy before its output.
+    QStringList inOrder;
+    for (int i = 1; i <= kPhotos; ++i)
+        inOrder << Path(QStringLiteral("four/source images/p%1.jpg").arg(i))
+                << Path(QStringLiteral("four/wm-%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(Lines(written), Lines(inOrder));
+    EXPECT_EQ(overlapped.messages.size(), kPhotos) << Lines(overlapped.messages);
+    EXPECT_EQ(overlapped.failed, kPhotos);
+    EXPECT_EQ(previews.size(), kPhotos);
+    EXPECT_EQ(Lines(m_launched), Lines(previews));
+    ExpectSameRun(sequential, overlapped);
 }
 
 TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
@@ -274,6 +354,24 @@ TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
     EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
     EXPECT_EQ(sequential.photos, overlapped.photos);
     EXPECT_EQ(sequential.failed, overlapped.failed);
+}
+
+TEST_F(FlowsOverlap, APipeAmongThePhotosIsToldAsOnOneThread)
+{
+    // Sizing a photo before it is read ahead opens no pipe: opening one would wait for ever.
+    ASSERT_FALSE(CopyCorpus("Canon_40D.jpg", "photos/a.jpg").isEmpty());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("photos/b_pipe.jpg")).constData(), 0600), 0);
+    ASSERT_FALSE(CopyCorpus("Nikon_D70.jpg", "photos/c.jpg").isEmpty());
+    Prefs::KeepOrginals = false;
+    ASSERT_TRUE(QDir().mkpath(Path("one")));
+    ASSERT_TRUE(QDir().mkpath(Path("four")));
+
+    const RunResult sequential = Run(Path("one"), 1);
+    const RunResult overlapped = Run(Path("four"), 4);
+
+    EXPECT_EQ(sequential.failed, 1);
+    EXPECT_EQ(Lines(sequential.messages), Lines({"unable to open picture: " + Path("photos/b_pipe.jpg")}));
+    ExpectSameRun(sequential, overlapped);
 }
 
 } // namespace

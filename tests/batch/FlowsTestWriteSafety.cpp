@@ -6,6 +6,7 @@
 #include "batch/Flows.h"
 #include "engine/WaterVars.h"
 #include "platform/files/Messages.h"
+#include "platform/files/SafeFile.h"
 #include "settings/Prefs.h"
 
 #include <QDir>
@@ -245,6 +246,48 @@ TEST_F(FlowsWriteSafety, ANameThatIsNotUtf8IsToldNotPassedOver)
     EXPECT_EQ(tally.failed, 1);
     EXPECT_TRUE(QFileInfo(Path("out/a.jpg")).isFile());
     ::unlink(odd.constData());
+}
+
+// An output that replaces a file - the photo marked onto itself, an earlier output - is on the disk
+// before it takes the name, and its folder after; an output under a new name needs no sync.
+TEST_F(FlowsWriteSafety, AReplacedFileIsOnTheDiskBeforeItsNameMoves)
+{
+    const QString photo = CopyCorpus("Canon_40D.jpg", "photos/p.jpg");
+    const QByteArray original = ReadAll(photo);
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    WriteAll(Path("out/earlier.jpg"), "an earlier output");
+
+    struct Case {
+        QString output;
+        QByteArray standing;   // what the name holds before; empty for a new name
+    };
+    const Case cases[] = {{photo, original}, {Path("out/earlier.jpg"), "an earlier output"}, {Path("out/new.jpg"), {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        // What each sync finds: the finished file not yet under the name, then the name moved.
+        QStringList syncs;
+        SyncedToDisk = [&](const QString& path) {
+            const bool folder = QFileInfo(path).isDir();
+            const QString holder = folder ? c.output : path;
+            syncs << QStringLiteral("%1 %2, the name holding %3")
+                         .arg(folder ? "folder" : "file", QDir(Path("")).relativeFilePath(folder ? path : QFileInfo(path).path()),
+                              ReadAll(c.output) == c.standing ? "what stood there" : "the new file");
+            // The synced bytes are the finished output, metadata included.
+            EXPECT_EQ(ExifTag(holder, "Model"), "Canon EOS 40D");
+        };
+        WaterVars::MarkImg(FolderItem::Make(photo), FolderItem::Make(c.output), false);
+        SyncedToDisk = nullptr;
+
+        const QString folder = QDir(Path("")).relativeFilePath(QFileInfo(c.output).path());
+        const QStringList expected =
+            c.standing.isEmpty() ? QStringList()
+                                 : QStringList({"file " + folder + ", the name holding what stood there",
+                                                "folder " + folder + ", the name holding the new file"});
+        EXPECT_EQ(Lines(syncs), Lines(expected));
+        EXPECT_EQ(ExifTag(c.output, "Model"), "Canon EOS 40D");
+        EXPECT_FALSE(Decoded(c.output).isNull());
+    }
+    EXPECT_TRUE(m_lines.isEmpty()) << Lines(m_lines);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <sched.h>
 
 #include <jpeglib.h>
 
@@ -346,8 +349,7 @@ TEST_F(JpegCodecTest, PhotoSizedPictureWrittenInBandsIsOneEncodersFile)
     ASSERT_TRUE(SaveAsJPEGMBS(FolderItem::Make(ours), Picture::FromImage(image), 85));
     const QByteArray bytes = ReadAll(ours);
     const int interval = RestartInterval(bytes);
-    if (interval == 0)
-        GTEST_SKIP() << "one thread only: the picture was written in one piece";
+    ASSERT_GT(interval, 0) << "a photo-sized picture is written in bands";
 
     // cjpeg reads the same pixels as PPM.
     const QString ppm = Path("same.ppm");
@@ -363,4 +365,57 @@ TEST_F(JpegCodecTest, PhotoSizedPictureWrittenInBandsIsOneEncodersFile)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->Width(), width);
     EXPECT_EQ(decoded->Height(), height);
+}
+
+namespace {
+
+// The processors this thread may run on, limited to `count` of them while it lives.
+class OnProcessors {
+public:
+    explicit OnProcessors(int count)
+    {
+        ::sched_getaffinity(0, sizeof(m_previous), &m_previous);
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &m_previous)) {
+                CPU_SET(cpu, &fewer);
+                ++taken;
+            }
+        ::sched_setaffinity(0, sizeof(fewer), &fewer);
+    }
+    ~OnProcessors() { ::sched_setaffinity(0, sizeof(m_previous), &m_previous); }
+    OnProcessors(const OnProcessors&) = delete;
+    OnProcessors& operator=(const OnProcessors&) = delete;
+
+private:
+    cpu_set_t m_previous;
+};
+
+} // namespace
+
+// The same picture gives the same file on one core and on four: the bands and their restart
+// markers follow from the picture, not from the machine.
+TEST_F(JpegCodecTest, APhotoSizedPictureGivesTheSameBytesOnOneCoreAndOnFour)
+{
+    cpu_set_t available;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(available), &available), 0);
+    if (CPU_COUNT(&available) < 2)
+        GTEST_SKIP() << "this machine lets the test run on one processor only";
+    const PicturePtr picture = BlockPicture(3001, 2003);
+    QByteArray bytes[2];
+    int threads[2] = {};
+    for (const int cores : {1, 4}) {
+        const OnProcessors limited(cores);
+        threads[cores == 4] = QThread::idealThreadCount();
+        JPEGExporterMBS exporter;
+        exporter.Picture = picture;
+        exporter.Quality = 85;
+        bytes[cores == 4] = exporter.ExportToBytes();
+        ASSERT_FALSE(bytes[cores == 4].isEmpty()) << exporter.ErrorMessage.toStdString();
+    }
+    EXPECT_EQ(threads[0], 1);
+    EXPECT_GE(threads[1], 2);
+    EXPECT_GT(RestartInterval(bytes[0]), 0);
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "one core and four wrote different files";
 }

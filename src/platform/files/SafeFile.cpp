@@ -130,6 +130,39 @@ unsigned int PermissionsFor(const QString& target)
     return NewFileMode();
 }
 
+namespace {
+
+bool Sync(const QString& path, int flags, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    int failure = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+            failure = errno;
+        ::close(fd);
+    }
+    if (failure != 0) {
+        if (error)
+            *error = Reason(failure);
+        return false;
+    }
+    if (SyncedToDisk)
+        SyncedToDisk(path);
+    return true;
+}
+
+} // namespace
+
+bool SyncFileToDisk(const QString& path, QString* error)
+{
+    return Sync(path, O_RDONLY, error);
+}
+
+bool SyncFolderToDisk(const QString& folder, QString* error)
+{
+    return Sync(folder, O_RDONLY | O_DIRECTORY, error);
+}
+
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error, SafeFile::Flush flush)
 {
     SafeFile file(path, SafeFile::Existing::Replace, flush);

@@ -8,6 +8,7 @@
 // written through.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class SafeFile {
   public:
@@ -58,6 +59,17 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
 
 // Copies the file `from` to `to` through a SafeFile; an existing `to` is kept, never replaced.
 bool CopyFileSafely(const QString& from, const QString& to, QString* error = nullptr);
+
+// A file that replaces another is synced to the disk before its name moves, and its folder after,
+// so that a power cut leaves the old file or the new one under the name, never a name pointing to
+// data that never reached the disk. A file taking a new name replaces nothing and needs neither.
+// Both give false with the system's reason when the sync failed; a file system that cannot sync
+// (read-only, or one that keeps nothing on a disk) counts as synced.
+bool SyncFileToDisk(const QString& path, QString* error = nullptr);
+bool SyncFolderToDisk(const QString& folder, QString* error = nullptr);
+// Told the path of every file and folder synced by the two above, on the thread that synced it.
+// The program sets nothing; the tests follow the order of syncs and renames with it.
+inline std::function<void(const QString& path)> SyncedToDisk;
 
 // Reads a settings-sized file: only a regular file (links followed) of at most `limit` bytes is
 // read, so a FIFO, a device or a huge file neither hangs nor fills memory. False with the reason

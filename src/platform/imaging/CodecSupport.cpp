@@ -365,6 +365,11 @@ bool ExifResolution(const unsigned char* data, size_t size, double* xdpi, double
 
 } // namespace codec
 
+qint64 LargestPictureBytes()
+{
+    return codec::MaxPictureBytes();
+}
+
 // ---- Resolution of a picture ---------------------------------------------------------------
 
 int32_t HorizontalResolution(const PicturePtr& picture)

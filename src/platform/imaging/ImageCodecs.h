@@ -73,6 +73,10 @@ private:
 // decoder: a raw file gives nothing here.
 PicturePtr PictureOpen(const FolderItemPtr& file);
 
+// The most memory one decoded picture may take: a third of half the physical memory, since marking
+// a photo holds up to three pictures of its size. A larger picture decodes to nothing.
+qint64 LargestPictureBytes();
+
 // QuickTime does not exist on this platform.
 inline bool QuickTimePresentMBS() { return false; }
 

@@ -170,14 +170,17 @@ bool EncodeWhole(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi, uns
 
 // ---- Large pictures in bands -------------------------------------------------------------------
 //
-// A photo-sized picture is encoded in horizontal bands on several threads at once. Each band is
-// a whole number of MCU rows, encoded on its own with the restart interval set to one band's MCUs;
-// the bands' compressed data then follow one another behind the first band's headers, separated by
-// restart markers. That is exactly the file one encoder writes with that restart interval: a
-// restart resets what the entropy coder carries over, and nothing else crosses a band's edge.
+// A photo-sized picture is encoded in horizontal bands, on several threads at once where there are
+// several cores. Each band is a whole number of MCU rows, encoded on its own with the restart
+// interval set to one band's MCUs; the bands' compressed data then follow one another behind the
+// first band's headers, separated by restart markers. That is exactly the file one encoder writes
+// with that restart interval: a restart resets what the entropy coder carries over, and nothing
+// else crosses a band's edge. The bands follow from the picture's size alone, never from the
+// machine: a machine with one core writes the same restart markers with one encoder, so the same
+// picture gives the same bytes everywhere.
 
 constexpr qint64 kBandedPixels = 2000000;
-constexpr int kMostBands = 16;
+constexpr int kBands = 16;
 constexpr unsigned int kLongestInterval = 65535;
 
 // The MCU's size in pixels for the encoder's defaults.
@@ -198,6 +201,33 @@ QSize McuSize()
     }
     jpeg_destroy_compress(&cinfo);
     return {h * DCTSIZE, v * DCTSIZE};
+}
+
+// How a picture is cut into bands: the pixel rows of each (the last may be shorter), how many, and
+// the restart interval in MCUs.
+struct Bands {
+    int rows = 0;
+    int count = 0;
+    unsigned int interval = 0;
+};
+
+// The bands of a photo-sized picture; none for a smaller one, which is written in one piece
+// without restart markers.
+std::optional<Bands> BandsOf(const QImage& image)
+{
+    if (qint64(image.width()) * image.height() < kBandedPixels)
+        return std::nullopt;
+    const QSize mcu = McuSize();
+    const qint64 mcusPerRow = (image.width() + mcu.width() - 1) / mcu.width();
+    const int mcuRows = (image.height() + mcu.height() - 1) / mcu.height();
+    const int rowsPerBand =
+        static_cast<int>(std::min<qint64>((mcuRows + kBands - 1) / kBands, kLongestInterval / mcusPerRow));
+    if (rowsPerBand < 1)
+        return std::nullopt;
+    const int count = (mcuRows + rowsPerBand - 1) / rowsPerBand;
+    if (count < 2)
+        return std::nullopt;
+    return Bands{rowsPerBand * mcu.height(), count, static_cast<unsigned int>(mcusPerRow * rowsPerBand)};
 }
 
 // A marker segment's place in a JPEG file's header: its offset and its whole length.
@@ -226,31 +256,18 @@ bool FindHeaders(const QByteArray& bytes, uchar marker, Segment* found, qsizetyp
     return false;
 }
 
-// The picture in bands, joined; empty when it is not worth it or anything failed.
-QByteArray EncodeInBands(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi)
+// The picture in `bands` on `threads` threads, joined; empty when anything failed.
+QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int quality, UINT16 xdpi, UINT16 ydpi)
 {
-    const int threads = std::min(QThread::idealThreadCount(), kMostBands);
-    if (threads < 2 || qint64(image.width()) * image.height() < kBandedPixels)
-        return {};
-    const QSize mcu = McuSize();
-    const qint64 mcusPerRow = (image.width() + mcu.width() - 1) / mcu.width();
-    const int mcuRows = (image.height() + mcu.height() - 1) / mcu.height();
-    int rowsPerBand = (mcuRows + threads - 1) / threads;
-    rowsPerBand = static_cast<int>(std::min<qint64>(rowsPerBand, kLongestInterval / mcusPerRow));
-    if (rowsPerBand < 1)
-        return {};
-    const int bands = (mcuRows + rowsPerBand - 1) / rowsPerBand;
-    if (bands < 2)
-        return {};
-    const auto interval = static_cast<unsigned int>(mcusPerRow * rowsPerBand);
-
+    const int bands = cut.count;
+    const unsigned int interval = cut.interval;
     std::vector<QByteArray> encoded(static_cast<size_t>(bands));
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
         for (int band = next++; band < bands && !failed; band = next++) {
-            const int top = band * rowsPerBand * mcu.height();
-            const int height = std::min(rowsPerBand * mcu.height(), image.height() - top);
+            const int top = band * cut.rows;
+            const int height = std::min(cut.rows, image.height() - top);
             // The band's rows, not copied.
             const QImage rows(image.constScanLine(top), image.width(), height, image.bytesPerLine(), image.format());
             QByteArray& bytes = encoded[static_cast<size_t>(band)];
@@ -316,8 +333,10 @@ bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const 
     const int quality = std::clamp(exporter.Quality, 1, 100);
     const UINT16 xdpi = DensityDpi(exporter.HorizontalResolution, exporter.ResolutionUnit);
     const UINT16 ydpi = DensityDpi(exporter.VerticalResolution, exporter.ResolutionUnit);
-    const QByteArray banded = EncodeInBands(image, quality, xdpi, ydpi);
-    const bool encoded = banded.isEmpty() ? EncodeWhole(image, quality, xdpi, ydpi, 0, out)
+    const std::optional<Bands> bands = BandsOf(image);
+    const int threads = bands ? std::min(QThread::idealThreadCount(), bands->count) : 1;
+    const QByteArray banded = threads >= 2 ? EncodeInBands(image, *bands, threads, quality, xdpi, ydpi) : QByteArray();
+    const bool encoded = banded.isEmpty() ? EncodeWhole(image, quality, xdpi, ydpi, bands ? bands->interval : 0, out)
                                           : out(banded.constData(), banded.size());
     if (!encoded) {
         *error = QStringLiteral("JPEG encoding failed");
