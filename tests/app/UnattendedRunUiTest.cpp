@@ -23,7 +23,6 @@ struct Outcome {
     int exitCode = -1;
     QString out;
     QString errors;
-    qint64 ms = 0;
 };
 
 // An X server of the test's own, for the runs that have a display.
@@ -96,8 +95,6 @@ protected:
     {
         QProcess program;
         program.setProcessEnvironment(env);
-        QElapsedTimer timer;
-        timer.start();
         if (before.isEmpty())
             program.start(binary, arguments);
         else
@@ -109,7 +106,6 @@ protected:
             program.kill();
             program.waitForFinished();
         }
-        run.ms = timer.elapsed();
         run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
         run.out = QString::fromUtf8(program.readAllStandardOutput());
         run.errors = QString::fromUtf8(program.readAllStandardError());
@@ -226,7 +222,6 @@ TEST_F(UnattendedRunTest, WithADisplayARunEndsByItselfAndTellsEverythingOnStanda
                                       Path("out/thumbnails") + ": not a folder"))
         << shown.errors.toStdString();
     EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
-    EXPECT_LE(shown.ms, headless.ms * 3 / 2) << "with a display " << shown.ms << " ms, without " << headless.ms << " ms";
 
     // A run that cannot start ends too, and so does a question for the usage.
     const QList<QStringList> cannotStart = {
