@@ -44,12 +44,14 @@ constexpr int kEveryCorePhotos = 16;
 constexpr double kDecodedPictureMB = kWidth * double(kHeight) * 4 / (1024 * 1024);
 
 // A support folder with its exiftool link, and a camera-like photo with EXIF to copy.
-// Tags a photo as a camera would, with the tool at `exiftool`.
-bool TagLikeACamera(const QString& exiftool, const QString& photo)
+// Tags a photo as a camera would, with the tool at `exiftool`: its tags and a small picture of it
+// (`thumbnail`, a JPEG) as the EXIF thumbnail.
+bool TagLikeACamera(const QString& exiftool, const QString& photo, const QString& thumbnail)
 {
     QProcess tag;
     tag.start(exiftool, {"-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
-                         "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench", photo});
+                         "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench",
+                         "-ThumbnailImage<=" + thumbnail, photo});
     return tag.waitForFinished(60000) && tag.exitStatus() == QProcess::NormalExit && tag.exitCode() == 0;
 }
 
@@ -70,7 +72,10 @@ struct FlowFiles {
             return;
         if (!SaveAsJPEGMBS(FolderItem::Make(source), PhotoLikePicture(kWidth, kHeight, 7), 92))
             return;
-        if (!TagLikeACamera(exiftool, source))
+        const QString thumbnail = dir.filePath("thumbnail.jpg");
+        if (!SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 7), 85))
+            return;
+        if (!TagLikeACamera(exiftool, source, thumbnail))
             return;
         QProcess turn;
         turn.start(exiftool, {"-Orientation#=6", "-o", portrait, source});
@@ -321,10 +326,13 @@ struct EveryCoreFolder {
         const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
         if (exiftool.isEmpty() || !QDir().mkpath(folder))
             return;
+        const QString thumbnail = TheFiles().dir.filePath(QStringLiteral("every-core-thumbnail.jpg"));
+        if (!SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 100), 85))
+            return;
         for (int i = 0; i < kEveryCorePhotos; ++i) {
             const QString photo = folder + QStringLiteral("/photo%1.jpg").arg(i);
             if (!SaveAsJPEGMBS(FolderItem::Make(photo), PhotoLikePicture(kWidth, kHeight, 100 + i), 92) ||
-                !TagLikeACamera(exiftool, photo))
+                !TagLikeACamera(exiftool, photo, thumbnail))
                 return;
             photos << photo;
         }
@@ -665,8 +673,10 @@ struct LargePhoto {
     LargePhoto()
     {
         const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-        if (exiftool.isEmpty() || !SaveAsJPEGMBS(FolderItem::Make(upright), PhotoLikePicture(12240, 8160, 11), 92) ||
-            !TagLikeACamera(exiftool, upright))
+        const QString thumbnail = TheFiles().dir.filePath(QStringLiteral("large-thumbnail.jpg"));
+        if (exiftool.isEmpty() || !SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 11), 85) ||
+            !SaveAsJPEGMBS(FolderItem::Make(upright), PhotoLikePicture(12240, 8160, 11), 92) ||
+            !TagLikeACamera(exiftool, upright, thumbnail))
             return;
         QProcess turn;
         turn.start(exiftool, {"-Orientation#=6", "-o", turned, upright});

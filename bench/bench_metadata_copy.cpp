@@ -1,5 +1,7 @@
 // Copying metadata onto the 20 outputs of a folder run: one exiftool process per file against the
 // one kept running for the whole run. The difference is Perl's start-up, paid once per process.
+#include "BenchSupport.h"
+#include "batch/ExifThumbnail.h"
 #include "batch/ExifTool.h"
 
 #include <QElapsedTimer>
@@ -57,3 +59,13 @@ void BM_MetadataCopyKeptRunning(benchmark::State& state) { CopyAll(state, true);
 
 BENCHMARK(BM_MetadataCopyProcessPerFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_MetadataCopyKeptRunning)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Making an output's EXIF thumbnail from a marked 24-megapixel picture: the work the flow adds for
+// a source that carries one.
+void BM_ExifThumbnailOf24MP(benchmark::State& state)
+{
+    const PicturePtr picture = PhotoLikePicture(6000, 4000, 11);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WaterVars::ExifThumbnailOf(picture));
+}
+BENCHMARK(BM_ExifThumbnailOf24MP)->Unit(benchmark::kMillisecond)->UseRealTime();

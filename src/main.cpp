@@ -10,6 +10,7 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/WindowLinks.h"
+#include "platform/files/Messages.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/QtDialogs.h"
 
@@ -52,26 +53,34 @@ void OpenDocumentsLater(const QStringList& paths)
     });
 }
 
-// A command-line run on a machine without a display (a server, a script over ssh) draws on the
-// offscreen platform instead of failing to open one.
-void UseOffscreenWithoutDisplay(int argc, char* argv[])
+bool HasNoDisplay()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QStringList Arguments(int argc, char* argv[])
+{
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (App::ParseCommandLine(arguments).run)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return arguments;
 }
 
-} // namespace
+// Standard error carries the program's own lines in a command-line run: Qt's notes on its set-up
+// ("QStandardPaths: XDG_RUNTIME_DIR not set") and the decoders' chatter are left out, and so is the
+// catch-alls' log line, whose reason the message itself tells in its place.
+void KeepQtNotesOffStderr(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg ||
+        qstrcmp(context.category, ProgramLog().categoryName()) == 0)
+        QTextStream(stderr) << text << Qt::endl;
+}
 
-int main(int argc, char* argv[])
+// The program with its windows and event loop.
+int RunProgram(int argc, char* argv[])
 {
     int status = 1;
-    UseOffscreenWithoutDisplay(argc, argv);
     try {
         Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Inkvane"));
@@ -83,9 +92,8 @@ int main(int argc, char* argv[])
         App::CommandLineArguments = QCoreApplication::arguments();
         const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineArguments);
         Dialogs::InstallQtService();
-        // A command-line run tells every message on standard error as well; without a display,
-        // only there.
-        Dialogs::InstallMessageBoxSink(options.run);
+        // A command-line run tells every message on standard error and asks no one anything.
+        Dialogs::InstallMessageBoxSink(options.run && !options.ignored);
         Forms::SetUnhandledErrorHandler([](std::exception_ptr error) { App::Event_UnhandledException(error); });
         App::InstallWindowHooks();
         App::InstallWindowLinks();
@@ -103,4 +111,33 @@ int main(int argc, char* argv[])
         RuntimeUnhandledException(std::current_exception());
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QStringList arguments = Arguments(argc, argv);
+    switch (App::AskedForInfo(arguments)) {
+    case App::InfoRequest::Help:
+        QTextStream(stdout) << App::UsageText();
+        return 0;
+    case App::InfoRequest::Version:
+        QTextStream(stdout) << "Inkvane " << App::BuildVersionText().trimmed() << Qt::endl;
+        return 0;
+    case App::InfoRequest::None:
+        break;
+    }
+    const bool run = App::AsksForRun(arguments);
+    if (HasNoDisplay()) {
+        // Only a run can do its work without a display, on the offscreen platform.
+        if (!run) {
+            QTextStream(stderr) << App::UsageText();
+            return 2;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (run)
+        qInstallMessageHandler(KeepQtNotesOffStderr);
+    return RunProgram(argc, argv);
 }

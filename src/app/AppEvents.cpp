@@ -19,6 +19,7 @@
 #include "settings/Prefs.h"
 #include "settings/SavedSetups.h"
 #include "settings/SettingsFiles.h"
+#include "settings/SetupFile.h"
 #include "settings/SupportFolder.h"
 
 #include <QCheckBox>
@@ -69,7 +70,7 @@ void MakeSupportFolder(const FolderItem& folder)
         MsgBox(kMakeFolderFailed + QString::number(outcome.createError));
     if (!outcome.readable) {
         const QString denied = folder.AbsolutePath() + kReadDenied;
-        qWarning().noquote() << denied;
+        qCWarning(ProgramLog).noquote() << denied;
         MsgBox(kOpenPrefix + denied);
     } else if (outcome.createError == 0 && outcome.unpackError != 0) {
         MsgBox(kUnpackFailed + QString::number(outcome.unpackError));
@@ -91,7 +92,7 @@ FolderItemPtr ShellPathItem(const QString& text)
 }
 
 // Counts the messages shown while it lives: in a command-line run each one is a file that was not
-// written as asked.
+// written as asked. The notes told meanwhile are damaged photos, marked as far as they could be read.
 class MessageCounter
 {
   public:
@@ -104,15 +105,26 @@ class MessageCounter
             else
                 QTextStream(stderr) << MessageLine(text) << Qt::endl;
         });
+        m_previousNotes = SetNoteSink([this](const QString& text) {
+            ++m_notes;
+            QTextStream(stderr) << MessageLine(text) << Qt::endl;
+        });
     }
-    ~MessageCounter() { SetMessageSink(m_previous); }
+    ~MessageCounter()
+    {
+        SetMessageSink(m_previous);
+        SetNoteSink(m_previousNotes);
+    }
     MessageCounter(const MessageCounter&) = delete;
     MessageCounter& operator=(const MessageCounter&) = delete;
     int Count() const { return m_count; }
+    int Notes() const { return m_notes; }
 
   private:
     MessageSink m_previous;
+    MessageSink m_previousNotes;
     int m_count = 0;
+    int m_notes = 0;
 };
 
 constexpr int kSomeFailed = 1;
@@ -141,7 +153,7 @@ bool StderrIsTerminal()
 void TellProgress(int index, int count, const QString& name)
 {
     if (StderrIsTerminal())
-        TellOnStderr(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(name));
+        TellOnStderr(QStringLiteral("%1/%2 %3").arg(index).arg(count).arg(EscapedName(name)));
 }
 
 // The progress window, with each file also told on a terminal.
@@ -222,7 +234,25 @@ QString SetupThatCannotBeLoaded(const QString& name)
     QString reason;
     if (!ReadSmallFile(setup->AbsolutePath(), kSettingsFileLimit, &bytes, &reason))
         return QStringLiteral("cannot load the setup %1: %2").arg(setup->AbsolutePath(), reason);
+    // Loading a file that holds no entry would mark with the defaults.
+    if (!HoldsSetupEntry(QString::fromUtf8(bytes)))
+        return QStringLiteral("cannot load the setup %1: it holds no setting").arg(setup->AbsolutePath());
     return {};
+}
+
+// "W of N photos written, F failed", then ", D damaged" and "; the overlay picture could not be
+// read" where they apply.
+QString RunSummary(const WaterVars::RunTally& tally, int damaged)
+{
+    QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
+                       .arg(tally.photos - tally.failed)
+                       .arg(tally.photos)
+                       .arg(tally.failed);
+    if (damaged > 0)
+        line += QStringLiteral(", %1 damaged").arg(damaged);
+    if (tally.overlayUnreadable)
+        line += QStringLiteral("; the overlay picture could not be read");
+    return line;
 }
 
 void ArmQuitTimer(MainWindow& main)
@@ -357,12 +387,10 @@ void ProcessCommandLine()
             ParseCommandLine(CommandLineArguments, [] { QCoreApplication::processEvents(); });
         if (options.ignored || !options.run)
             return;
-        // A run that cannot start says why; without a display, where no window could be closed,
-        // the program then quits with 2 instead of waiting for ever.
-        auto cannotRun = [](const QString& why, bool evenWithDisplay = false) {
+        // A run that cannot start says why and quits with 2, with a display or without: a script
+        // waits for the program.
+        auto cannotRun = [](const QString& why) {
             TellOnStderr(QStringLiteral("Inkvane: ") + why);
-            if (!evenWithDisplay && Dialogs::HasDisplay())
-                return;
             ExitStatus = kNothingRun;
             ArmQuitTimer(Forms::Instance<MainWindow>());
         };
@@ -371,6 +399,11 @@ void ProcessCommandLine()
         const FolderItemPtr source = ShellPathItem(options.f);
         if (!Deref(source).Exists())
             return cannotRun(NoSuchPath(QStringLiteral("no such photo or folder: "), source->AbsolutePath()));
+        if (source->Directory()) {
+            const QString why = source->ListingError();
+            if (!why.isEmpty())
+                return cannotRun(QStringLiteral("cannot list the folder %1: %2").arg(source->AbsolutePath(), why));
+        }
         if (options.o.isEmpty())
             return cannotRun(QStringLiteral("no output given after -o"));
         const FolderItemPtr output = ShellPathItem(options.o);
@@ -384,6 +417,7 @@ void ProcessCommandLine()
         MainWindow& main = Forms::Instance<MainWindow>();
         main.InteractiveBox()->setChecked(false);
         int failures = 0;
+        int damaged = 0;
         WaterVars::RunTally tally;
         {
             // The setup load's messages count as the run's.
@@ -391,7 +425,7 @@ void ProcessCommandLine()
             if (!options.w.isEmpty()) {
                 const QString why = SetupThatCannotBeLoaded(options.w);
                 if (!why.isEmpty())
-                    return cannotRun(why, true);
+                    return cannotRun(why);
                 WaterVars::SavedSetupsLoadIndividual(options.w);
             }
             ShowPainted(main);
@@ -403,11 +437,9 @@ void ProcessCommandLine()
                 WaterVars::MarkImg(source, output, false);
             }
             failures = messages.Count();
+            damaged = messages.Notes();
         }
-        TellOnStderr(QStringLiteral("%1 of %2 photos written, %3 failed")
-                         .arg(tally.photos - tally.failed)
-                         .arg(tally.photos)
-                         .arg(tally.failed));
+        TellOnStderr(RunSummary(tally, damaged));
         if (failures > 0)
             ExitStatus = kSomeFailed;
         ArmQuitTimer(main);

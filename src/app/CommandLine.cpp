@@ -70,6 +70,43 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::fun
     return options;
 }
 
+bool AsksForRun(const QStringList& arguments)
+{
+    const CommandLineOptions options = ParseCommandLine(arguments);
+    return options.run && !options.ignored;
+}
+
+InfoRequest AskedForInfo(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
+            return InfoRequest::Help;
+        if (argument == QLatin1String("--version"))
+            return InfoRequest::Version;
+        // An option's value is a path or a name, never a request.
+        if (IsOption(argument, kRunOption) || IsOption(argument, kSetupOption) || IsOption(argument, kOutputOption))
+            ++i;
+    }
+    return InfoRequest::None;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>\n"
+        "Marks a photo or every photo of a folder with a saved setup, without asking anything.\n"
+        "For one photo, -o names the output file: an existing one that the result replaces, or a new\n"
+        "one in an existing folder. Each value is the whole next argument.\n"
+        "  -h, --help   show this text\n"
+        "  --version    show the version\n"
+        "Exit status:\n"
+        "  0  every photo was written with its metadata\n"
+        "  1  some photos failed (each failure is on standard error)\n"
+        "  2  nothing was run (a bad command line, no such photo, folder or output folder, a folder\n"
+        "     that cannot be listed, or a named setup that cannot be loaded)\n");
+}
+
 QStringList OpenedDocumentPaths(const QStringList& arguments)
 {
     if (HoldsIgnoreMarker(arguments) || RunStart(arguments) >= 0)

@@ -25,6 +25,17 @@ struct CommandLineOptions {
 // option is read (the program yields to its event loop there).
 CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::function<void()>& afterEachPart = {});
 
+// Whether the line asks for a run: it holds "-f" and no "-psn" argument.
+bool AsksForRun(const QStringList& arguments);
+
+// What a line asks of the program besides a run or opened documents: "-h" or "--help" (the usage),
+// "--version", outside the values of the run's options.
+enum class InfoRequest { None, Help, Version };
+InfoRequest AskedForInfo(const QStringList& arguments);
+
+// The usage: how a run is asked for and what its exit status says.
+QString UsageText();
+
 // The paths of a line that is no "-f" run: every argument after the program, as a desktop file's
 // "Exec=inkvane %F" passes the files opened with the program. Nothing for a "-f" run or a line
 // holding a "-psn" argument.

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppEvents.h"
 #include "app/AppLinks.h"
+#include "app/CommandLine.h"
 #include "app/Toolbar1.h"
 #include "batch/FlowHooks.h"
 #include "online/AutoUpdateFlag.h"
@@ -213,10 +214,15 @@ void MainWindow::BevelButton2_Action(const Forms::Control&)
     CatchAll(kChooserFailed, [] { Call(AppLinks::ShowSourceChooserModal); });
 }
 
-// The update offer, once per launch: shown unless the flag file's first line is exactly "0".
+// The update offer, once per launch: shown unless the flag file's first line is exactly "0". A
+// command-line run waits for no one: it is not offered there.
 void MainWindow::Timer1_Action(const Forms::Control&)
 {
     CatchAll(kTimerFailed, [this] {
+        if (App::AsksForRun(App::CommandLineArguments)) {
+            get<QTimer>(QStringLiteral("Timer1"))->stop();
+            return;
+        }
         const FolderItemPtr flag = AutoUpdateFlag::File();
         const QString line = Deref(flag).Exists() ? FirstLine(*flag) : QString();
         if (line != QLatin1String("0"))

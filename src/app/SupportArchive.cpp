@@ -1,5 +1,6 @@
 #include "app/SupportArchive.h"
 
+#include "platform/files/Messages.h"
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ int Unpack(const QString& archivePath, const QString& target)
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) !=
         ARCHIVE_OK) {
-        qWarning().noquote() << "Support archive" << archivePath << ":" << archive_error_string(reader.get());
+        qCWarning(ProgramLog).noquote() << "Support archive" << archivePath << ":" << archive_error_string(reader.get());
         return kArchiveUnreadable;
     }
     const QDir root(target);
@@ -77,7 +78,7 @@ int Unpack(const QString& archivePath, const QString& target)
         if (status == ARCHIVE_EOF)
             return kUnpacked;
         if (status < ARCHIVE_WARN) {
-            qWarning().noquote() << "Support archive" << archivePath << ":" << archive_error_string(reader.get());
+            qCWarning(ProgramLog).noquote() << "Support archive" << archivePath << ":" << archive_error_string(reader.get());
             return kArchiveUnreadable;
         }
         const QString name = EntryName(entry);
@@ -85,7 +86,7 @@ int Unpack(const QString& archivePath, const QString& target)
         const mode_t type = archive_entry_filetype(entry);
         const bool link = archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr;
         if (relative.isEmpty() || link || (type != AE_IFDIR && type != AE_IFREG)) {
-            qWarning().noquote() << "Support archive: refused entry" << name;
+            qCWarning(ProgramLog).noquote() << "Support archive: refused entry" << name;
             return kEntryRefused;
         }
         const QString path = root.filePath(relative);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,11 +28,18 @@ const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("Tru
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
 
-QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath, const QStringList& leftOut)
+// The source's thumbnail shows the photo unmarked: it is never copied, only given anew.
+const QString kThumbnail = QStringLiteral("ThumbnailImage");
+
+QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath, const QStringList& leftOut,
+                          const QString& thumbnailPath)
 {
     QStringList arguments = QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution;
+    arguments << "--" + kThumbnail;
     for (const QString& tag : leftOut)
         arguments << "--" + tag;
+    if (!thumbnailPath.isEmpty())
+        arguments << "-" + kThumbnail + "<=" + thumbnailPath;
     return arguments << destinationPath;
 }
 
@@ -72,6 +80,30 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+// The thumbnail's bytes in a private temporary file for the tool to read, under a plain name (the
+// tool expands "%" in it as in the source's). Without bytes, or when the file cannot be written, no
+// path: the output then gets no thumbnail.
+class ThumbnailFile {
+public:
+    explicit ThumbnailFile(const QByteArray& bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        QString base = QDir::tempPath();
+        if (base.contains('%'))
+            base = QStringLiteral("/tmp");
+        m_file = std::make_unique<QTemporaryFile>(base + QStringLiteral("/inkvane-thumbnail-XXXXXX.jpg"));
+        if (m_file->open() && m_file->write(bytes) == bytes.size() && m_file->flush())
+            m_path = m_file->fileName();
+        m_file->close();
+    }
+    QString Path() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
     QString m_path;
 };
 
@@ -234,7 +266,7 @@ bool FitsOnLines(const QStringList& arguments)
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut, QString* reason)
+              const QStringList& leftOut, QString* reason, const QByteArray& thumbnail)
 {
     if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/')) {
         SetReason(reason, QStringLiteral("not an absolute path"));
@@ -245,7 +277,8 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
     }
-    const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut);
+    const ThumbnailFile thumbnailFile(thumbnail);
+    const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut, thumbnailFile.Path());
 
     Session& session = KeptSession();
     if (session.depth == 0 || !FitsOnLines(arguments))

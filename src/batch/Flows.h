@@ -11,6 +11,10 @@
 #include <QString>
 #include <functional>
 
+namespace OutputNames {
+class RunOutputs;
+}
+
 namespace WaterVars {
 
 // Marks `source` into `destination` (the output file itself; nothing asks the user for one).
@@ -35,18 +39,28 @@ inline bool FolderRunUnderway = false;
 // benchmarks and the tests that compare both ways do.
 inline int FolderRunWorkers = 0;
 
-// Runs each piece of a run's disk stage - a photo's write, the copy of a source - when the photos
-// overlap: `writes` is the file the piece puts on disk, `work` the piece itself, called on the disk
-// thread. Empty, the work is simply done. The program never sets it; the tests hold the disk back
-// with it so that photos pile up behind a write.
-inline std::function<void(const QString& writes, const std::function<void()>& work)> FolderRunDiskStage;
+// The disk stage of a run whose photos overlap, for tests: `queued` is told on the main thread
+// each time a piece of work - a photo's write, the copy of a source - is handed to the disk, with
+// the file it writes; `run` runs each piece on the disk thread (`work` is the piece itself). Empty,
+// the work is simply done. The program never sets them; the tests hold the disk back with them so
+// that photos pile up behind a write.
+struct DiskStageSeam {
+    std::function<void(const QString& writes)> queued;
+    std::function<void(const QString& writes, const std::function<void()>& work)> run;
+};
+inline DiskStageSeam FolderRunDiskStage;
 
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line.
 struct RunTally {
     int photos = 0;
     int failed = 0;
+    bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
 inline RunTally* Tally = nullptr;
+
+// The outputs the folder run under way has taken (main thread): no photo of a run replaces the
+// output of another photo of it.
+inline OutputNames::RunOutputs* FolderRunOutputs = nullptr;
 
 } // namespace WaterVars

@@ -76,6 +76,7 @@ struct FolderPipeline::Job {
     std::optional<PhotoWrite> write;
     std::function<void()> diskWork;
     QString writes;              // the file the disk work writes
+    std::function<void()> tell;   // run on the main thread in its turn
     bool failedBefore = false;   // the photo had told something before its write
     bool holdsPicture = false;
     qint64 bytes = 0;            // the photo's picture, until it is encoded
@@ -167,6 +168,23 @@ void FolderPipeline::OnDisk(const QString& writes, std::function<void()> work)
         m_jobs.push_back(std::move(job));
     }
     m_changed.notify_all();
+    if (FolderRunDiskStage.queued)
+        FolderRunDiskStage.queued(writes);
+}
+
+void FolderPipeline::TellInOrder(std::function<void()> tell)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_jobs.empty()) {
+            auto job = std::make_shared<Job>();
+            job->tell = std::move(tell);
+            job->encodeTaken = job->encoded = job->onDisk = true;
+            m_jobs.push_back(std::move(job));
+            return;
+        }
+    }
+    tell();
 }
 
 void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
@@ -191,9 +209,11 @@ void FolderPipeline::HandOver(int index, PhotoWrite&& write, bool failedBefore)
             return std::all_of(m_jobs.begin(), m_jobs.end(), [](const auto& j) { return j->encoded; }) &&
                    EncodedWaiting() < waiting;
         });
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back(job);
     }
     m_changed.notify_all();
+    if (FolderRunDiskStage.queued)
+        FolderRunDiskStage.queued(job->writes);
 }
 
 void FolderPipeline::WaitForWrites()
@@ -256,6 +276,11 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
                 ++Tally->photos;
                 if (job->failedBefore || shown > 0)
                     ++Tally->failed;
+            }
+        } else if (job->tell) {
+            try {
+                job->tell();
+            } catch (...) {
             }
         }
         lock.lock();
@@ -367,8 +392,8 @@ void FolderPipeline::DiskThread()
                 job->diskWork();
         };
         try {
-            if (FolderRunDiskStage)
-                FolderRunDiskStage(job->writes, work);
+            if (FolderRunDiskStage.run)
+                FolderRunDiskStage.run(job->writes, work);
             else
                 work();
         } catch (...) {

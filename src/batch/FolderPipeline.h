@@ -55,6 +55,9 @@ public:
     // Queues work on the disk in photo order (the copy of a source, say) that writes the file
     // `writes`; it tells nothing.
     void OnDisk(const QString& writes, std::function<void()> work);
+    // Main thread. Runs `tell` here once everything handed over before it has been told (at once
+    // when nothing is waiting): the progress of a photo comes after the messages of those before.
+    void TellInOrder(std::function<void()> tell);
     // Queues a photo's write, which takes over the photo's picture; waits while the write before it
     // has not been encoded yet, and while as many encoded photos as may wait for the disk do. The
     // photo counts in the run tally when its write is finished, as failed when `failedBefore` (it

@@ -30,6 +30,7 @@ namespace WaterVars {
 namespace {
 
 const QString kSetUpWatermark = QStringLiteral("Please setup your watermark");
+const QString kDamaged = QStringLiteral("the picture is damaged, marked as far as it could be read");
 const QString& kUnableToOpen = SharedTexts::kUnableToOpenPicture;
 const QString kNothingRendered = QStringLiteral("Problems watermarking the image P1 = nil for replace");
 const QString& kReadDenied = SharedTexts::kReadPermissionDenied;
@@ -145,7 +146,14 @@ PicturePtr DecodeAsIs(const FolderItemPtr& source)
 // from it must show them.
 PicturePtr Decode(const FolderItemPtr& source)
 {
-    return Picture::Flattened(DecodeAsIs(source));
+    PicturePtr picture = DecodeAsIs(source);
+    // A damaged JPEG is marked with what could be read of it, and named.
+    const QString damage = IsCameraRawName(Deref(source).Name()) ? QString() : LastJpegDamage();
+    if (picture && !damage.isEmpty()) {
+        const MessageSubject about(Deref(source).AbsolutePath());
+        TellNote(kDamaged, damage);
+    }
+    return Picture::Flattened(std::move(picture));
 }
 
 // Resizes a large source to the output size and reads it back through a JPEG file, so that the
@@ -321,6 +329,8 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
     if (hooks && output->Name().contains(kJfifMisnaming, Qt::CaseInsensitive))
         hooks->waitForWrites();
     output = MendJfifName(output);
+    if (FolderRunOutputs)
+        output = FolderRunOutputs->Claim(output);
     WritePicture(source, output, profile, orientation.Transform(), hooks);
 }
 
@@ -350,6 +360,8 @@ void ReportUnreadableOverlay()
         return;
     const MessageSubject about(WiPath);
     MsgBox(kUnableToOpen);
+    if (Tally)
+        Tally->overlayUnreadable = true;
 }
 
 void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool)

@@ -210,7 +210,8 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
             continue;
         const QString displayName = item->Name();
         const QString extension = OutputNames::NameExtension(displayName);
-        ShowProgress(progress, i, displayName, extension);
+        // Told after what the photos before it have to tell, as one photo after the other tells it.
+        pipeline.TellInOrder([=] { ShowProgress(progress, i, displayName, extension); });
 
         readAhead(1);
         PhotoAhead& ahead = pipeline.Ahead(i);
@@ -269,6 +270,13 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
         if (!output)
             return;
 
+        // A folder that cannot be listed is told, not taken for an empty one.
+        if (const QString why = Deref(sourceFolder).ListingError(); !why.isEmpty()) {
+            const MessageSubject about(sourceFolder->AbsolutePath());
+            MsgBox(kMarkfldFailed, why);
+            return;
+        }
+
         // The items as they stand now, in name order: outputs written into the folder during the
         // run are neither marked again nor allowed to push a source out of reach.
         const QStringList names = Deref(sourceFolder).ChildNames();
@@ -296,8 +304,18 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
         ReportUnreadableOverlay();
         struct Underway {
             bool previous = FolderRunUnderway;
-            Underway() { FolderRunUnderway = true; }
-            ~Underway() { FolderRunUnderway = previous; }
+            OutputNames::RunOutputs* previousOutputs = FolderRunOutputs;
+            OutputNames::RunOutputs outputs;
+            Underway()
+            {
+                FolderRunUnderway = true;
+                FolderRunOutputs = &outputs;
+            }
+            ~Underway()
+            {
+                FolderRunUnderway = previous;
+                FolderRunOutputs = previousOutputs;
+            }
         } underway;
 
         const int workers = RunWorkers();

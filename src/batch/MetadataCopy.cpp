@@ -51,7 +51,7 @@ void StartMetadataTool()
         ExifTool::CopyTags(program, from->AbsolutePath(), to->AbsolutePath());
 }
 
-bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
+bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination, const QByteArray& thumbnail)
 {
     return CatchAll(kCopyFailed, [&] {
         const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
@@ -71,10 +71,10 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination)
         // written picture a second time in every viewer.
         const QStringList leftOut = IsCameraRawName(Deref(source).Name()) ? kRawLeftOut : QStringList();
         QString reason;
-        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut, &reason))
+        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut, &reason, thumbnail))
             return true;
         QString fallbackReason;
-        if (ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut, &fallbackReason))
+        if (ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut, &fallbackReason, thumbnail))
             return true;
         // The program's own tool says best what went wrong; without it, the search path's.
         MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);

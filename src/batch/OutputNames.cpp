@@ -7,6 +7,7 @@
 #include "settings/Prefs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace OutputNames {
@@ -79,6 +80,27 @@ FolderItemPtr JpegOutputFile(const FolderItemPtr& output)
         extension.compare(kAcceptedJpg, Qt::CaseInsensitive) == 0)
         return output;
     return Deref(item.Parent()).Child(item.Name() + kJpegExtension);
+}
+
+FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output)
+{
+    const FolderItem& item = Deref(output);
+    if (!m_taken.contains(item.AbsolutePath())) {
+        m_taken.insert(item.AbsolutePath());
+        return output;
+    }
+    const FolderItemPtr folder = item.Parent();
+    Deref(folder);
+    const QString base = NameBase(item.Name());
+    const QString extension = NameExtension(item.Name());
+    for (int n = 1;; ++n) {
+        const FolderItemPtr candidate = folder->Child(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(extension));
+        if (!m_taken.contains(candidate->AbsolutePath()) && !candidate->Exists() &&
+            !QFileInfo(candidate->AbsolutePath()).isSymLink()) {
+            m_taken.insert(candidate->AbsolutePath());
+            return candidate;
+        }
+    }
 }
 
 bool SameFile(const FolderItem& a, const FolderItem& b)

@@ -3,6 +3,7 @@
 // replace its source. The single-image flow uses all three; the folder flow names its outputs here.
 #include "platform/files/FolderItem.h"
 
+#include <QSet>
 #include <QString>
 
 namespace OutputNames {
@@ -25,6 +26,18 @@ QString OutputName(const QString& name);
 // letter case, else its sibling named with ".jpeg" appended to the whole name. An output without a
 // parent folder throws NilObjectException.
 FolderItemPtr JpegOutputFile(const FolderItemPtr& output);
+
+// The output files a folder run has taken so far. A file taken earlier in the run is never taken
+// again, so no photo's output replaces another's: the later photo gets "-1" before the extension
+// ("scan-1.jpeg"), else "-2" and so on, the first name neither taken in the run nor an existing
+// file. A file that stood there before the run is replaced as usual.
+class RunOutputs {
+public:
+    FolderItemPtr Claim(const FolderItemPtr& output);
+
+private:
+    QSet<QString> m_taken;
+};
 
 // Whether two items name the same file: their paths equal without regard to letter case, or both
 // existing and the same file on disk (a link, a hard link or another spelling of the path).

@@ -1,5 +1,6 @@
 #include "batch/PhotoWrite.h"
 
+#include "batch/ExifThumbnail.h"
 #include "batch/FlowHooks.h"
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
@@ -94,6 +95,32 @@ private:
     QString m_error;
 };
 
+// Copies the source's metadata into the hidden file; what the copy tells names the output, never
+// the hidden file (the tool's reasons name the file it wrote).
+bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
+{
+    const QString output = Deref(write.output).AbsolutePath();
+    std::optional<HeldMessages> held(std::in_place);
+    const auto tell = [&] {
+        QList<HeldMessage> told = held->Take();
+        held.reset();
+        for (HeldMessage& message : told) {
+            message.reason.replace(hidden.AbsolutePath(), output);
+            message.subject.replace(hidden.AbsolutePath(), output);
+        }
+        ShowHeld(told);
+    };
+    bool copied = false;
+    try {
+        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), write.exifThumbnailBytes);
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
+    return copied;
+}
+
 // Writes the output, complete or not at all. False after the failure has been told.
 bool WriteOutput(PhotoWrite& write)
 {
@@ -115,7 +142,7 @@ bool WriteOutput(PhotoWrite& write)
     write.bytes = QByteArray();
     // Mac type and creator codes have no place on Linux. A metadata copy that failed has told why;
     // the output is then not written, and an original under its name stays.
-    if (write.copyMetadata && !copyMetaData(write.source, staged.Item()))
+    if (write.copyMetadata && !CopyMetadataNamingOutput(write, *staged.Item()))
         return false;
     // After the metadata copy, which replaces the file and would drop both.
     SetFileProperties(staged.Item(), write.properties);
@@ -176,6 +203,7 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& outpu
     write.quality = Prefs::ImageQuality;
     write.copyMetadata = !DoNotCopyMetadata;
     write.properties = CurrentFileProperties();
+    write.exifThumbnail = write.copyMetadata && source && HasExifThumbnail(source->AbsolutePath());
     write.thumbnail = IKVThumbs;
     // A thumbnail carries no orientation tag: it is made from the picture standing upright, which
     // the output is not when its orientation tag is copied with the metadata.
@@ -200,6 +228,8 @@ void Encode(PhotoWrite& write)
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
     }
+    if (write.exifThumbnail)
+        write.exifThumbnailBytes = ExifThumbnailOf(write.picture);
     if (write.thumbnail) {
         // Told where the thumbnail is written, and only when it is: about the output.
         const MessageSubject about(Deref(write.output).AbsolutePath());

@@ -52,12 +52,14 @@ struct PhotoWrite {
     int32_t quality = 85;
     bool copyMetadata = true;
     FileProperties properties;
+    bool exifThumbnail = false;   // the source carries an EXIF thumbnail: the output gets its own
     bool thumbnail = false;
     UprightTransform thumbnailUpright;   // how the thumbnail stands upright from the picture
     ThumbnailJob thumbnailJob;
 
     // Encode: the file's bytes, or why there are none.
     QByteArray bytes;
+    QByteArray exifThumbnailBytes;   // made from the marked picture as written
     QString encodeError;
     bool uprightFailed = false;   // the picture could not be stood upright for the thumbnail
     QList<HeldMessage> thumbnailPictureMessages;   // what making the thumbnail's picture told

@@ -9,6 +9,11 @@
 #include "settings/Prefs.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace WaterVars {
 namespace {
@@ -21,12 +26,15 @@ const QString kFolderDialogTitle = QStringLiteral("Thumbnail folder");
 const QString kFolderDialogPrompt = QStringLiteral("Select");
 
 // The "thumbnails" folder inside `parent`, created when missing. Whether that worked shows in
-// FileIn.
-FolderItemPtr ThumbnailFolderIn(const FolderItem& parent)
+// FileIn; `why`, when given, gets the reason it did not.
+FolderItemPtr ThumbnailFolderIn(const FolderItem& parent, QString* why = nullptr)
 {
     FolderItemPtr folder = parent.Child(kThumbnailsFolderName);
-    if (!folder->Exists())
-        folder->CreateAsFolder();
+    if (!folder->Exists() && !QFileInfo(folder->AbsolutePath()).isSymLink() &&
+        ::mkdir(QFile::encodeName(folder->AbsolutePath()).constData(), 0777) != 0 && why)
+        *why = folder->AbsolutePath() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (why && why->isEmpty() && !folder->Directory())
+        *why = folder->AbsolutePath() + QStringLiteral(": not a folder");
     return folder;
 }
 
@@ -39,7 +47,7 @@ FolderItemPtr FileIn(const FolderItemPtr& folder, const QString& name)
     return folder->Child(name);
 }
 
-FolderItemPtr AskForThumbnailFolder(const FolderItem& output)
+FolderItemPtr AskForThumbnailFolder(const FolderItem& output, const QString& failedBeside)
 {
     Dialogs::FileRequest request;
     request.actionCaption = kFolderDialogAction;
@@ -47,8 +55,10 @@ FolderItemPtr AskForThumbnailFolder(const FolderItem& output)
     request.prompt = kFolderDialogPrompt;
     request.startFolder = Deref(output.Parent()).AbsolutePath();
     const QString chosen = Dialogs::Instance().SelectFolder(request);
+    // No folder chosen (or no one there to choose one): the thumbnail fails for the reason its
+    // first place did.
     if (chosen.isEmpty())
-        throw RuntimeError("no thumbnail folder chosen");
+        throw RuntimeError(failedBeside.isEmpty() ? std::string("no thumbnail folder chosen") : failedBeside.toStdString());
     return ThumbnailFolderIn(FolderItem(chosen));
 }
 
@@ -79,11 +89,22 @@ bool WriteThumbnailBesideOutput(ThumbnailJob& job)
     CatchAll(kThumbnailFailed, [&] {
         const FolderItem& out = Deref(job.output);
         // Linux file managers show names with their extensions, so the display name is the name.
-        job.besideOutput = ThumbnailFolderIn(Deref(out.Parent()));
+        job.besideOutput = ThumbnailFolderIn(Deref(out.Parent()), &job.besideError);
         const FolderItemPtr file = FileIn(job.besideOutput, kThumbnailPrefix + out.Name());
         if (job.scaleFailed)
             throw RuntimeError("the thumbnail could not be made");
-        done = file && SaveAsJPEGMBS(file, job.thumbnail, job.quality);
+        if (!file) {
+            done = false;
+            return;
+        }
+        JPEGExporterMBS exporter;
+        exporter.File = file;
+        exporter.Picture = job.thumbnail;
+        exporter.Quality = job.quality;
+        done = exporter.Export();
+        if (!done)
+            job.besideError = file->AbsolutePath() + QStringLiteral(": ") +
+                              (job.thumbnail ? exporter.ErrorMessage : QStringLiteral("the thumbnail could not be made"));
     });
     return done;
 }
@@ -100,7 +121,7 @@ void WriteThumbnailElsewhere(const ThumbnailJob& job)
             thumbnailFolder->AbsolutePath().compare(Deref(job.besideOutput).AbsolutePath(), Qt::CaseInsensitive) != 0) {
             file = FileIn(thumbnailFolder, name);
         } else {
-            const FolderItemPtr chosen = AskForThumbnailFolder(out);
+            const FolderItemPtr chosen = AskForThumbnailFolder(out, job.besideError);
             file = FileIn(chosen, name);
             thumbnailFolder = chosen;
         }

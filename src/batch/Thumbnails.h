@@ -26,6 +26,7 @@ struct ThumbnailJob {
     PicturePtr thumbnail;   // made by ScaleThumbnail
     bool scaleFailed = false;
     FolderItemPtr besideOutput;
+    QString besideError;    // why the write beside the output failed: "<file>: <reason>"
 };
 ThumbnailJob ThumbnailJobFor(const FolderItemPtr& output);
 void ScaleThumbnail(const PicturePtr& picture, ThumbnailJob& job);

@@ -12,8 +12,10 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CalendarPopWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermark.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkFileDates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkImageTabs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkPreview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watermarkPopWindows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/watermarkTabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/watermarkTextTabs.cpp
 )

@@ -216,7 +216,7 @@ void watermark::LoadControls()
             const char *field, *size, *font, *bold, *italic, *underline, *color, *place, *rotation, *slider, *level,
                 *levelSlider, *x, *y, *custom, *scale, *effect, *bevelColor, *tile;
             const QString& text;
-            int32_t sizeRow, fontRow;
+            int32_t sizeValue, sizeRow, fontRow;
             const QString& fontName;
             bool bold_, italic_, underline_;
             Color color_;
@@ -233,23 +233,23 @@ void watermark::LoadControls()
             {"WaterField", "SizePop",    "FontsPop",     "BoldBox",   "ItalicBox",    "UnderlineBox",
              "Rectangle1", "PopupMenu1", "RotationText", "Slider1",   "TransField",   "Slider3",
              "Text1X",     "Text1Y",     "CustomBox1",   "ScalePop1", "w1specialPop", "RectangleBevel1",
-             "w1TileBox",  W1Text,       W1SizeList,     W1Font,      W1FontName,     W1Bold,
+             "w1TileBox",  W1Text,       W1Size,         W1SizeList,     W1Font,      W1FontName,     W1Bold,
              W1Italic,     W1Underline,  W1Color,        W1Position,  W1Rotation,     W1Transparency,
              W1PicX,       W1PicY,       W1Custom,       W1ScalePop,  w1Shadow,       W1Bevel,
              W1Emboss,     w1BevelColor, w1tile},
             {"WaterField2", "SizePop2",   "FontsPop2",     "BoldBox2",  "ItalicBox2",   "UnderlineBox2",
              "Rectangle2",  "PopupMenu2", "RotationText2", "Slider2",   "TransField2",  "Slider4",
              "Text2X",      "Text2Y",     "CustomBox2",    "ScalePop2", "w2specialPop", "RectangleBevel2",
-             "w2TileBox",   W2Text,       W2SizeList,      W2Font,      W2FontName,     W2Bold,
+             "w2TileBox",   W2Text,       W2Size,          W2SizeList,      W2Font,      W2FontName,     W2Bold,
              W2Italic,      W2Underline,  W2Color,         W2Position,  W2Rotation,     W2Transparency,
              W2PicX,        W2PicY,       W2Custom,        W2ScalePop,  w2Shadow,       w2bevel,
              w2emboss,      w2bevelcolor, w2tile},
         };
         for (const Line& l : lines) {
             Forms::SetText(get<QLineEdit>(l.field), l.text);
-            get<QComboBox>(l.size)->setCurrentIndex(l.sizeRow);
-            // The font by its name where that font is installed: a row number names another font
-            // once the installed fonts change.
+            // The size by its number and the font by its name (or the family that draws it): a row
+            // number names another size or font once the lists change.
+            SelectSizeRow(get<QComboBox>(l.size), l.sizeValue, l.sizeRow);
             SelectFontRow(get<QComboBox>(l.font), l.fontName, l.fontRow);
             get<QAbstractButton>(l.bold)->setChecked(l.bold_);
             get<QAbstractButton>(l.italic)->setChecked(l.italic_);
@@ -394,14 +394,16 @@ void watermark::ControlsToSettings(bool withSizeRows)
     // A size or font list without a choice keeps what the settings hold.
     auto sizeAndFont = [&](const char* sizeMenu, const char* fontMenu, int32_t& size, int32_t& sizeRow,
                            int32_t& font, QString& fontName) {
+        // A list left as loaded keeps the stored value: "Arial" stays "Arial", a size no row has
+        // stays that size.
         if (auto* sizes = get<QComboBox>(sizeMenu); sizes->currentIndex() >= 0) {
-            size = ToInt32(Val(sizes->currentText()));
+            size = ChosenSize(sizes, size);
             if (withSizeRows)
                 sizeRow = sizes->currentIndex();
         }
         if (auto* fonts = get<QComboBox>(fontMenu); fonts->currentIndex() >= 0) {
             font = fonts->currentIndex();
-            fontName = fonts->currentText();
+            fontName = ChosenFontName(fonts, fontName);
         }
     };
 

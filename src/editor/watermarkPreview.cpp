@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTextEdit>
+#include <utility>
 
 using Forms::Canvas;
 using Forms::Rectangle;
@@ -205,11 +206,15 @@ void watermark::Canvas1_Paint(const Forms::Control&, Graphics& g, const QRect&)
             Forms::SetText(get<QLineEdit>("Text2X"), Str(m_anchorX2));
             Forms::SetText(get<QLineEdit>("Text2Y"), Str(m_anchorY2));
         }
+        // The canvas colour first, whatever it is, then the preview with its own white pixels:
+        // the frame stage marks its picture to drop white where it is drawn onto another, which
+        // an output never is.
+        g.ForeColor = get<Rectangle>("Rectangle3")->FillColor();
+        g.FillRect(0, 0, get<Canvas>("Canvas1")->width(), get<Canvas>("Canvas1")->height());
         if (TempPic) {
+            const int dropsWhite = std::exchange(TempPic->Transparent, 0);
             g.DrawPicture(*TempPic, 0, 0);
-        } else {
-            g.ForeColor = get<Rectangle>("Rectangle3")->FillColor();
-            g.FillRect(0, 0, get<Canvas>("Canvas1")->width(), get<Canvas>("Canvas1")->height());
+            TempPic->Transparent = dropsWhite;
         }
     });
 }

@@ -14,10 +14,21 @@ namespace FrameVars {
 namespace {
 const QString kDrawFrameFailed = QStringLiteral("error in drawframe");
 
+// A negative width is drawn as none: the frame never eats into the picture.
+int32_t BorderWidth()
+{
+    return std::max(Frame_border_width, 0);
+}
+
+int32_t MatteWidth()
+{
+    return std::max(Matte_width, 0);
+}
+
 // A side of the framed picture; a size that does not fit a picture is a failure, not a wrap-around.
 int FramedSide(int side)
 {
-    const int64_t framed = int64_t{side} + 2 * int64_t{Matte_width} + 2 * int64_t{Frame_border_width};
+    const int64_t framed = int64_t{side} + 2 * int64_t{MatteWidth()} + 2 * int64_t{BorderWidth()};
     if (framed <= 0 || framed > std::numeric_limits<int32_t>::max())
         throw RuntimeError("no frame of that size");
     return static_cast<int>(framed);
@@ -28,23 +39,24 @@ PicturePtr DrawFrame(const PicturePtr& picture)
 {
     return CatchAll(kDrawFrameFailed, [&]() -> PicturePtr {
         const Picture& inner = Deref(picture);
+        const int32_t border = BorderWidth();
         const int frameWidth = FramedSide(inner.Width());
         const int frameHeight = FramedSide(inner.Height());
 
         RectShape rect;
-        rect.Width = frameWidth - Frame_border_width;
-        rect.Height = frameHeight - Frame_border_width;
+        rect.Width = frameWidth - border;
+        rect.Height = frameHeight - border;
         rect.Border = Frame_transparency;
         rect.BorderColor = Frame_border_color;
         rect.FillColor = Matte_color;
-        rect.BorderWidth = Frame_border_width;
+        rect.BorderWidth = border;
 
         PicturePtr framed = Picture::Make(frameWidth, frameHeight);
         framed->Transparent = 1;
         Graphics& g = framed->Graphics();
         // The middle of the new picture; the rectangle is centred on it.
-        const int32_t x = ToInt32(rect.Width / 2 + Frame_border_width / 2.0);
-        const int32_t y = ToInt32(rect.Height / 2 + Frame_border_width / 2.0);
+        const int32_t x = ToInt32(rect.Width / 2 + border / 2.0);
+        const int32_t y = ToInt32(rect.Height / 2 + border / 2.0);
 
         if (Frame_Type == 0) {
             g.DrawObject(rect, x, y);
@@ -60,7 +72,7 @@ PicturePtr DrawFrame(const PicturePtr& picture)
                 g.DrawPicture(Deref(tileSingleImage(Single_image_frame, frameHeight, frameWidth)), 0, 0);
         }
 
-        const int inset = Frame_border_width + Matte_width;
+        const int inset = border + MatteWidth();
         g.DrawPicture(inner, inset, inset);
         return framed;
     });
@@ -72,7 +84,7 @@ PicturePtr tileSingleImage(const PicturePtr& source, int32_t height, int32_t wid
     PicturePtr result = Picture::Make(width, height);
     Graphics& g = result->Graphics();
 
-    int32_t c = Frame_border_width;
+    int32_t c = BorderWidth();
     if (frame.Width() < 2 * int64_t{c})
         c = ToInt32(frame.Width() / 3.0);
     if (frame.Height() < 2 * int64_t{c})

@@ -1,6 +1,6 @@
 // The window's saved-setup bar: New and Save store the setup as adjusted on this photo, Load brings
-// a named setup into the window, "Saved Setups" opens the setup manager. Listing, loading and saving
-// the files is the saved-setup module's work.
+// a named setup into the window, "Saved Setups" opens the setup manager; the bar's list of setups is
+// filled as a photo loads. Listing, loading and saving the files is the saved-setup module's work.
 #include "interactive/InterActiveWin.h"
 #include "interactive/InterActiveWinParts.h"
 
@@ -13,12 +13,15 @@
 #include "setupwindows/SavedSetupWin.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
 
 const QString kNewFailed = QStringLiteral("error in TCNewButton.action");
 const QString kSaveFailed = QStringLiteral("error in TCSaveButton.action");
+const QString kSetupListFailed = QStringLiteral("error in SavedSetupLoad.open");
+const QString kLoadSavedFailed = QStringLiteral("error in InterActiveWin.loadsavedToCurrent");
 const QString kSetupEnding = QStringLiteral(".ikvss");
 
 // After New or the manager the current setup may be another file: Save then asks rather than
@@ -97,4 +100,33 @@ void InterActiveWin::SavedSetupsButton_Action(const Forms::Control&)
         return;
     ForgetPathUnlessCurrent(PathToWatermark);
     UpdateScreenInterActive();
+}
+
+// ---- The list of saved setups -------------------------------------------------------------------
+
+void InterActiveWin::LoadInteractiveSavedPopup()
+{
+    const QPointer<InterActiveWin> self(this);
+    CatchAll(kSetupListFailed, [&] {
+        WaterVars::SavedSetupsLoad();
+        auto* popup = get<QComboBox>("PopupMenu3SS");
+        popup->clear();
+        const QStringList names = WaterVars::SavedSetupList;
+        for (const QString& name : names) {
+            Forms::AddRow(popup, name);
+            QCoreApplication::processEvents();
+            // Closed meanwhile: its controls are no longer to be touched.
+            if (!self || IsClosed())
+                return;
+        }
+        popup->setCurrentIndex(popup->count() > 0 ? 0 : -1);
+    });
+}
+
+void InterActiveWin::LoadSavedToCurrent()
+{
+    CatchAll(kLoadSavedFailed, [&] {
+        ResetControls();
+        LoadInteractiveSavedPopup();
+    });
 }

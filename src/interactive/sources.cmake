@@ -7,5 +7,8 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinMark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinPlacing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinPreview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinSetups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InterActiveWinStyle.cpp
 )

@@ -111,7 +111,7 @@ void PREFprefsLoadAllXML1()
         if (!file->Exists())
             return;
         if (!file->IsReadable()) {
-            qWarning().noquote() << file->Name() + kReadDenied;
+            qCWarning(ProgramLog).noquote() << file->Name() + kReadDenied;
             return;
         }
         const QString text = ReadSettingsFile(*file);

@@ -1,5 +1,6 @@
 #include "settings/SettingsFiles.h"
 
+#include "platform/files/Messages.h"
 #include "platform/files/Errors.h"
 #include "platform/files/Num.h"
 #include "platform/files/SafeFile.h"
@@ -114,5 +115,5 @@ SkippedEntries::~SkippedEntries()
                    m_keys.join(QStringLiteral(", "));
     if (m_more > 0)
         line += QStringLiteral(" and %1 more").arg(m_more);
-    qWarning().noquote() << line;
+    qCWarning(ProgramLog).noquote() << line;
 }

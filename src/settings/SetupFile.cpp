@@ -244,6 +244,16 @@ void CreateLoadSettingXML(const QString& key, const QString& value)
 
 namespace App {
 
+bool HoldsSetupEntry(const QString& text)
+{
+    bool found = false;
+    ScanSettingXML(text, [&found](const QString& key, const QString&) {
+        const QString folded = key.toCaseFolded();
+        found = found || WatermarkIndex().contains(folded) || FrameIndex().contains(folded);
+    });
+    return found;
+}
+
 void PrefsLoadAllXML1(const FolderItemPtr& file)
 {
     CatchAll(kLoadFailed, [&] {

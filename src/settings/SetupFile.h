@@ -22,3 +22,11 @@ QString CreateSaveSettingXML();
 void CreateLoadSettingXML(const QString& key, const QString& value);
 
 } // namespace FrameVars
+
+namespace App {
+
+// Whether a setup file's text holds at least one entry a setup has: an empty file, a binary one or
+// one in another encoding holds none, and loading it would mark with the defaults.
+bool HoldsSetupEntry(const QString& text);
+
+} // namespace App

@@ -21,13 +21,6 @@ inline int32_t RowOr(const QComboBox* list, int32_t current)
     return list->currentIndex() >= 0 ? list->currentIndex() : current;
 }
 
-// The font size of a size list's chosen row ("24" gives 24); `current` when no row is chosen (the
-// empty text would give size 0, which drops the line).
-inline int32_t SizeOr(const QComboBox* list, int32_t current)
-{
-    return list->currentIndex() >= 0 ? ToInt32(Val(list->currentText())) : current;
-}
-
 // A level field's leading number, as the setting takes it (no range check).
 inline int32_t Level(const QLineEdit* field)
 {

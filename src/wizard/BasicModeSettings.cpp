@@ -68,8 +68,9 @@ void BasicModeWindow::LoadControls()
         SetRow(get<QComboBox>("PopupMenu1"), W1Position);
         Forms::SetText(get<QLineEdit>("TransField"), Str(W1Transparency));
         get<QSlider>("Slider3")->setValue(W1Transparency);
-        SetRow(get<QComboBox>("SizePop"), W1SizeList);
-        SetRow(get<QComboBox>("SizePop2"), W2SizeList);
+        // Each size by its number, the row only where no row has it.
+        SelectSizeRow(get<QComboBox>("SizePop"), W1Size, W1SizeList);
+        SelectSizeRow(get<QComboBox>("SizePop2"), W2Size, W2SizeList);
         SetRow(get<QComboBox>("ScalePop1"), W1ScalePop);
         SetRow(get<QComboBox>("ScalePop11"), W2ScalePop);
 
@@ -117,12 +118,13 @@ void BasicModeWindow::ControlsToSettings(bool withSizeRows)
     auto* sizes1 = get<QComboBox>("SizePop");
     auto* fonts1 = get<QComboBox>("FontsPop");
     W1Text = Forms::Text(get<QLineEdit>("WaterField"));
-    W1Size = SizeOr(sizes1, W1Size);
+    // A list left as loaded keeps the stored value: "Arial" stays "Arial", a size no row has stays.
+    W1Size = ChosenSize(sizes1, W1Size);
     if (withSizeRows)
         W1SizeList = RowOr(sizes1, W1SizeList);
     if (fonts1->currentIndex() >= 0) {
         W1Font = fonts1->currentIndex();
-        W1FontName = fonts1->currentText();
+        W1FontName = ChosenFontName(fonts1, W1FontName);
     }
     W1Bold = get<Forms::BevelButton>("BoldBox")->isChecked();
     W1Underline = get<Forms::BevelButton>("UnderlineBox")->isChecked();
@@ -137,12 +139,12 @@ void BasicModeWindow::ControlsToSettings(bool withSizeRows)
     auto* sizes2 = get<QComboBox>("SizePop2");
     auto* fonts2 = get<QComboBox>("FontsPop2");
     W2Text = Forms::Text(get<QLineEdit>("WaterField2"));
-    W2Size = SizeOr(sizes2, W2Size);
+    W2Size = ChosenSize(sizes2, W2Size);
     if (withSizeRows)
         W2SizeList = RowOr(sizes2, W2SizeList);
     if (fonts2->currentIndex() >= 0) {
         W2Font = fonts2->currentIndex();
-        W2FontName = fonts2->currentText();
+        W2FontName = ChosenFontName(fonts2, W2FontName);
     }
     W2Bold = get<Forms::BevelButton>("BoldBox2")->isChecked();
     W2Underline = get<Forms::BevelButton>("UnderlineBox2")->isChecked();

@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,10 +314,8 @@ void BasicModeWindow::FillFontList(const Forms::Control& control)
     // controls are not loaded yet.
     CatchAll(kFontsFailed, [&control] {
         auto* list = control.as<QComboBox>();
-        for (const QString& family : QFontDatabase::families()) {
-            if (!QFontDatabase::isPrivateFamily(family))
-                Forms::AddRow(list, family);
-        }
+        for (const QString& family : FontFamilies())
+            Forms::AddRow(list, family);
     });
 }
 

@@ -256,6 +256,19 @@ TEST_F(MainWindowTest, AnUnreadableFlagFileIsReportedWithoutAnOffer)
     EXPECT_EQ(m_messages.Messages(), QStringList({"error in timer1"}));
 }
 
+TEST_F(MainWindowTest, ACommandLineRunIsOfferedNoUpdate)
+{
+    int prompts = 0;
+    AppLinks::ShowUpdatePrompt = [&] { ++prompts; };
+    // Asking for a run is enough, whether or not it could start.
+    App::CommandLineArguments = {"inkvane", "-f", TempPath("in"), "-o", TempPath("out")};
+    MainWindow& main = OpenMainWindow();
+    FireTimer1(main);
+    EXPECT_EQ(prompts, 0);
+    EXPECT_FALSE(main.get<QTimer>("Timer1")->isActive());
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
 TEST_F(MainWindowTest, TheTimerShowsTheUpdatePromptUntilItsBoxIsTickedAndSkipped)
 {
     // The links start-up installs: the real prompt.

@@ -135,7 +135,6 @@ class FlowsOverlap : public FlowTest {
     {
         m_lines.clear();
         m_progress.calls.clear();
-        m_holding.calls.clear();
         Prefs::renameimagenumber = 1;
         WaterVars::RunTally tally;
         WaterVars::Tally = &tally;
@@ -156,7 +155,7 @@ class FlowsOverlap : public FlowTest {
         }
         for (QString line : m_lines)
             result.messages << line.replace(output, kOutPlaceholder);
-        result.progress = m_progress.calls + m_holding.calls;
+        result.progress = m_progress.calls;
         result.nextNumber = Prefs::renameimagenumber;
         result.photos = tally.photos;
         result.failed = tally.failed;
@@ -165,16 +164,6 @@ class FlowsOverlap : public FlowTest {
 
     MessageSink m_previousSink;
     QStringList m_lines;
-    // A progress window that lets the test act as the flow comes to a photo.
-    struct HoldingProgress : RecordingProgress {
-        std::function<void(int)> onValue;
-        void SetValue(int v) override
-        {
-            RecordingProgress::SetValue(v);
-            if (onValue)
-                onValue(v);
-        }
-    } m_holding;
 };
 
 // Both runs wrote the same files with the same dates and comments, and told and counted the same.
@@ -278,7 +267,7 @@ TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
     // one on the search path copies the metadata), and is opened for preview: the messages and the
     // previews show the order in which writes are finished.
     constexpr int kPhotos = 7;
-    constexpr int kRelease = 4;   // the photo whose turn lets the held disk go on
+    constexpr int kRelease = 3;   // the photo whose write, handed to the disk, lets it go on
     ASSERT_TRUE(QDir().mkpath(Path("photos")));
     for (int i = 1; i <= kPhotos; ++i)
         ASSERT_TRUE(SaveAsJPEGMBS(Item(QStringLiteral("photos/p%1.jpg").arg(i)), Noise(1900, 1050), 30));
@@ -293,18 +282,18 @@ TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
     for (QString& path : previews)
         path.replace(Path("one"), Path("four"));
 
-    // The disk stage holds the first photo's write until the flow comes to photo kRelease; the flow
-    // then waits there until the disk has written everything handed to it, so that all of it is
-    // written but not yet finished when the flow goes on.
+    // The disk stage holds the first photo's write until the flow has handed it the write of photo
+    // kRelease; the flow then waits there until the disk has written everything handed to it, so
+    // that all of it is written but not yet finished when the flow goes on.
     const QString firstWrite = Path("four/wm-0001.jpg");
-    const QString lastPiled = Path(QStringLiteral("four/wm-%1.jpg").arg(kRelease - 1, 4, 10, QLatin1Char('0')));
+    const QString lastPiled = Path(QStringLiteral("four/wm-%1.jpg").arg(kRelease, 4, 10, QLatin1Char('0')));
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false;
     bool heldInTurn = false;
     bool piledUp = false;
     QStringList written;
-    WaterVars::FolderRunDiskStage = [&](const QString& writes, const std::function<void()>& work) {
+    WaterVars::FolderRunDiskStage.run = [&](const QString& writes, const std::function<void()>& work) {
         if (writes == firstWrite) {
             std::unique_lock lock(mutex);
             heldInTurn = changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
@@ -314,20 +303,18 @@ TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
         written << writes;
         changed.notify_all();
     };
-    m_holding.onValue = [&](int value) {
-        if (value != kRelease)
+    WaterVars::FolderRunDiskStage.queued = [&](const QString& writes) {
+        if (writes != lastPiled)
             return;
         std::unique_lock lock(mutex);
         released = true;
         changed.notify_all();
         piledUp = changed.wait_for(lock, std::chrono::seconds(20), [&] { return written.contains(lastPiled); });
     };
-    FlowHooks::ProgressWindow = [this] { return &m_holding; };
     const RunResult overlapped = Run(Path("four"), 4);
-    WaterVars::FolderRunDiskStage = nullptr;
-    FlowHooks::ProgressWindow = [this] { return &m_progress; };
+    WaterVars::FolderRunDiskStage = {};
 
-    EXPECT_TRUE(heldInTurn) << "the flow did not come to photo " << kRelease << " while the disk held the first write";
+    EXPECT_TRUE(heldInTurn) << "the flow did not hand over photo " << kRelease << " while the disk held the first write";
     EXPECT_TRUE(piledUp) << "the disk did not write the photos piled up behind it: " << Lines(written);
     // The disk wrote in photo order, each photo's copy before its output.
     QStringList inOrder;
@@ -358,8 +345,12 @@ TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
 
     // Told about its output, where the thumbnail is written, as when the photo is marked on its own.
     ASSERT_EQ(sequential.messages.size(), 6) << Lines(sequential.messages);
-    EXPECT_EQ(sequential.messages.first().toStdString(), "Problems making image in ScaleImg: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
-    EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + kOutPlaceholder.toStdString() + "/wm-0001.jpg");
+    // Each with its reason: the thumbnail's own place and why it failed there.
+    const std::string out = kOutPlaceholder.toStdString();
+    EXPECT_EQ(sequential.messages.first().toStdString(),
+              "Problems making image in ScaleImg: " + out + "/wm-0001.jpg: no picture of that size");
+    EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + out + "/wm-0001.jpg: " + out +
+                                                           "/thumbnails/t_wm-0001.jpg: the thumbnail could not be made");
     EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
     EXPECT_EQ(sequential.photos, overlapped.photos);
     EXPECT_EQ(sequential.failed, overlapped.failed);

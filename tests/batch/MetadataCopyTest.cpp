@@ -208,7 +208,7 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()),
               "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") +
-                  "\n--XResolution\n--YResolution\n--ResolutionUnit\n" +
+                  "\n--XResolution\n--YResolution\n--ResolutionUnit\n--ThumbnailImage\n" +
                   Path("photos/out/q\"$(x).jpg") + "\n");
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());

@@ -8,6 +8,7 @@
 #include "batch/FlowHooks.h"
 #include "editor/watermark.h"
 #include "engine/FrameVars.h"
+#include "engine/Renderer.h"
 #include "engine/WaterVars.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
@@ -19,7 +20,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +276,37 @@ TEST_F(EditorTest, WithTheFrameOnThePictureLeavesRoomForBorderAndMatte)
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join("; ").toStdString();
 }
 
+TEST_F(EditorTest, WithTheFrameShownWhiteShowsWhiteWhereTheOutputHasIt)
+{
+    WaterVars::W1Text = "WHITE LINE";
+    WaterVars::W1Color = 0xFFFFFF;
+    WaterVars::W1Transparency = 255;
+    auto& editor = Open();
+    // A white canvas and a white line, the frame shown around them.
+    m_dialogs->colorAnswers = {QColor(255, 255, 255)};
+    Click(editor.get<QPushButton>("CanvasColorButton"));
+    editor.get<QCheckBox>("ShowFrameBox")->setChecked(true);
+    editor.get<QComboBox>("PopupMenu1")->setCurrentIndex(4);
+    editor.updatecanvas();
+    ASSERT_TRUE(editor.TempPic);
+    const QImage output = editor.TempPic->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = editor.get<Canvas>("Canvas1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    int notShownWhite = 0;
+    for (int y = 0; y < std::min(output.height(), shown.height()); ++y) {
+        for (int x = 0; x < std::min(output.width(), shown.width()); ++x) {
+            if ((output.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                continue;
+            ++white;
+            if ((shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++notShownWhite;
+        }
+    }
+    EXPECT_GT(white, 1000);
+    EXPECT_EQ(notShownWhite, 0);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join("; ").toStdString();
+}
+
 TEST_F(EditorTest, ACustomPointIsUsedAndOtherwiseTheFieldsShowTheGridAnchor)
 {
     WaterVars::W1Text = "Line one";
@@ -336,7 +370,7 @@ TEST_F(EditorTest, CtrlWClosesWithoutSavingAndWAloneDoesNot)
     }
 }
 
-TEST_F(EditorTest, FontsAreChosenByNameWhenInstalledElseByRow)
+TEST_F(EditorTest, FontsAreChosenByNameOrTheFamilyThatDrawsThemElseByRow)
 {
     const QStringList families = QFontDatabase::families();
     ASSERT_GE(families.size(), 2);
@@ -345,13 +379,46 @@ TEST_F(EditorTest, FontsAreChosenByNameWhenInstalledElseByRow)
     list.setCurrentIndex(0);
     SelectFontRow(&list, families[1], 0);
     EXPECT_EQ(list.currentIndex(), 1);
-    SelectFontRow(&list, "No Such Font Anywhere", 0);
-    EXPECT_EQ(list.currentIndex(), 0);
+    // A font that is not installed: the row of the family the system draws it with.
+    const int drawn = list.findText(QFontInfo(QFont("No Such Font Anywhere")).family());
+    ASSERT_GE(drawn, 0);
+    SelectFontRow(&list, "No Such Font Anywhere", 1);
+    EXPECT_EQ(list.currentIndex(), drawn);
     SelectFontRow(&list, "No Such Font Anywhere", 99);
-    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(list.currentIndex(), drawn);
     QComboBox empty;
     SelectFontRow(&empty, families[0], 1);
     EXPECT_EQ(empty.currentIndex(), -1);
+}
+
+TEST_F(EditorTest, TheShippedSetupOpenedAndSavedUntouchedMarksAsBefore)
+{
+    // As the shipped default setup has them: a font this system draws with another family, and a
+    // size whose stored row shows another size.
+    using namespace WaterVars;
+    W1Text = "Proof";
+    W1FontName = "Arial";
+    W1Font = 0;
+    W1Size = 36;
+    W1SizeList = 6;
+    W1Bold = true;
+    W1Color = 0xFFFFFF;
+    auto marked = [] { return WaterMarkImg(test::SolidPicture(400, 300, 0x336699))->Image(); };
+    const QImage before = marked();
+
+    auto& editor = Open();
+    const QString drawn = PlainFamily(QFontInfo(QFont("Arial")).family());
+    EXPECT_EQ(editor.get<QComboBox>("FontsPop")->currentText(), drawn);
+    EXPECT_EQ(editor.get<QComboBox>("SizePop")->currentText(), "36");
+    // The preview is drawn with the stored name, so in the family the list shows.
+    editor.updatecanvas();
+    EXPECT_EQ(W1FontName, "Arial");
+    Click(editor.get<QPushButton>("SaveButton1"));
+    EXPECT_TRUE(editor.IsClosed());
+
+    EXPECT_EQ(W1FontName, "Arial");
+    EXPECT_EQ(W1Size, 36);
+    EXPECT_EQ(marked(), before);
 }
 
 TEST_F(EditorTest, TheBarsSaveOffersTheCurrentSetupsNameAndListsTheNewOne)

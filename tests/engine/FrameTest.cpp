@@ -88,10 +88,24 @@ TEST_F(Frame, FailureIsReportedAndGivesNothing)
 {
     EXPECT_EQ(FrameVars::DrawFrame(nullptr), nullptr);
     EXPECT_EQ(messages.Messages(), QStringList{"error in drawframe"});
-    messages.Clear();
-    FrameVars::Frame_border_width = -60;
-    EXPECT_EQ(FrameVars::DrawFrame(test::SolidPicture(100, 50, kBlue)), nullptr);
-    EXPECT_EQ(messages.Messages(), QStringList{"error in drawframe"});
+}
+
+TEST_F(Frame, NegativeWidthsAreDrawnAsNone)
+{
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        FrameVars::Frame_Type = type;
+        FrameVars::Single_image_frame = CodedPicture(40, 40);
+        FrameVars::Frame_border_width = -60;
+        FrameVars::Matte_width = -100;
+        const PicturePtr framed = FrameVars::DrawFrame(test::SolidPicture(100, 50, kBlue));
+        ASSERT_TRUE(framed);
+        EXPECT_EQ(framed->Width(), 100);
+        EXPECT_EQ(framed->Height(), 50);
+        EXPECT_EQ(test::BoundingBox(framed->Image(), [](QRgb c) { return (c & 0xffffff) == 0x0000ff; }),
+                  QRect(0, 0, 100, 50));
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
 TEST_F(Frame, StretchedFramePicture)

@@ -407,7 +407,7 @@ TEST_F(PictureLayers, SeeThroughMixesWithTheMatte)
 
 TEST_F(PictureLayers, FailedFrameEndsTheRender)
 {
-    FrameVars::Matte_width = -1000; // no frame of that size
+    FrameVars::Matte_width = 2'000'000'000; // no frame of that size
     WaterVars::ShowFrame = true;
     EXPECT_EQ(WaterVars::WaterMarkImg(test::SolidPicture(50, 40, kWhite)), nullptr);
     EXPECT_EQ(messages.Messages(), QStringList{"error in drawframe"});

@@ -3,6 +3,7 @@
 #include "InteractiveFixture.h"
 
 #include "engine/WaterVars.h"
+#include "platform/files/Num.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -85,6 +86,23 @@ TEST_F(LoadImageTest, APhotoTakenOnItsSideIsTurnedUpright)
     EXPECT_EQ(ScaleTextOf(window), "100%");
     // Upright: the corner block the corpus photo has at its top left is there in the preview too.
     EXPECT_EQ(window.InterActivePic->Image().size(), QSize(600, 450));
+}
+
+TEST_F(LoadImageTest, TheStoredSizeIsShownByItsNumberAndKeptWhileThePopupIsUntouched)
+{
+    WaterVars::W1Text = "Proof";
+    WaterVars::W1Size = 36;
+    WaterVars::W1SizeList = 6; // a row that shows another size
+    WaterVars::W2Size = 37;    // a size no row has
+    WaterVars::W2SizeList = 6;
+    InterActiveWin& window = OpenAt(1440, 900);
+    window.fLoadImage(WritePhoto("photo.jpg", 800, 600), nullptr);
+    EXPECT_EQ(window.get<QComboBox>("PopupMenu1")->currentText(), "36");
+    window.UpdateScreenInterActive();
+    EXPECT_EQ(WaterVars::W1Size, 36);
+    EXPECT_EQ(WaterVars::W2Size, 37);
+    window.get<QComboBox>("PopupMenu1")->setCurrentIndex(6);
+    EXPECT_EQ(WaterVars::W1Size, Val(window.get<QComboBox>("PopupMenu1")->itemText(6)));
 }
 
 TEST_F(LoadImageTest, LineOneIsSelectedAndOnlyItsGridPlaceIsDown)

@@ -174,6 +174,54 @@ TEST_F(MarkTest, TheTurnShownDecidesTheRotationCode)
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 
+TEST_F(MarkTest, AMirroredPhotoIsShownUprightAndMarkedWhereThePreviewShowedTheLine)
+{
+    WaterVars::W1Text = "Proof";
+    WaterVars::W1Size = 36;
+    WaterVars::W1Color = 0x0000FF;
+    auto blue = [](QRgb p) { return qBlue(p) > 150 && qBlue(p) - std::max(qRed(p), qGreen(p)) > 80; };
+    // The output as a viewer shows it.
+    auto upright = [](const QString& path) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        return reader.read();
+    };
+    // The same scene, stored as each orientation asks; 1 is stored upright.
+    QImage previewOfUpright;
+    QRect lineInUpright;
+    for (const int orientation : {1, 2, 4, 5, 7}) {
+        SCOPED_TRACE(orientation);
+        const QString out = Path(QStringLiteral("out/landscape_%1.jpg").arg(orientation));
+        InterActiveWin& window =
+            Loaded(FolderItem::Make(CorpusPath(QStringLiteral("orientation/landscape_%1.jpg").arg(orientation))),
+                   FolderItem::Make(out));
+        // Compared in the large: each photo carries its own number in the middle.
+        const QImage preview = window.InterActivePic->Image().scaled(4, 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The line placed by hand near the top-left corner of the preview.
+        window.fPic1X = window.InterActivePic->Width() / 6;
+        window.fPic1Y = window.InterActivePic->Height() / 6;
+        window.f1custom = true;
+        window.get<QAbstractButton>("MarkButton")->click();
+        const QImage marked = upright(out);
+        ASSERT_EQ(marked.size(), QSize(600, 450));
+        const QRect line = BoundingBox(marked, blue);
+        ASSERT_TRUE(line.isValid());
+        EXPECT_LT(line.center().x(), 200);
+        EXPECT_LT(line.center().y(), 150);
+        if (orientation == 1) {
+            previewOfUpright = preview.convertToFormat(QImage::Format_RGB32);
+            lineInUpright = line;
+        } else {
+            // Upright in the preview as the unturned photo is, and marked at the same place.
+            EXPECT_TRUE(ImagesMatch(previewOfUpright, preview.convertToFormat(QImage::Format_RGB32), 60));
+            EXPECT_NEAR(line.center().x(), lineInUpright.center().x(), 3);
+            EXPECT_NEAR(line.center().y(), lineInUpright.center().y(), 3);
+        }
+        CloseInteractiveWindow();
+    }
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
 TEST_F(MarkTest, WithoutADestinationMarkingAsksAndACancelWritesNothingYetCloses)
 {
     InterActiveWin& window = Loaded(WritePhoto("photo.jpg", 400, 300), nullptr);

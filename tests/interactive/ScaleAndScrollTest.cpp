@@ -148,5 +148,45 @@ TEST_F(ScaleAndScrollTest, ResizingRefitsTheCanvasToTheWindow)
     EXPECT_EQ(Vertical(window)->maximum(), 12);
 }
 
+TEST_F(ScaleAndScrollTest, APreviewExactlyAsWideAsItsCanvasHasNoBarAndOnePixelWiderHasOne)
+{
+    // Photo, the preview height loading gives it, and the preview width that follows.
+    const struct {
+        int width, height, previewHeight, previewWidth;
+    } cases[] = {
+        {4000, 3000, 500, 666},
+        {3000, 2000, 501, 751},
+        {2999, 1999, 700, 1050},
+        {1000, 3000, 500, 166},
+        {4032, 3024, 700, 933},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        const FolderItemPtr photo = WritePhoto(QStringLiteral("%1x%2.jpg").arg(c.width).arg(c.height), c.width, c.height);
+        // Loading keeps the window's height less 150 for the preview.
+        InterActiveWin& window = OpenAt(1440, c.previewHeight + 150);
+        window.fLoadImage(photo, nullptr);
+        ASSERT_EQ(window.InterActivePic2->Width(), c.previewWidth);
+        ASSERT_EQ(window.InterActivePic2->Height(), c.previewHeight);
+        EXPECT_EQ(Canvas(window).width(), c.previewWidth);
+        EXPECT_FALSE(Horizontal(window)->isVisible());
+        EXPECT_FALSE(Vertical(window)->isVisible());
+        // Turning to "0" sizes the preview by the same rule.
+        window.get<QAbstractButton>("ROTBevel", 0)->click();
+        EXPECT_EQ(Canvas(window).width(), c.previewWidth);
+        EXPECT_FALSE(Horizontal(window)->isVisible());
+        // A canvas one pixel narrower than the preview gets the bar.
+        auto* canvas = window.get<QWidget>("Canvas1");
+        canvas->resize(c.previewWidth - 1, canvas->height());
+        window.UpdateScale();
+        EXPECT_TRUE(Horizontal(window)->isVisible());
+        canvas->resize(c.previewWidth, canvas->height());
+        window.UpdateScale();
+        EXPECT_FALSE(Horizontal(window)->isVisible());
+        CloseInteractiveWindow();
+    }
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
 } // namespace
 } // namespace test

@@ -1,6 +1,7 @@
 // The window's saved-setup bar: the popup, New, Save, Load and the setup manager.
 #include "InteractiveFixture.h"
 
+#include "batch/Flows.h"
 #include "engine/AppValues.h"
 #include "engine/WaterVars.h"
 #include "settings/SavedSetups.h"
@@ -9,9 +10,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace test {
@@ -139,6 +142,83 @@ TEST_F(SetupBarTest, NewAndSaveStoreTheWindowsPointsInFullImagePixelsButNotItsGr
         EXPECT_EQ(Entry(SetupPath(c.name), "W1PicX"), "200");
         EXPECT_EQ(Entry(SetupPath(c.name), "W1Position"), "4");
         EXPECT_TRUE(Rows(window).contains(c.name));
+        CloseInteractiveWindow();
+    }
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+TEST_F(SetupBarTest, TheShippedSetupStoredByNewUntouchedMarksAsBefore)
+{
+    // A fresh support folder, with exiftool where a first run links it.
+    ASSERT_TRUE(QDir().mkpath(Path("Inkvane/Support")));
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    ASSERT_FALSE(exiftool.isEmpty());
+    ASSERT_TRUE(QFile::link(exiftool, Path("Inkvane/Support/exiftool")));
+    QFile shippedFile(INKVANE_SOURCE_DIR "/resources/support/watermark/DefaultWatermark.ikvss");
+    ASSERT_TRUE(shippedFile.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedFile.readAll();
+    // The shipped setup names a font this system draws with another family, and stores beside its
+    // size a row of the window's size list that shows another size.
+    ASSERT_TRUE(shipped.contains("<w1FontName>Arial</w1FontName>"));
+    ASSERT_TRUE(shipped.contains("<w1size>36</w1size>"));
+    ASSERT_TRUE(shipped.contains("<w1sizelist>6</w1sizelist>"));
+    const FolderItemPtr photo = WritePhoto("photo.jpg", 2000, 1500);
+    auto bytes = [&](const QString& name) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    };
+
+    struct Case {
+        const char* size;   // the first line's size
+        const char* shown;  // what the window's size list shows for it
+    };
+    // As shipped, and with a size no row of the list has, which an untouched list keeps.
+    for (const Case c : {Case{"36", "36"}, Case{"30", "14"}}) {
+        SCOPED_TRACE(c.size);
+        QByteArray setup = shipped;
+        setup.replace("<w1size>36</w1size>", QByteArray("<w1size>") + c.size + "</w1size>");
+        QFile file(SetupPath("DefaultWatermark"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(setup), setup.size());
+        file.close();
+        QFile::remove(SetupPath("Mine"));
+        QFile::remove(Path("out/before.jpg"));
+        QFile::remove(Path("out/after.jpg"));
+        auto startWithTheDefault = [] {
+            WaterVars::ResetToLoadValues();
+            WaterVars::SavedSetupsLoadIndividual("DefaultWatermark");
+        };
+
+        // What the setup means: the photo as the single-image flow marks it.
+        startWithTheDefault();
+        WaterVars::MarkImg(photo, Item("out/before.jpg"));
+        const QByteArray before = bytes("out/before.jpg");
+        ASSERT_FALSE(before.isEmpty());
+
+        // The window opened on the photo stores the setup as it shows it, untouched, under a name.
+        startWithTheDefault();
+        InterActiveWin& window = OpenAt(1440, 900);
+        window.fLoadImage(photo, nullptr);
+        EXPECT_EQ(window.get<QComboBox>("PopupMenu1")->currentText(), c.shown);
+        AnswerSaveSheet("Mine");
+        Press(window, "BevelNew");
+        EXPECT_TRUE(m_asked);
+        CloseInteractiveWindow();
+        EXPECT_EQ(Entry(SetupPath("Mine"), "w1FontName"), "Arial");
+        EXPECT_EQ(Entry(SetupPath("Mine"), "w1size"), c.size);
+
+        // Later the window loads it from its bar and marks the photo with it.
+        startWithTheDefault();
+        InterActiveWin& later = OpenAt(1440, 900);
+        later.fLoadImage(photo, Item("out/after.jpg"));
+        later.get<QComboBox>("PopupMenu3SS")->setCurrentText("Mine");
+        Press(later, "BevelLoad");
+        EXPECT_EQ(App::WMfilePath, SetupPath("Mine"));
+        Press(later, "MarkButton");
+        // Byte for byte; the bytes themselves would say little.
+        EXPECT_TRUE(bytes("out/after.jpg") == before);
         CloseInteractiveWindow();
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();

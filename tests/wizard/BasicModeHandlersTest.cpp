@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "engine/WaterVars.h"
+#include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
 #include "platform/files/SharedTexts.h"
 
@@ -188,10 +189,9 @@ TEST_F(WizardTest, ChoosingAnOverlayShowsASmallCopyAndAFileNoReaderDecodesChange
 TEST_F(WizardTest, TheFontListsHoldTheInstalledFonts)
 {
     BasicModeWindow& window = Open();
-    QStringList installed;
-    for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            installed << family;
+    // Each family once, by its plain name.
+    const QStringList installed = FontFamilies();
+    ASSERT_FALSE(installed.isEmpty());
     for (const char* name : {"FontsPop", "FontsPop2"}) {
         auto* list = window.get<QComboBox>(name);
         QStringList rows;

@@ -3,7 +3,9 @@
 #include "WizardFixture.h"
 
 #include "engine/AppValues.h"
+#include "engine/Renderer.h"
 #include "engine/WaterVars.h"
+#include "platform/forms/FontRows.h"
 #include "platform/forms/FormWidgets.h"
 #include "settings/SavedSetups.h"
 #include "settings/SupportFolder.h"
@@ -12,7 +14,9 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -242,8 +246,8 @@ TEST_F(WizardSaveTest, AnInstalledFontOpensByItsNameAndSaveStoresItsRow)
     App::WMfilePath = SetupPath(kDefaultSetupName);
     WaterVars::W1FontName = "Liberation Serif";
     WaterVars::W1Font = other;
-    // A font that is not installed opens on its row; a row the list lacks leaves the list empty
-    // and keeps the setup's font.
+    // A font that is not installed opens on the family the system draws it with, and an
+    // untouched list keeps the setup's name.
     WaterVars::W2FontName = "No Such Font Family";
     WaterVars::W2Font = static_cast<int32_t>(families.size()) + 5;
 
@@ -251,12 +255,42 @@ TEST_F(WizardSaveTest, AnInstalledFontOpensByItsNameAndSaveStoresItsRow)
     auto* fonts1 = window.get<QComboBox>("FontsPop");
     EXPECT_EQ(fonts1->currentText(), "Liberation Serif");
     const int row = fonts1->currentIndex();
-    EXPECT_EQ(window.get<QComboBox>("FontsPop2")->currentIndex(), -1);
+    auto* fonts2 = window.get<QComboBox>("FontsPop2");
+    EXPECT_EQ(fonts2->currentText(), PlainFamily(QFontInfo(QFont("No Such Font Family")).family()));
     Save(window);
     EXPECT_EQ(WaterVars::W1FontName, "Liberation Serif");
     EXPECT_EQ(WaterVars::W1Font, row);
     EXPECT_EQ(WaterVars::W2FontName, "No Such Font Family");
-    EXPECT_EQ(WaterVars::W2Font, static_cast<int32_t>(families.size()) + 5);
+}
+
+TEST_F(WizardSaveTest, TheShippedSetupGoneThroughUntouchedMarksAsBefore)
+{
+    // As the shipped default setup has them: a font this system draws with another family, and a
+    // size whose stored row shows another size.
+    using namespace WaterVars;
+    W1Text = "Proof";
+    W1FontName = "Arial";
+    W1Font = 0;
+    W1Size = 36;
+    W1SizeList = 6;
+    W1Bold = true;
+    W1Color = 0xFFFFFF;
+    App::WMfilePath = SetupPath(kDefaultSetupName);
+    auto marked = [] { return WaterMarkImg(test::SolidPicture(400, 300, 0x336699))->Image(); };
+    const QImage before = marked();
+
+    BasicModeWindow& window = Open();
+    // The preview draws the family that draws the output.
+    EXPECT_EQ(window.get<QComboBox>("FontsPop")->currentText(), PlainFamily(QFontInfo(QFont("Arial")).family()));
+    EXPECT_EQ(window.get<QComboBox>("SizePop")->currentText(), "36");
+    window.get<QCheckBox>("DefaultSetupBox")->setChecked(true);
+    Save(window);
+
+    EXPECT_EQ(W1FontName, "Arial");
+    EXPECT_EQ(W1Size, 36);
+    EXPECT_TRUE(Contents(SetupPath(kDefaultSetupName)).contains("<w1FontName>Arial</w1FontName>"));
+    EXPECT_TRUE(Contents(SetupPath(kDefaultSetupName)).contains("<w1size>36</w1size>"));
+    EXPECT_EQ(marked(), before);
 }
 
 TEST_F(WizardSaveTest, TheTickedBoxSavesTheDefaultSetupAndMakesItCurrent)

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 
 FolderItem::FolderItem(const QString& path) : m_path(QDir::cleanPath(QFileInfo(path).absoluteFilePath())) {}
 
@@ -60,6 +63,19 @@ QStringList FolderItem::ChildNames() const
 {
     return QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+QString FolderItem::ListingError() const
+{
+    DIR* dir = ::opendir(QFile::encodeName(m_path).constData());
+    if (!dir)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    errno = 0;
+    // A folder that opens may still refuse its entries (search permission only).
+    const bool read = ::readdir(dir) != nullptr || errno == 0;
+    const int error = errno;
+    ::closedir(dir);
+    return read ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool FolderItem::CreateAsFolder() const { return QDir().mkpath(m_path); }

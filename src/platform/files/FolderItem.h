@@ -35,6 +35,8 @@ public:
 
     // Visible and hidden entries of a folder, sorted by name.
     QStringList ChildNames() const;
+    // Why the entries of this folder cannot be listed ("Permission denied"); empty when they can.
+    QString ListingError() const;
     bool CreateAsFolder() const;
     bool Delete() const;
 

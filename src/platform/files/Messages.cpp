@@ -5,9 +5,12 @@
 #include <mutex>
 #include <utility>
 
+Q_LOGGING_CATEGORY(ProgramLog, "inkvane")
+
 namespace {
 std::recursive_mutex g_mutex;
 MessageSink g_sink;
+MessageSink g_noteSink;
 std::atomic<qint64> g_shown{0};
 thread_local QString t_subject;
 thread_local QString t_reason;
@@ -23,8 +26,25 @@ void MsgBox(const QString& text)
 
 void MsgBox(const QString& text, const QString& reason)
 {
+    Tell(text, reason, false);
+}
+
+void TellNote(const QString& text, const QString& reason)
+{
+    Tell(text, reason, true);
+}
+
+MessageSink SetNoteSink(MessageSink sink)
+{
+    std::lock_guard lock(g_mutex);
+    return std::exchange(g_noteSink, std::move(sink));
+}
+
+// A message or a note, kept while this thread holds them, else shown in its place.
+void Tell(const QString& text, const QString& reason, bool note)
+{
     if (t_held) {
-        t_held->m_messages.append({text, reason, t_subject});
+        t_held->m_messages.append({text, reason, t_subject, note});
         return;
     }
     if (t_before && *t_before && !t_inBefore) {
@@ -35,9 +55,20 @@ void MsgBox(const QString& text, const QString& reason)
         (*t_before)();
     }
     std::lock_guard lock(g_mutex);
-    ++g_shown;
     const QString outer = t_reason;
     t_reason = reason;
+    if (note) {
+        struct Restore {
+            QString value;
+            ~Restore() { t_reason = value; }
+        } restore{outer};
+        if (g_noteSink)
+            g_noteSink(text);
+        else
+            QTextStream(stderr) << MessageLine(text) << Qt::endl;
+        return;
+    }
+    ++g_shown;
     if (g_sink) {
         // The reason is cleared again whatever the sink does.
         struct Restore {
@@ -84,7 +115,7 @@ void ShowHeld(const QList<HeldMessage>& messages)
 {
     for (const HeldMessage& message : messages) {
         const MessageSubject about(message.subject);
-        MsgBox(message.text, message.reason);
+        Tell(message.text, message.reason, message.note);
     }
 }
 
@@ -119,11 +150,30 @@ QString MessageReason()
     return t_reason;
 }
 
+QString EscapedName(const QString& name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (c == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString MessageLine(const QString& text)
 {
     QString line = text;
     if (!t_subject.isEmpty())
-        line += QStringLiteral(": ") + t_subject;
+        line += QStringLiteral(": ") + EscapedName(t_subject);
     if (!t_reason.isEmpty())
         line += QStringLiteral(": ") + t_reason;
     return line;

@@ -6,8 +6,13 @@
 // is about and, when there is one, the system's reason: "unable to open picture: /photos/x.jpg" or
 // "Problems watermarking the image: /out/x.jpg: No space left on device".
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <functional>
+
+// The program's own log lines (a setup's skipped entries, a refused archive entry), which a
+// command-line run keeps on standard error where it leaves Qt's own notes out.
+Q_DECLARE_LOGGING_CATEGORY(ProgramLog)
 
 using MessageSink = std::function<void(const QString&)>;
 
@@ -15,6 +20,15 @@ using MessageSink = std::function<void(const QString&)>;
 void MsgBox(const QString& text);
 // Shows a message with the reason behind it (for standard error and the box's smaller text).
 void MsgBox(const QString& text, const QString& reason);
+
+// Tells a line about the file at hand that is no failure (a damaged photo marked as far as it could
+// be read): held, ordered and named like a message, then given to the note sink (standard error
+// when there is none); never a box, and not counted among the messages shown.
+void TellNote(const QString& text, const QString& reason);
+// MsgBox (`note` false) and TellNote in one.
+void Tell(const QString& text, const QString& reason, bool note);
+// Installs the note sink and returns the previous one. Inside it, MessageLine gives the line.
+MessageSink SetNoteSink(MessageSink sink);
 
 // How many messages have been shown since the program started.
 qint64 MessagesShown();
@@ -39,6 +53,7 @@ struct HeldMessage {
     QString text;
     QString reason;
     QString subject;
+    bool note = false;
 };
 
 // While one lives, the messages of this thread are kept here instead of shown (and are not counted
@@ -55,7 +70,7 @@ public:
     QList<HeldMessage> Take();
 
 private:
-    friend void MsgBox(const QString& text, const QString& reason);
+    friend void Tell(const QString& text, const QString& reason, bool note);
     QList<HeldMessage> m_messages;
     HeldMessages* m_outer;
 };
@@ -96,5 +111,8 @@ private:
 // Inside a sink: the file the message being shown is about, and its reason (both may be empty).
 QString MessageFile();
 QString MessageReason();
+// A file name as one line shows it: a line break or another control character in it is written
+// escaped ("a\nb.jpg").
+QString EscapedName(const QString& name);
 // The standard-error line of the message being shown: the text, the file, the reason.
 QString MessageLine(const QString& text);

@@ -1,6 +1,7 @@
 // Events and drops: the table's handlers bound to the controls' signals and events by the
 // Control_Event naming rule, the window's own events, and files dropped on a control or the window.
 #include "platform/forms/FormsImpl.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -343,6 +344,14 @@ void Window::hideEvent(QHideEvent* event)
     // A minimised window has not hidden itself.
     if (!event->spontaneous())
         d->QuitModalLoops();
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Placed by the window manager, then moved in wherever that left part of it off the screen.
+    if (!event->spontaneous())
+        KeepOnScreenOncePlaced(this);
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

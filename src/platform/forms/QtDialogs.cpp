@@ -18,6 +18,8 @@ namespace Dialogs
 namespace
 {
 
+bool g_unattended = false;
+
 QWidget* ParentWidget(QObject* parent)
 {
     return qobject_cast<QWidget*>(parent);
@@ -48,7 +50,7 @@ QMessageBox::Icon BoxIcon(Icon icon)
 // Qt's own file dialog rather than the desktop's, so the prompt and the button caption show.
 QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
 {
-    if (!HasDisplay())
+    if (!CanAsk())
         return {};
     QFileDialog dialog(ParentWidget(request.parent), request.title, request.startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -84,7 +86,7 @@ bool HasDisplay()
 
 int QtService::Ask(const Question& question)
 {
-    if (!HasDisplay()) {
+    if (!CanAsk()) {
         ToStderr(question.explanation.isEmpty() ? question.text : question.text + '\n' + question.explanation);
         return question.cancelButton;
     }
@@ -138,7 +140,7 @@ QString QtService::SelectFolder(const FileRequest& request)
 
 std::optional<QColor> QtService::ChooseColor(const QColor& initial, const QString& prompt, QObject* parent)
 {
-    if (!HasDisplay())
+    if (!CanAsk())
         return std::nullopt;
     const QColor chosen = QColorDialog::getColor(initial, ParentWidget(parent), prompt);
     if (!chosen.isValid())
@@ -149,7 +151,7 @@ std::optional<QColor> QtService::ChooseColor(const QColor& initial, const QStrin
 std::optional<QString> QtService::AskText(const QString& title, const QString& prompt, const QString& initial,
                                           QObject* parent)
 {
-    if (!HasDisplay())
+    if (!CanAsk())
         return std::nullopt;
     bool ok = false;
     const QString text = QInputDialog::getText(ParentWidget(parent), title, prompt, QLineEdit::Normal, initial, &ok);
@@ -163,14 +165,19 @@ void InstallQtService()
     Install(std::make_shared<QtService>());
 }
 
-void InstallMessageBoxSink(bool echoToStderr)
+bool CanAsk()
 {
-    SetMessageSink([echoToStderr](const QString& text) {
-        const bool display = HasDisplay();
-        if (echoToStderr || !display)
+    return HasDisplay() && !g_unattended;
+}
+
+void InstallMessageBoxSink(bool unattended)
+{
+    g_unattended = unattended;
+    SetMessageSink([](const QString& text) {
+        if (!CanAsk()) {
             ToStderr(MessageLine(text));
-        if (!display)
             return;
+        }
         // The box keeps its fixed text; the reason, when there is one, stands under it.
         Question question;
         question.text = text;

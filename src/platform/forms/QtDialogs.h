@@ -28,8 +28,14 @@ bool HasDisplay();
 void InstallQtService();
 
 // Makes MsgBox show each text in a modal box through the dialog service (standard error only
-// without a display). `echoToStderr` also writes every text to standard error, as command-line
-// runs do. A text shown from another thread is handed to the main thread without waiting.
-void InstallMessageBoxSink(bool echoToStderr = false);
+// without a display). A text shown from another thread is handed to the main thread without
+// waiting. `unattended` (a command-line run): no person is there to answer, with a display or
+// without; every text goes to standard error only and every question of the service is answered
+// as cancelled, as without a display.
+void InstallMessageBoxSink(bool unattended = false);
+
+// Whether the service may show a window that waits for an answer: a display, and no command-line
+// run.
+bool CanAsk();
 
 } // namespace Dialogs

@@ -113,17 +113,27 @@ struct Rows {
     size_t size = 0;
 };
 
-std::mutex g_spareMutex;
-std::vector<Rows> g_spares;   // the most recently freed last
-int g_spareCount = 1;
+struct SparePool {
+    std::mutex mutex;
+    std::vector<Rows> spares;   // the most recently freed last
+    int count = 1;
+};
+
+// Made once and never destroyed: a picture kept in a global of the program gives its rows back
+// while the program exits, after the static objects of this file would be gone.
+SparePool& Pool()
+{
+    static SparePool* const pool = new SparePool;
+    return *pool;
+}
 
 // Lets go of the oldest spares beyond `keep`. With the lock held; the rows are freed by the caller.
 std::vector<Rows> SparesBeyond(size_t keep)
 {
     std::vector<Rows> gone;
-    while (g_spares.size() > keep) {
-        gone.push_back(g_spares.front());
-        g_spares.erase(g_spares.begin());
+    while (Pool().spares.size() > keep) {
+        gone.push_back(Pool().spares.front());
+        Pool().spares.erase(Pool().spares.begin());
     }
     return gone;
 }
@@ -139,17 +149,17 @@ Rows TakeRows(size_t bytes)
     const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     std::vector<Rows> unfit;
     {
-        std::lock_guard lock(g_spareMutex);
+        std::lock_guard lock(Pool().mutex);
         // A spare that fits without wasting more than half of it, the most recently freed first.
-        for (auto it = g_spares.rbegin(); it != g_spares.rend(); ++it) {
+        for (auto it = Pool().spares.rbegin(); it != Pool().spares.rend(); ++it) {
             if (it->size >= size && it->size / 2 <= size) {
                 const Rows rows = *it;
-                g_spares.erase(std::next(it).base());
+                Pool().spares.erase(std::next(it).base());
                 return rows;
             }
         }
         // None fits: pictures of another size follow, and the spares would only add to them.
-        unfit = std::exchange(g_spares, {});
+        unfit = std::exchange(Pool().spares, {});
     }
     Free(unfit);
     Rows rows;
@@ -165,9 +175,9 @@ void GiveBackRows(void* info)
     auto* rows = static_cast<Rows*>(info);
     std::vector<Rows> gone;
     {
-        std::lock_guard lock(g_spareMutex);
-        g_spares.push_back(*rows);
-        gone = SparesBeyond(static_cast<size_t>(std::max(g_spareCount, 0)));
+        std::lock_guard lock(Pool().mutex);
+        Pool().spares.push_back(*rows);
+        gone = SparesBeyond(static_cast<size_t>(std::max(Pool().count, 0)));
     }
     Free(gone);
     delete rows;
@@ -207,17 +217,17 @@ QImage NewImage(int width, int height, QImage::Format format)
 
 SparePictureRows::SparePictureRows(int count)
 {
-    std::lock_guard lock(codec::g_spareMutex);
-    m_previous = codec::g_spareCount;
-    codec::g_spareCount = std::max(count, m_previous);
+    std::lock_guard lock(codec::Pool().mutex);
+    m_previous = codec::Pool().count;
+    codec::Pool().count = std::max(count, m_previous);
 }
 
 SparePictureRows::~SparePictureRows()
 {
     std::vector<codec::Rows> gone;
     {
-        std::lock_guard lock(codec::g_spareMutex);
-        codec::g_spareCount = m_previous;
+        std::lock_guard lock(codec::Pool().mutex);
+        codec::Pool().count = m_previous;
         gone = codec::SparesBeyond(static_cast<size_t>(std::max(m_previous, 0)));
     }
     codec::Free(gone);

@@ -24,6 +24,9 @@
 // without it such a file gives nothing. Recoverable corruption that the decoder itself passes over
 // (a file that ends early, stray bytes) decodes either way.
 PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged = true);
+// Why the picture the last OpenAsJPEGMBS of this thread gave is damaged (libjpeg's text: "Corrupt
+// JPEG data: premature end of data segment"); empty when it is whole or nothing was given.
+QString LastJpegDamage();
 
 // What the TIFF reader gives: the picture (nothing with `headerOnly` or when the pixels cannot be
 // read) and the first image's pixel size.

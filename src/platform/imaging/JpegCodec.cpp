@@ -29,6 +29,7 @@ struct JpegDecode {
     volatile bool started = false;
     QImage image;
     std::vector<JSAMPLE> cmykRow;
+    QString damage;   // why the picture is not whole
 
     ~JpegDecode()
     {
@@ -72,6 +73,9 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
     if (setjmp(d.err.jump)) {
         if (!allowDamaged || !d.started || d.cinfo.output_scanline == 0 || d.image.isNull())
             return false;
+        char text[JMSG_LENGTH_MAX];
+        (*d.cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&d.cinfo), text);
+        d.damage = QString::fromLocal8Bit(text);
         // Keep the rows decoded so far; the rest stays white.
         for (int y = static_cast<int>(d.cinfo.output_scanline); y < d.image.height(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(d.image.scanLine(y)), d.image.width(), 0xFFFFFFFFu);
@@ -119,8 +123,13 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
             break;
     }
     jpeg_finish_decompress(&d.cinfo);
+    // Data that libjpeg had to skip or make up (a file cut short reads as grey) is a warning only.
+    if (d.err.pub.num_warnings > 0)
+        d.damage = QString::fromLocal8Bit(d.err.firstWarning);
     return true;
 }
+
+thread_local QString t_lastDamage;
 
 PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
 {
@@ -135,13 +144,20 @@ PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
     d->created = true;
     if (!RunDecode(*d, in, allowDamaged))
         return nullptr;
+    t_lastDamage = d->damage;
     return codec::ToPicture(std::move(d->image));
 }
 
 } // namespace
 
+QString LastJpegDamage()
+{
+    return t_lastDamage;
+}
+
 PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
 {
+    t_lastDamage.clear();
     try {
         return DecodeJpeg(file, allowDamaged);
     } catch (const std::exception&) {

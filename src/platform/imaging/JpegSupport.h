@@ -18,10 +18,12 @@ constexpr J_COLOR_SPACE kNativeRgb32 = JCS_EXT_XRGB;
 #endif
 
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to the
-// setjmp of the routine running the libjpeg calls. Warnings are counted, never printed.
+// setjmp of the routine running the libjpeg calls. Warnings are counted, never printed; the text of
+// the first one is kept.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    char firstWarning[JMSG_LENGTH_MAX];
 };
 
 inline void OnJpegError(j_common_ptr cinfo)
@@ -29,11 +31,18 @@ inline void OnJpegError(j_common_ptr cinfo)
     longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
 }
 
-inline void OnJpegOutput(j_common_ptr) {}
+// libjpeg asks for the text of the first warning only.
+inline void OnJpegOutput(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (err->firstWarning[0] == '\0')
+        (*cinfo->err->format_message)(cinfo, err->firstWarning);
+}
 
 inline void InitErrors(JpegErrorManager& err)
 {
     jpeg_std_error(&err.pub);
+    err.firstWarning[0] = '\0';
     err.pub.error_exit = OnJpegError;
     err.pub.output_message = OnJpegOutput;
 }

@@ -3,6 +3,18 @@
 #include "ShellFixture.h"
 #include "common/Screenshots.h"
 
+#include "app/CPwin.h"
+#include "app/MainWindow.h"
+#include "batch/SelectWindow.h"
+#include "batch/iphotowin.h"
+#include "editor/watermark.h"
+#include "interactive/InterActiveWin.h"
+#include "online/CheckUpdateWin.h"
+#include "online/FeedbackWin.h"
+#include "setupwindows/OptionsWindow.h"
+#include "setupwindows/SavedSetupWin.h"
+#include "wizard/BasicModeWindow.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -54,6 +66,40 @@ TEST_F(Screenshot, OpenMenus)
         EXPECT_TRUE(shot.save(m_folder + "/menu-" + menu->title().replace(' ', '-') + ".png"));
         menu->hide();
     }
+}
+
+// Each window the main window's buttons and menus open, shown where the window manager places it:
+// its whole frame lies on the screen's usable area. Run on 1600 x 1000 and on 1024 x 768.
+template <class W> void ExpectOnScreen(const QString& name)
+{
+    SCOPED_TRACE(name.toStdString());
+    W& window = Forms::Instance<W>();
+    window.Show();
+    QTest::qWait(600);
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " on " << area.width() << "x" << area.height();
+    test::GrabScreen(QStringLiteral("placed-%1-%2x%3").arg(name).arg(area.width()).arg(area.height()), 0);
+    window.close();
+    QTest::qWait(100);
+}
+
+TEST_F(Screenshot, EveryWindowLiesOnTheScreen)
+{
+    ExpectOnScreen<MainWindow>("main");
+    ExpectOnScreen<watermark>("editor");
+    ExpectOnScreen<BasicModeWindow>("wizard");
+    ExpectOnScreen<OptionsWindow>("options");
+    ExpectOnScreen<SavedSetupWin>("setups");
+    ExpectOnScreen<SelectWindow>("select");
+    ExpectOnScreen<iphotowin>("library");
+    ExpectOnScreen<CPwin>("progress");
+    ExpectOnScreen<HelpWin>("help");
+    ExpectOnScreen<About>("about");
+    ExpectOnScreen<FeedbackWin>("feedback");
+    ExpectOnScreen<CheckUpdateWin>("update");
+    ExpectOnScreen<InterActiveWin>("interactive");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 namespace test {
@@ -38,6 +39,20 @@ TEST_F(Screenshot, InteractiveWindowWithAPhoto)
     window.get<QAbstractButton>("ROTBevel", 1)->click();
     window.get<QRadioButton>("RadioTrans")->click();
     Save(&window, "interactive-1020-turned");
+}
+
+// Under a window manager the maximize comes after the window shows: the first photo is still
+// fitted to the maximised window, at the scale the "0" turn button gives.
+TEST_F(Screenshot, TheFirstPhotoFitsTheMaximisedWindow)
+{
+    const FolderItemPtr photo = WritePhoto("photo.jpg", 3000, 2000);
+    InterActiveWin& window = Forms::Instance<InterActiveWin>();
+    window.fLoadImage(photo, nullptr);
+    const QString first = Forms::Text(window.get<QWidget>("ScaleText"));
+    Save(&window, "interactive-first-photo");
+    window.get<QAbstractButton>("ROTBevel", 0)->click();
+    EXPECT_EQ(Forms::Text(window.get<QWidget>("ScaleText")), first);
+    EXPECT_EQ(window.frameGeometry().size(), window.screen()->availableGeometry().size());
 }
 
 } // namespace

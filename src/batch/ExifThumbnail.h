@@ -1,0 +1,23 @@
+#pragma once
+// The small picture a photo's EXIF data carries (its thumbnail), which file managers, phones and
+// viewers show in place of the photo. An output must not carry the source's unmarked one: the
+// metadata copy leaves it out and puts in one made from the marked picture.
+#include "platform/imaging/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace WaterVars {
+
+// The longest side of a thumbnail made here, as cameras make them.
+inline constexpr int kExifThumbnailSide = 160;
+
+// Whether the file (a JPEG, or a TIFF-based file such as most camera-raw formats) holds an EXIF
+// thumbnail: a JPEG in its second image directory. False for anything unreadable.
+bool HasExifThumbnail(const QString& path);
+
+// The thumbnail of `picture` as JPEG bytes: the picture as it stands, its longer side at most
+// kExifThumbnailSide. Empty when it cannot be made.
+QByteArray ExifThumbnailOf(const PicturePtr& picture);
+
+} // namespace WaterVars

@@ -1,0 +1,495 @@
+// The real program driven as scripts and servers drive it: it never waits for a person, with a
+// display or without, always ends, and its closing line and exit status tell what was done.
+#include "AppUiFixture.h"
+#include "common/SmallDisk.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString errors;
+};
+
+// An X server of the test's own, for the runs that have a display.
+class XServer {
+public:
+    XServer()
+    {
+        const QString program = QStandardPaths::findExecutable("Xvfb");
+        if (program.isEmpty())
+            return;
+        for (int n = 90 + getpid() % 100; n < 400 && m_display.isEmpty(); n += 7) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_server.start(program, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(5000))
+                return;
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 10000 && m_server.state() == QProcess::Running &&
+                   !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                QThread::msleep(50);
+            if (m_server.state() == QProcess::Running)
+                m_display = QStringLiteral(":%1").arg(n);
+        }
+    }
+    ~XServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+        }
+    }
+    const QString& Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+class UnattendedRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+        ASSERT_TRUE(QDir().mkpath(Path("in")));
+    }
+    QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
+
+    // No display at all, and nothing Qt would need for one.
+    QProcessEnvironment Headless() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            env.remove(name);
+        env.insert("XDG_DATA_HOME", Path("data"));
+        return env;
+    }
+    QProcessEnvironment WithDisplay(const QString& display) const
+    {
+        QProcessEnvironment env = Headless();
+        env.insert("DISPLAY", display);
+        return env;
+    }
+
+    Outcome Run(const QStringList& arguments, const QProcessEnvironment& env, const QStringList& before = {},
+                const QString& binary = QStringLiteral(INKVANE_BINARY)) const
+    {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        if (before.isEmpty())
+            program.start(binary, arguments);
+        else
+            program.start(before.front(), before.mid(1) + QStringList{binary} + arguments);
+        Outcome run;
+        // A bound for a program that must end by itself; not a timing.
+        run.finished = program.waitForFinished(120000);
+        if (!run.finished) {
+            program.kill();
+            program.waitForFinished();
+        }
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
+        run.out = QString::fromUtf8(program.readAllStandardOutput());
+        run.errors = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+    Outcome Run(const QStringList& arguments) const { return Run(arguments, Headless()); }
+
+    // The support folder made by a first run, with its default setup.
+    void MakeSupportFolder()
+    {
+        test::CopyPhoto(Path("first.jpg"));
+        ASSERT_EQ(Run({"-f", Path("first.jpg"), "-o", Path("first-out.jpg")}).exitCode, 0);
+    }
+    void WriteSetup(const QString& name, const QByteArray& text)
+    {
+        test::WriteFile(Path("data/Inkvane/watermark/" + name + ".ikvss"), text);
+    }
+    void ThumbnailsOn() { test::WriteFile(Path("data/Inkvane/ikv_options"), "<WaterVars.IKVThumbs>true</WaterVars.IKVThumbs>\r"); }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/inkvane-unattended-XXXXXX")};
+};
+
+QByteArray PhotoBytes()
+{
+    QFile file(test::CorpusPath("Canon_40D.jpg"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// A photo cut short halfway through its picture data: libjpeg makes up the missing rows.
+QByteArray CutShort()
+{
+    const QByteArray bytes = PhotoBytes();
+    const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
+    return bytes.left(scan + (bytes.size() - scan) / 2);
+}
+
+// A whole photo with stray bytes before its end marker: libjpeg warns and reads every row.
+QByteArray StrayBytes()
+{
+    QByteArray bytes = PhotoBytes();
+    bytes.insert(bytes.lastIndexOf("\xFF\xD9"), QByteArray(10, '\x00'));
+    return bytes;
+}
+
+// A large plain JPEG, as an overlay or frame picture of a camera's size.
+void WriteLargeJpeg(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(40, 90, 160));
+    ASSERT_TRUE(image.save(path, "JPEG", 80));
+}
+
+// ---- Asking the program what it is --------------------------------------------------------------
+
+TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+        bool usageOnStdout;
+    };
+    const QList<Case> cases = {
+        {{"--help"}, 0, true},
+        {{"-h"}, 0, true},
+        {{"-F", Path("in")}, 2, false},
+        {{"-w", "Proof"}, 2, false},
+        {{}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Run(c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.status) << run.errors.toStdString();
+        const QString& usage = c.usageOnStdout ? run.out : run.errors;
+        EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>"))
+            << usage.toStdString();
+        EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
+        EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
+    }
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Inkvane " INKVANE_VERSION "\n");
+}
+
+// ---- A display present: nothing waits for a person ----------------------------------------------
+
+TEST_F(UnattendedRunTest, WithADisplayARunEndsByItselfAndTellsEverythingOnStandardError)
+{
+    const XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    MakeSupportFolder();
+    ThumbnailsOn();
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::WriteFile(Path("in/broken.jpg"), QByteArray(4000, '\x5a'));
+    // Where the thumbnails folder would go stands a file.
+    auto prepareOutput = [&] {
+        QDir(Path("out")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+        test::WriteFile(Path("out/thumbnails"), "not a folder");
+    };
+
+    prepareOutput();
+    const Outcome headless = Run({"-f", Path("in"), "-o", Path("out")});
+    prepareOutput();
+    const Outcome shown = Run({"-f", Path("in"), "-o", Path("out")}, WithDisplay(x.Display()));
+
+    ASSERT_TRUE(shown.finished) << shown.errors.toStdString();
+    EXPECT_EQ(shown.exitCode, 1) << shown.errors.toStdString();
+    EXPECT_EQ(shown.errors, headless.errors);
+    EXPECT_TRUE(shown.errors.contains("unable to open picture: " + Path("in/broken.jpg"))) << shown.errors.toStdString();
+    EXPECT_TRUE(shown.errors.contains("error in creating thumbnails: " + Path("out/a.jpg") + ": " +
+                                      Path("out/thumbnails") + ": not a folder"))
+        << shown.errors.toStdString();
+    EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+
+    // A run that cannot start ends too, and so does a question for the usage.
+    const QList<QStringList> cannotStart = {
+        {"-f", Path("missing.jpg"), "-o", Path("out")},
+        {"-f", Path("in"), "-o", Path("missing")},
+    };
+    for (const QStringList& arguments : cannotStart) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome run = Run(arguments, WithDisplay(x.Display()));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    }
+    const Outcome help = Run({"--help"}, WithDisplay(x.Display()));
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: inkvane")) << help.out.toStdString();
+}
+
+// ---- No crash after a successful run -----------------------------------------------------------
+
+TEST_F(UnattendedRunTest, ALargeOverlayAndFramePictureEndWithZero)
+{
+    MakeSupportFolder();
+    WriteLargeJpeg(Path("overlay.jpg"), 2000, 1500);
+    WriteLargeJpeg(Path("frame.jpg"), 2000, 1500);
+    WriteLargeJpeg(Path("in/photo.jpg"), 2000, 1500);
+    WriteSetup("Big", "<W1Text>Proof</W1Text>\r<WiPath>" + Path("overlay.jpg").toUtf8() +
+                          "</WiPath>\r<showframe>true</showframe>\r<FM.Frame_Type>1</FM.Frame_Type>\r"
+                          "<FM.Single_image_frame_path>" + Path("frame.jpg").toUtf8() +
+                          "</FM.Single_image_frame_path>\r");
+
+    const Outcome run = Run({"-f", Path("in"), "-w", "Big", "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed\n")) << run.errors.toStdString();
+}
+
+// ---- Work not done is never reported as done ----------------------------------------------------
+
+TEST_F(UnattendedRunTest, AFolderThatCannotBeListedIsNamedAndNothingRuns)
+{
+    test::CopyPhoto(Path("in/a.jpg"));
+    const bool root = ::geteuid() == 0;
+    QStringList asUser;
+    QString binary = QStringLiteral(INKVANE_BINARY);
+    if (root) {
+        // Root lists every folder: the program runs as an ordinary user.
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "no setpriv to run as an ordinary user";
+        asUser = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        // The build tree may lie where an ordinary user cannot go (a clone in root's home): the
+        // program runs from a copy, with the resources it unpacks its support folder from.
+        const QFileInfo built(QStringLiteral(INKVANE_BINARY));
+        ASSERT_TRUE(QDir().mkpath(Path("prog/Resources")));
+        ASSERT_TRUE(QFile::copy(built.filePath(), Path("prog/inkvane")));
+        ASSERT_TRUE(QFile::copy(built.path() + "/Resources/Support.zip", Path("prog/Resources/Support.zip")));
+        binary = Path("prog/inkvane");
+        for (const QString& folder : {Path("prog"), Path("prog/Resources")})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(binary).constData(), 0755), 0);
+        for (const QString& folder : {m_dir.path(), Path("out")})
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        ASSERT_TRUE(QDir().mkpath(Path("data")));
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("data")).constData(), 0777), 0);
+    }
+    QProcessEnvironment env = Headless();
+    env.insert("HOME", Path("data"));
+    // Another user's folder with mode 0700 or 0711; without root, a folder of one's own that grants
+    // no reading.
+    const QList<int> modes = root ? QList<int>{0700, 0711} : QList<int>{0311};
+    for (const int mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("in")).constData(), static_cast<mode_t>(mode)), 0);
+        const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, env, asUser, binary);
+        ::chmod(QFile::encodeName(Path("in")).constData(), 0755);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("cannot list the folder " + Path("in") + ": Permission denied"))
+            << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("photos written")) << run.errors.toStdString();
+    }
+}
+
+TEST_F(UnattendedRunTest, TwoPhotosOfOneRunNeverShareAnOutput)
+{
+    test::CopyPhoto(Path("in/scan"));
+    test::CopyPhoto(Path("in/scan.jpeg"), "Nikon_D70.jpg");
+    test::CopyPhoto(Path("in/pic.tif.jpeg"), "Pentax_K10D.jpg");
+    test::CopyPhoto(Path("in/pic.tif"), "Sony_HDR-HC3.jpg");
+    // Files that stood there before the run: the first is replaced, the second is passed over.
+    test::WriteFile(Path("out/scan.jpeg"), "an earlier output");
+    test::WriteFile(Path("out/scan-1.jpeg"), "kept");
+
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("4 of 4 photos written, 0 failed")) << run.errors.toStdString();
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files, QDir::Name),
+              QStringList({"pic.tif-1.jpeg", "pic.tif.jpeg", "scan-1.jpeg", "scan-2.jpeg", "scan.jpeg"}));
+    EXPECT_EQ(test::ReadFile(Path("out/scan-1.jpeg")), "kept");
+    // In name order: "pic.tif" takes the name first, "scan" before "scan.jpeg".
+    EXPECT_EQ(QImage(Path("out/pic.tif.jpeg")).size(), QImage(Path("in/pic.tif")).size());
+    EXPECT_EQ(QImage(Path("out/pic.tif-1.jpeg")).size(), QImage(Path("in/pic.tif.jpeg")).size());
+    EXPECT_EQ(QImage(Path("out/scan.jpeg")).size(), QImage(Path("in/scan")).size());
+    EXPECT_EQ(QImage(Path("out/scan-2.jpeg")).size(), QImage(Path("in/scan.jpeg")).size());
+}
+
+TEST_F(UnattendedRunTest, ASetupThatHoldsNoEntryCannotBeLoaded)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    QByteArray utf16 = QByteArray("\xFF\xFE");
+    const QString text = QStringLiteral("<W1Text>Proof</W1Text>\r");
+    utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QList<QPair<QString, QByteArray>> setups = {
+        {"Empty", ""},
+        {"Garbage", QByteArray("\x00\x01\x7f\x80\xfe\xff<>\x00", 9).repeated(50)},
+        {"Wide", utf16},
+    };
+    for (const auto& [name, bytes] : setups) {
+        SCOPED_TRACE(name.toStdString());
+        WriteSetup(name, bytes);
+        const Outcome run = Run({"-f", Path("in"), "-w", name, "-o", Path("out")});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("cannot load the setup " + Path("data/Inkvane/watermark/" + name + ".ikvss") +
+                                        ": it holds no setting"))
+            << run.errors.toStdString();
+        EXPECT_TRUE(QDir(Path("out")).isEmpty());
+    }
+}
+
+TEST_F(UnattendedRunTest, ASummaryLineAndAStatusThatAgree)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::WriteFile(Path("in/b.jpg"), CutShort());
+    WriteSetup("Logo", "<W1Text>Proof</W1Text>\r<WiPath>" + Path("missing logo.png").toUtf8() + "</WiPath>\r");
+
+    // A damaged photo is marked as far as it reads, named, and counted as written.
+    Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("the picture is damaged, marked as far as it could be read: " + Path("in/b.jpg") +
+                                    ": Premature end of JPEG file"))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("2 of 2 photos written, 0 failed, 1 damaged\n")) << run.errors.toStdString();
+    EXPECT_FALSE(QImage(Path("out/b.jpg")).isNull());
+
+    // Without its overlay picture the run is no success, and its closing line says why.
+    QFile::remove(Path("in/b.jpg"));
+    run = Run({"-f", Path("in"), "-w", "Logo", "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed; the overlay picture could not be read\n"))
+        << run.errors.toStdString();
+}
+
+// ---- Messages that say what happened, in order --------------------------------------------------
+
+TEST_F(UnattendedRunTest, AThumbnailThatFailsSaysWhy)
+{
+    MakeSupportFolder();
+    ThumbnailsOn();
+    test::CopyPhoto(Path("in/a.jpg"));
+    // A folder stands where the thumbnail goes.
+    ASSERT_TRUE(QDir().mkpath(Path("out/thumbnails/t_a.jpg")));
+    Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("error in creating thumbnails: " + Path("out/a.jpg") + ": " +
+                                    Path("out/thumbnails/t_a.jpg") + ": "))
+        << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("no thumbnail folder chosen")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(".inkvane-")) << run.errors.toStdString();
+}
+
+TEST_F(UnattendedRunTest, AFailedMetadataCopyNamesTheOutputNotItsHiddenFile)
+{
+    // An exiftool that fails naming every file it was given, as the real one does.
+    test::WriteFile(Path("bin/exiftool"), "#!/bin/sh\nfor a; do last=\"$a\"; done\necho \"Error: Not a valid JPEG - $last\" >&2\nexit 1\n");
+    QFile::setPermissions(Path("bin/exiftool"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = Headless();
+    env.insert("PATH", Path("bin") + ":" + env.value("PATH"));
+    test::CopyPhoto(Path("in/a.jpg"));
+
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, env);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("Problems copying the metadata: " + Path("out/a.jpg"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(".inkvane-")) << run.errors.toStdString();
+}
+
+TEST_F(UnattendedRunTest, StandardErrorCarriesOnlyTheProgramsOwnLines)
+{
+    test::CopyPhoto(Path("in/a.jpg"));
+    // Without XDG_RUNTIME_DIR Qt would have a word to say about it.
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+}
+
+TEST_F(UnattendedRunTest, EveryLineIsToldInPhotoOrderWhateverTheWorkers)
+{
+    const test::SmallDisk disk(Path("disk"));
+    INKVANE_REQUIRE_MOUNTED(disk);
+    const QString taskset = QStandardPaths::findExecutable("taskset");
+    if (taskset.isEmpty() || QThread::idealThreadCount() < 4)
+        GTEST_SKIP() << "four cores and taskset are needed to compare one worker with four";
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::WriteFile(Path("in/b cut.jpg"), CutShort());
+    test::WriteFile(Path("in/c stray.jpg"), StrayBytes());
+    test::WriteFile(Path("in/d.jpg"), QByteArray(4000, '\x5a'));
+    test::CopyPhoto(Path("in/e\nline.jpg"), "Nikon_D70.jpg");
+    test::WriteFile(Path("in/f cut.jpg"), CutShort());
+    ASSERT_TRUE(QDir().mkpath(Path("disk/out")));
+    disk.Fill();
+
+    const QStringList arguments = {"-f", Path("in"), "-o", Path("disk/out")};
+    const Outcome one = Run(arguments, Headless(), {taskset, "-c", "0"});
+    const Outcome four = Run(arguments, Headless(), {taskset, "-c", "0-3"});
+    ASSERT_TRUE(one.finished && four.finished);
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(four.exitCode, 1);
+    const QStringList lines = one.errors.split('\n');
+    EXPECT_EQ(four.errors.split('\n'), lines);
+    // Each photo's lines before the next photo's; a line break in a name shown escaped.
+    const QStringList expectedOrder = {
+        "Problems watermarking the image: " + Path("disk/out/a.jpg"),
+        "the picture is damaged, marked as far as it could be read: " + Path("in/b cut.jpg"),
+        "Problems watermarking the image: " + Path("disk/out/b cut.jpg"),
+        "the picture is damaged, marked as far as it could be read: " + Path("in/c stray.jpg") +
+            ": Corrupt JPEG data: ",
+        "Problems watermarking the image: " + Path("disk/out/c stray.jpg"),
+        "unable to open picture: " + Path("in/d.jpg"),
+        "Problems watermarking the image: " + Path("disk/out/e\\nline.jpg"),
+        "the picture is damaged, marked as far as it could be read: " + Path("in/f cut.jpg"),
+        "Problems watermarking the image: " + Path("disk/out/f cut.jpg"),
+        "0 of 6 photos written, 6 failed, 3 damaged",
+    };
+    qsizetype at = 0;
+    for (const QString& expected : expectedOrder) {
+        const auto found = std::find_if(lines.begin() + at, lines.end(), [&](const QString& l) { return l.startsWith(expected); });
+        ASSERT_NE(found, lines.end()) << "missing in order: " << expected.toStdString() << "\n" << one.errors.toStdString();
+        at = found - lines.begin() + 1;
+    }
+
+    // On a terminal each photo is named before its own lines and after those of the photos before.
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        return;
+    auto quoted = [](const QString& text) { return "'" + QString(text).replace("'", "'\\''") + "'"; };
+    auto onTerminal = [&](const QString& cores) {
+        const QString command = taskset + " -c " + cores + " " + quoted(INKVANE_BINARY) + " -f " + quoted(Path("in")) +
+                                " -o " + quoted(Path("disk/out"));
+        QProcess program;
+        program.setProcessEnvironment(Headless());
+        program.start(script, {"-qec", command, "/dev/null"});
+        EXPECT_TRUE(program.waitForFinished(120000));
+        return QString::fromUtf8(program.readAllStandardOutput());
+    };
+    const QString terminalOne = onTerminal("0");
+    EXPECT_EQ(onTerminal("0-3"), terminalOne);
+    EXPECT_TRUE(terminalOne.contains("1/6 a.jpg\r\nProblems watermarking the image: " + Path("disk/out/a.jpg")))
+        << terminalOne.toStdString();
+    EXPECT_TRUE(terminalOne.contains("5/6 e\\nline.jpg\r\n")) << terminalOne.toStdString();
+}
+
+} // namespace

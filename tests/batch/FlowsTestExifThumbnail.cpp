@@ -1,0 +1,112 @@
+// The small picture inside an output's EXIF data: made from the marked picture, never the source's
+// unmarked one, and only where the source had one; larger embedded pictures are not carried over.
+#include "FlowsTestSupport.h"
+
+#include "batch/ExifThumbnail.h"
+#include "batch/Flows.h"
+#include "engine/WaterVars.h"
+
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace {
+
+using namespace flows;
+
+QByteArray Embedded(const QString& path, const QString& tag)
+{
+    return fixtures::ExifTool({"-b", "-" + tag, path});
+}
+
+// The mean difference per channel of two pictures of one size, in levels.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+class FlowsExifThumbnail : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        SetUpWatermark();
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+    }
+};
+
+TEST_F(FlowsExifThumbnail, AnOutputsThumbnailShowsTheMarkedPictureAndOnlyWhereTheSourceHadOne)
+{
+    const char* photos[] = {
+        "Canon_40D.jpg",          "Canon_DIGITAL_IXUS_400.jpg", "Fujifilm_FinePix_E500.jpg", "Kodak_CX7530.jpg",
+        "Nikon_D70.jpg",          "Olympus_C8080WZ.jpg",        "Panasonic_DMC-FZ30.jpg",    "Pentax_K10D.jpg",
+        "Sony_HDR-HC3.jpg",       "exif-org/canon-ixus.jpg",    "exif-org/fujifilm-dx10.jpg",
+        "exif-org/kodak-dc210.jpg", "exif-org/nikon-e950.jpg",  "exif-org/olympus-c960.jpg",
+        "exif-org/sony-cybershot.jpg", "gps/DSCN0010.jpg",      "hdr/canon_hdr_NO.jpg",
+    };
+    int withThumbnail = 0;
+    for (const char* photo : photos) {
+        SCOPED_TRACE(photo);
+        const QString name = QFileInfo(photo).fileName();
+        const QString source = CopyCorpus(photo, "photos/" + name);
+        const QString out = Path("out/" + name);
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(out), false);
+        ASSERT_TRUE(QFileInfo::exists(out));
+
+        const QByteArray before = Embedded(source, "ThumbnailImage");
+        const QByteArray after = Embedded(out, "ThumbnailImage");
+        EXPECT_EQ(WaterVars::HasExifThumbnail(source), !before.isEmpty());
+        if (before.isEmpty()) {
+            EXPECT_TRUE(after.isEmpty());
+            continue;
+        }
+        ++withThumbnail;
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_NE(after, before);
+        const QImage thumbnail = QImage::fromData(after, "JPG");
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), WaterVars::kExifThumbnailSide);
+        // The output's pixels as stored, the thumbnail standing the same way.
+        const QImage written = Decoded(out);
+        EXPECT_EQ(written.width() >= written.height(), thumbnail.width() >= thumbnail.height());
+        const QImage scaled = written.scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(MeanDifference(scaled, thumbnail), 8.0);
+    }
+    EXPECT_GE(withThumbnail, 15);
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+}
+
+TEST_F(FlowsExifThumbnail, LargerEmbeddedPicturesAreNotCarriedOver)
+{
+    const QString source = CopyCorpus("tests/35-empty.jpg", "photos/preview.jpg");
+    ASSERT_FALSE(Embedded(source, "PreviewImage").isEmpty());
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/preview.jpg"), false);
+    ASSERT_TRUE(QFileInfo::exists(Path("out/preview.jpg")));
+    for (const char* tag : {"PreviewImage", "MPImage2", "MPImage3", "JpgFromRaw", "OtherImage"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(Embedded(Path("out/preview.jpg"), tag).isEmpty());
+    }
+    EXPECT_FALSE(Embedded(Path("out/preview.jpg"), "ThumbnailImage").isEmpty());
+}
+
+TEST_F(FlowsExifThumbnail, MetadataOnlyRunsCarryNoThumbnailOfTheSource)
+{
+    // Only the dates, comment and tags: nothing is drawn, so no thumbnail can be made either.
+    const QString source = CopyCorpus("Nikon_D70.jpg", "photos/nikon.jpg");
+    WritePlainJpeg(Path("out/nikon.jpg"), 64, 48, qRgb(0, 0, 255));
+    WaterVars::nonvisual_only = true;
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/nikon.jpg"), false);
+    EXPECT_EQ(ExifTag(Path("out/nikon.jpg"), "Model"), ExifTag(source, "Model"));
+    EXPECT_TRUE(Embedded(Path("out/nikon.jpg"), "ThumbnailImage").isEmpty());
+}
+
+} // namespace
