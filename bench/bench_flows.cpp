@@ -6,7 +6,8 @@
 // marks a folder of such photos and gives the run's peak memory above what the process held before,
 // in megabytes and in decoded pictures, and the whole process's peak. A third marks a folder of
 // different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
-// files.
+// files. A fourth runs the whole command line over that folder beside djpeg | cjpeg and the same
+// marks made by ImageMagick, both spread over every core.
 #include "BenchSupport.h"
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
@@ -31,13 +32,15 @@
 
 #include <cstdio>
 
+#include <sched.h>
+
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kQuality = 85;
 constexpr int kFolderPhotos = 4;
-constexpr int kEveryCorePhotos = 8;
+constexpr int kEveryCorePhotos = 16;
 constexpr double kDecodedPictureMB = kWidth * double(kHeight) * 4 / (1024 * 1024);
 
 // A support folder with its exiftool link, and a camera-like photo with EXIF to copy.
@@ -337,6 +340,12 @@ struct EveryCoreFolder {
     }
 };
 
+EveryCoreFolder& EveryCorePhotos()
+{
+    static EveryCoreFolder photos;
+    return photos;
+}
+
 // Decodes each photo with djpeg and encodes it again with cjpeg at the flow's quality, one after
 // the other, the two tools joined by a pipe. The milliseconds taken, or a negative number when a
 // tool failed.
@@ -365,7 +374,7 @@ double DecodeEncodeWithTools(const QString& djpeg, const QString& cjpeg, const Q
 // tools' median, "peak_MB" the whole process's resident peak during the run.
 void BM_FolderRunOnEveryCore24MP(benchmark::State& state)
 {
-    static EveryCoreFolder photos;
+    EveryCoreFolder& photos = EveryCorePhotos();
     if (!photos.ready) {
         state.SkipWithError("no test photos (is exiftool installed?)");
         return;
@@ -418,6 +427,157 @@ void BM_FolderRunOnEveryCore24MP(benchmark::State& state)
 }
 // The argument is the number of workers.
 BENCHMARK(BM_FolderRunOnEveryCore24MP)->Arg(8)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The cores this process may run on (what `nproc` says, `taskset` included).
+int CoresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
+}
+
+// Runs `program` with `arguments` under /usr/bin/time: the seconds taken, and its peak resident
+// memory in megabytes in `peakMB`; a negative number when it failed.
+double TimedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                double* peakMB)
+{
+    QTemporaryDir dir;
+    const QString peakFile = dir.filePath(QStringLiteral("peak"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", peakFile, program} + arguments);
+    const bool done = process.waitForFinished(600000);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!done || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        return -1;
+    }
+    if (peakMB)
+        *peakMB = ReadWhole(peakFile).trimmed().toDouble() / 1024;
+    return seconds;
+}
+
+// Runs the shell script `script` once for each of `photos` (its $2), `cores` at once with
+// `xargs -P`; $1 is the output folder. The seconds taken, or a negative number when one failed.
+double SpreadOverCores(const QString& script, const QStringList& photos, const QString& outFolder, int cores)
+{
+    QDir(outFolder).removeRecursively();
+    QDir().mkpath(outFolder);
+    QProcess xargs;
+    xargs.setStandardOutputFile(QProcess::nullDevice());
+    xargs.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    xargs.start(QStringLiteral("xargs"), {"-0", "-n", "1", "-P", QString::number(cores), "sh", "-c", "set -e; " + script, "sh", outFolder});
+    xargs.waitForStarted();
+    for (const QString& photo : photos) {
+        xargs.write(QFile::encodeName(photo));
+        xargs.write("", 1);
+    }
+    xargs.closeWriteChannel();
+    const bool done = xargs.waitForFinished(600000);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return done && xargs.exitStatus() == QProcess::NormalExit && xargs.exitCode() == 0 ? seconds : -1;
+}
+
+// The marks of the flow benchmarks as a saved setup of the program.
+const char kBenchSetup[] = "<W1Text>© 2024 Inkvane Photography - <!--ZippetFileName--></W1Text>\r"
+                           "<W1Color>FFFFFF</W1Color>\r<W1Position>8</W1Position>\r<w1Shadow>true</w1Shadow>\r"
+                           "<W2Text>PROOF</W2Text>\r<W2Position>4</W2Position>\r<W2Rotation>30</W2Rotation>\r"
+                           "<BorderBottom>true</BorderBottom>\r<BorderBottomHeight>40</BorderBottomHeight>\r";
+
+// The whole command line (`inkvane -f folder -w Bench -o out`, start-up and the quit a second after
+// the run included) over 16 photos of 24 MP, beside djpeg | cjpeg and the same marks made by
+// ImageMagick's convert (its metadata kept), each spread over every core with `xargs -P`, all in
+// the same run. "photo_ms" is the command's time less that of the same command on an empty folder,
+// per photo; "codecs_photo_ms" the spread-out codecs' time per photo, "photo_ratio" the first over
+// the second; "command_ratio" the whole command over the spread-out ImageMagick job; "peak_MB" the
+// command's peak resident memory.
+void BM_CommandOnEveryCore16x24MP(benchmark::State& state)
+{
+    EveryCoreFolder& photos = EveryCorePhotos();
+    if (!photos.ready) {
+        state.SkipWithError("no test photos (is exiftool installed?)");
+        return;
+    }
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (djpeg.isEmpty() || convert.isEmpty() || !QFile::exists(QStringLiteral("/usr/bin/time"))) {
+        state.SkipWithError("needs djpeg/cjpeg (libjpeg-turbo-progs), ImageMagick and /usr/bin/time");
+        return;
+    }
+    QDir base(TheFiles().dir.filePath(QStringLiteral("command")));
+    base.mkpath(QStringLiteral("empty"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), base.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString out = base.filePath(QStringLiteral("out"));
+    const auto command = [&](const QString& folder, const QStringList& setup, double* peakMB) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        return TimedRun(QStringLiteral(INKVANE_BINARY), QStringList{"-f", folder} + setup + QStringList{"-o", out}, env, peakMB);
+    };
+    // A first run makes the support folder, where the setup then goes.
+    if (command(base.filePath(QStringLiteral("empty")), {}, nullptr) < 0) {
+        state.SkipWithError("the command failed");
+        return;
+    }
+    QFile setup(base.filePath(QStringLiteral("data/Inkvane/watermark/Bench.ikvss")));
+    if (!setup.open(QIODevice::WriteOnly) || setup.write(kBenchSetup) < 0) {
+        state.SkipWithError("cannot write the setup");
+        return;
+    }
+    setup.close();
+    const QStringList bench{"-w", "Bench"};
+    const int cores = CoresToRunOn();
+    const QString codecs = QStringLiteral("djpeg \"$2\" | cjpeg -quality %1 > \"$1/${2##*/}\"").arg(kQuality);
+    // The flow's marks: the file name with a shadow at the bottom right, a second line turned in the
+    // middle, a strip along the bottom.
+    const QString magick = QStringLiteral(
+        "\"%1\" \"$2\" -gravity southeast -pointsize 90 -fill black -annotate +36+36 \"© 2024 Inkvane Photography - ${2##*/}\" "
+        "-fill white -annotate +40+40 \"© 2024 Inkvane Photography - ${2##*/}\" "
+        "-gravity center -pointsize 400 -annotate 30x30+0+0 PROOF "
+        "-gravity south -background '#BFBFBF' -splice 0x40 -quality %2 \"$1/${2##*/}\"").arg(convert).arg(kQuality);
+    const auto spread = [&](const QString& script) {
+        return SpreadOverCores(script, photos.photos, base.filePath(QStringLiteral("spread")), cores);
+    };
+    std::vector<double> emptyS, runS, codecsS, magickS;
+    double peakMB = 0;
+    for (auto _ : state) {
+        double peak = 0;
+        const double empty = command(base.filePath(QStringLiteral("empty")), bench, nullptr);
+        const double run = command(photos.folder, bench, &peak);
+        const double bare = spread(codecs);
+        const double marks = spread(magick);
+        if (empty < 0 || run < 0 || bare < 0 || marks < 0) {
+            state.SkipWithError(empty < 0 || run < 0 ? "the command failed"
+                                : bare < 0           ? "djpeg | cjpeg failed"
+                                                     : "convert failed");
+            return;
+        }
+        emptyS.push_back(empty);
+        runS.push_back(run);
+        codecsS.push_back(bare);
+        magickS.push_back(marks);
+        peakMB = std::max(peakMB, peak);
+    }
+    const double n = photos.photos.size();
+    const double photoMs = (Median(runS) - Median(emptyS)) * 1000 / n;
+    const double codecsMs = Median(codecsS) * 1000 / n;
+    state.counters["cores"] = cores;
+    state.counters["command_s"] = Median(runS);
+    state.counters["empty_s"] = Median(emptyS);
+    state.counters["photo_ms"] = photoMs;
+    state.counters["codecs_photo_ms"] = codecsMs;
+    state.counters["photo_ratio"] = codecsMs > 0 ? photoMs / codecsMs : 0;
+    state.counters["magick_s"] = Median(magickS);
+    state.counters["command_ratio"] = Median(runS) / Median(magickS);
+    state.counters["peak_MB"] = peakMB;
+}
+BENCHMARK(BM_CommandOnEveryCore16x24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // ---- What a run holds, whatever the disk's speed and the pictures' size -------------------------
 

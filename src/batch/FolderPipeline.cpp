@@ -47,7 +47,7 @@ qint64 PictureBytesOnFile(const FolderItemPtr& source)
 
 qint64 PipelineMemoryBound()
 {
-    return std::min<qint64>(qint64(320) << 20, LargestPictureBytes());
+    return std::min<qint64>(qint64(512) << 20, LargestPictureBytes());
 }
 
 int PicturesHeldAtOnce(qint64 pictureBytes, int most)
@@ -91,9 +91,10 @@ FolderPipeline::FolderPipeline(int workers, const AheadSettings& settings)
     : m_settings(settings), m_copiesMetadata(!DoNotCopyMetadata)
 {
     // A photo holds its decoded picture from the start of its reading until its write is encoded.
-    // Two photos read at once keep the encoder busy; no more than three pictures are held, fewer
-    // when they are large.
-    m_lookahead = workers >= 4 ? 2 : 1;
+    // Decoding a photo takes about twice as long as encoding it in bands on every core, so half the
+    // workers read at once, up to four: no more than five pictures are held, fewer when they are
+    // large.
+    m_lookahead = std::clamp(workers / 2, 1, 4);
     m_pictures = m_lookahead + 1;
     m_spareRows.emplace(m_pictures);
     for (int i = 0; i < m_lookahead; ++i)

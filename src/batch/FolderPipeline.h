@@ -21,7 +21,7 @@ namespace WaterVars {
 
 // What a run may hold at once, so that its memory stays bounded whatever the disk's speed and the
 // pictures' size. Photo-sized pictures - read ahead, in the render, waiting for the encoder or
-// being encoded - take no more than a bound together (320 MB, less on a machine whose memory
+// being encoded - take no more than a bound together (512 MB, less on a machine whose memory
 // allows a single picture less); one may always be held, as marking one photo at a time does.
 // Encoded photos waiting for the disk are counted as well: the render waits behind them.
 qint64 PipelineMemoryBound();
