@@ -2,6 +2,8 @@
 // for a person (no message box, no folder question, no update offer), so both take about as long.
 // "ratio" is the run with a display over the run without; the folder holds camera photos, a file
 // that does not open, and a thumbnails folder that cannot be made.
+#include "common/XServer.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,45 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// An X server of the benchmark's own, ended with it.
-class XServer {
-public:
-    XServer()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return;
-        for (int n = 190 + getpid() % 100; n < 500 && m_display.isEmpty(); n += 7) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_server.start(program, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_server.waitForStarted(5000))
-                return;
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 10000 && m_server.state() == QProcess::Running &&
-                   !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                QThread::msleep(50);
-            if (m_server.state() == QProcess::Running)
-                m_display = QStringLiteral(":%1").arg(n);
-        }
-    }
-    ~XServer()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-        }
-    }
-    const QString& Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 // Seconds the whole command took; negative when it did not end by itself with status 1.
 double TimedRun(const QString& folder, const QString& output, const QProcessEnvironment& env)
@@ -80,7 +43,7 @@ double TimedRun(const QString& folder, const QString& output, const QProcessEnvi
 
 void BM_CommandLineRunWithADisplay(benchmark::State& state)
 {
-    const XServer x;
+    const test::XServer x;
     if (x.Display().isEmpty()) {
         state.SkipWithError("no Xvfb");
         return;

@@ -2,6 +2,7 @@
 // display or without, always ends, and its closing line and exit status tell what was done.
 #include "AppUiFixture.h"
 #include "common/SmallDisk.h"
+#include "common/XServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,45 +24,6 @@ struct Outcome {
     int exitCode = -1;
     QString out;
     QString errors;
-};
-
-// An X server of the test's own, for the runs that have a display.
-class XServer {
-public:
-    XServer()
-    {
-        const QString program = QStandardPaths::findExecutable("Xvfb");
-        if (program.isEmpty())
-            return;
-        for (int n = 90 + getpid() % 100; n < 400 && m_display.isEmpty(); n += 7) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_server.start(program, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            if (!m_server.waitForStarted(5000))
-                return;
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 10000 && m_server.state() == QProcess::Running &&
-                   !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                QThread::msleep(50);
-            if (m_server.state() == QProcess::Running)
-                m_display = QStringLiteral(":%1").arg(n);
-        }
-    }
-    ~XServer()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-        }
-    }
-    const QString& Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
 };
 
 class UnattendedRunTest : public ::testing::Test {
@@ -195,7 +157,7 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
 
 TEST_F(UnattendedRunTest, WithADisplayARunEndsByItselfAndTellsEverythingOnStandardError)
 {
-    const XServer x;
+    const test::XServer x;
     if (x.Display().isEmpty())
         GTEST_SKIP() << "no Xvfb to give the program a display";
     MakeSupportFolder();

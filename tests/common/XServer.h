@@ -1,0 +1,52 @@
+#pragma once
+// An X server of a test's or benchmark's own (Xvfb on a free display number), ended with it.
+// Display() is empty when none could be started.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+#include <unistd.h>
+
+namespace test {
+
+class XServer {
+public:
+    XServer()
+    {
+        const QString program = QStandardPaths::findExecutable("Xvfb");
+        if (program.isEmpty())
+            return;
+        for (int n = 90 + getpid() % 100; n < 400 && m_display.isEmpty(); n += 7) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_server.start(program, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(5000))
+                return;
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 10000 && m_server.state() == QProcess::Running &&
+                   !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                QThread::msleep(50);
+            if (m_server.state() == QProcess::Running)
+                m_display = QStringLiteral(":%1").arg(n);
+        }
+    }
+    ~XServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+        }
+    }
+    const QString& Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+} // namespace test
