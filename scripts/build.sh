@@ -8,8 +8,11 @@ exec >&2
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${INKVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
-if [ $# -gt 0 ]; then
-  cmake --build build -j "$(nproc)" --target "$@"
-else
-  cmake --build build -j "$(nproc)"
-fi
+# ninja re-checks the globbed source folders on every call and says so when there is nothing to
+# do: those two lines are dropped, so that a start with nothing to build prints nothing. All else
+# (what is compiled, compiler messages, errors) passes through as it comes, and a failed build
+# still fails this script. ninja is called directly (build/ is always a Ninja build): through
+# `cmake --build` a start with nothing to do took a tenth of a second longer.
+(cd build && ninja -j "$(nproc)" "$@") 2>&1 |
+  { grep -v --line-buffered -e '^\[[0-9]*/[0-9]*\] Re-checking globbed directories\.\.\.$' \
+      -e '^ninja: no work to do\.$' || true; }

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Inkvane needs to build, test and run, only those that are missing.
 # What it prints goes to standard error.
+#
+# Asking dpkg about every package takes seconds, so once all of them are found the script leaves
+# a stamp beside the build (build/.deps-ok, holding this script's hash): later calls return at once
+# until the list below changes (any change to this script) or build/ is removed.
 set -euo pipefail
 exec >&2
+cd "$(dirname "$0")/.."
+stamp=build/.deps-ok
+hash=$(sha256sum scripts/deps.sh | cut -d' ' -f1)
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$hash" ]; then
+  exit 0
+fi
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -23,11 +33,14 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+mkdir -p build
+echo "$hash" >"$stamp"

@@ -4,8 +4,8 @@
 // typing its shortcut runs the bound command.
 //
 // One set of menus serves the whole program: Install gives a window a menu bar showing them (the
-// main window has one), and every window of the program answers the command shortcuts (Ctrl for
-// the original's Command key) while no modal window is up. The Edit menu's shortcuts are shown
+// main window has one), and every window of the program answers the command shortcuts (Ctrl is
+// the command key) while no modal window is up. The Edit menu's shortcuts are shown
 // only: Ctrl+C, V, X, A and Z stay with the text fields, which edit as Qt's standard editing does.
 //
 //   Menu::Instance();                 // at start-up, before the first window

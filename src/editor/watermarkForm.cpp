@@ -425,7 +425,8 @@ std::vector<ControlDef> Controls()
          .text = "\u00A9",
          .helpTag = "Insert the copyright symbol",
          .events = {Event::Action}},
-        // Stays active with the window in the original; Qt has no such setting.
+        // Unlike the page's other controls it stays active while its window is inactive; Qt never
+        // deactivates a control with its window, so there is nothing to set.
         {.kind = Kind::Rectangle,
          .name = "RectangleBevel1",
          .parent = box1,

@@ -145,35 +145,35 @@ JfifDensity ReadJfifDensity(const QString& path)
     return density;
 }
 
-void WriteTiff(const QString& path, const TiffSpec& spec)
+void WriteTiff(const QString& path, const TiffCase& tiffCase)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     ASSERT_NE(tif, nullptr);
-    const int channels = spec.alpha ? 4 : 3;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(spec.width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(spec.height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bitsPerSample));
+    const int channels = tiffCase.alpha ? 4 : 3;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(tiffCase.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(tiffCase.height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(tiffCase.bitsPerSample));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
-    if (spec.alpha) {
+    if (tiffCase.alpha) {
         const uint16_t kinds[1] = {EXTRASAMPLE_UNASSALPHA};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
     }
-    if (spec.xResolution > 0) {
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, spec.xResolution);
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.yResolution);
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(spec.resolutionUnit));
+    if (tiffCase.xResolution > 0) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, tiffCase.xResolution);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, tiffCase.yResolution);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(tiffCase.resolutionUnit));
     }
-    if (!spec.icc.isEmpty())
-        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(spec.icc.size()), spec.icc.constData());
-    const size_t rowValues = size_t(spec.width) * channels;
+    if (!tiffCase.icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(tiffCase.icc.size()), tiffCase.icc.constData());
+    const size_t rowValues = size_t(tiffCase.width) * channels;
     std::vector<uint8_t> row8(rowValues);
-    for (int y = 0; y < spec.height; ++y) {
-        const uint16_t* values = spec.samples.data() + y * rowValues;
-        if (spec.bitsPerSample == 16) {
+    for (int y = 0; y < tiffCase.height; ++y) {
+        const uint16_t* values = tiffCase.samples.data() + y * rowValues;
+        if (tiffCase.bitsPerSample == 16) {
             TIFFWriteScanline(tif, const_cast<uint16_t*>(values), uint32_t(y), 0);
         } else {
             for (size_t i = 0; i < rowValues; ++i)

@@ -47,7 +47,7 @@ JfifDensity ReadJfifDensity(const QString& path);
 
 // A TIFF written with libtiff: RGB (optionally with unassociated alpha), 8 or 16 bits per sample,
 // `samples` holding that many values per pixel; a resolution with its unit; an optional profile.
-struct TiffSpec {
+struct TiffCase {
     int width = 0;
     int height = 0;
     int bitsPerSample = 8;
@@ -58,7 +58,7 @@ struct TiffSpec {
     int resolutionUnit = 2;
     QByteArray icc;
 };
-void WriteTiff(const QString& path, const TiffSpec& spec);
+void WriteTiff(const QString& path, const TiffCase& tiffCase);
 
 // A PNG written with libpng from 8-bit RGBA pixels, with an optional gAMA value and profile.
 void WritePng(const QString& path, int width, int height, const std::vector<uint8_t>& rgba, double gamma = 0,

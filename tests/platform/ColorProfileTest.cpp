@@ -33,7 +33,7 @@ TEST_F(ColorProfileTest, ProfilesAreFoundInJpegTiffAndPng)
     const QByteArray srgb = SrgbProfile();
     ASSERT_TRUE(ColorSyncProfileMBS::FromData(srgb));
     ASSERT_TRUE(ColorSyncEmbedImageMBS(Exported("p.jpg"), Item("p.jpg"), true, ColorSyncProfileMBS::FromData(srgb)));
-    TiffSpec tiff;
+    TiffCase tiff;
     tiff.width = 2;
     tiff.height = 2;
     tiff.samples.assign(12, 128);

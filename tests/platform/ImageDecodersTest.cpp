@@ -16,30 +16,30 @@ namespace {
 class ImageDecodersTest : public CodecTest {};
 
 // 16-bit RGB with a known colour per quadrant.
-TiffSpec SixteenBitTiff()
+TiffCase SixteenBitTiff()
 {
-    TiffSpec spec;
-    spec.width = 20;
-    spec.height = 10;
-    spec.bitsPerSample = 16;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
+    TiffCase tiffCase;
+    tiffCase.width = 20;
+    tiffCase.height = 10;
+    tiffCase.bitsPerSample = 16;
+    for (int y = 0; y < tiffCase.height; ++y)
+        for (int x = 0; x < tiffCase.width; ++x) {
             const bool left = x < 10;
-            spec.samples.push_back(left ? 0xFFFF : 0x1234);
-            spec.samples.push_back(left ? 0x0000 : 0x8000);
-            spec.samples.push_back(left ? 0x8080 : 0xFFFF);
+            tiffCase.samples.push_back(left ? 0xFFFF : 0x1234);
+            tiffCase.samples.push_back(left ? 0x0000 : 0x8000);
+            tiffCase.samples.push_back(left ? 0x8080 : 0xFFFF);
         }
-    return spec;
+    return tiffCase;
 }
 
 } // namespace
 
 TEST_F(ImageDecodersTest, SixteenBitTiffDecodesWithItsResolution)
 {
-    TiffSpec spec = SixteenBitTiff();
-    spec.xResolution = 300;
-    spec.yResolution = 150;
-    WriteTiff(Path("deep.tif"), spec);
+    TiffCase tiffCase = SixteenBitTiff();
+    tiffCase.xResolution = 300;
+    tiffCase.yResolution = 150;
+    WriteTiff(Path("deep.tif"), tiffCase);
 
     TiffPictureMBSPtr tiff = OpenAsTiffMBS(Item("deep.tif"), false);
     ASSERT_TRUE(tiff);
@@ -60,11 +60,11 @@ TEST_F(ImageDecodersTest, SixteenBitTiffDecodesWithItsResolution)
 
 TEST_F(ImageDecodersTest, TiffResolutionInCentimetresIsConverted)
 {
-    TiffSpec spec = SixteenBitTiff();
-    spec.xResolution = 118.11f;
-    spec.yResolution = 118.11f;
-    spec.resolutionUnit = 3;
-    WriteTiff(Path("cm.tif"), spec);
+    TiffCase tiffCase = SixteenBitTiff();
+    tiffCase.xResolution = 118.11f;
+    tiffCase.yResolution = 118.11f;
+    tiffCase.resolutionUnit = 3;
+    WriteTiff(Path("cm.tif"), tiffCase);
     TiffPictureMBSPtr tiff = OpenAsTiffMBS(Item("cm.tif"));
     ASSERT_TRUE(tiff && tiff->Pict);
     EXPECT_EQ(HorizontalResolution(tiff->Pict), 300);
@@ -72,15 +72,15 @@ TEST_F(ImageDecodersTest, TiffResolutionInCentimetresIsConverted)
 
 TEST_F(ImageDecodersTest, TiffWithAlphaKeepsItAsTheMask)
 {
-    TiffSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.alpha = true;
+    TiffCase tiffCase;
+    tiffCase.width = 4;
+    tiffCase.height = 2;
+    tiffCase.alpha = true;
     for (int i = 0; i < 8; ++i) {
         const bool opaque = i < 4;   // first row opaque red, second row clear red
-        spec.samples.insert(spec.samples.end(), {255, 0, 0, uint16_t(opaque ? 255 : 0)});
+        tiffCase.samples.insert(tiffCase.samples.end(), {255, 0, 0, uint16_t(opaque ? 255 : 0)});
     }
-    WriteTiff(Path("alpha.tif"), spec);
+    WriteTiff(Path("alpha.tif"), tiffCase);
     TiffPictureMBSPtr tiff = OpenAsTiffMBS(Item("alpha.tif"));
     ASSERT_TRUE(tiff && tiff->Pict);
     EXPECT_EQ(test::PixelAt(*tiff->Pict, 1, 0), 0xFF0000u);
@@ -191,8 +191,8 @@ TEST_F(ImageDecodersTest, FrameworkOpenerReadsPngTiffAndJpeg)
 {
     ASSERT_TRUE(SaveAsJPEGMBS(Item("a.jpg"), BlockPicture(32, 32), 90));
     ASSERT_TRUE(BlockImage(32, 32).save(Path("a.png"), "PNG"));
-    TiffSpec spec = SixteenBitTiff();
-    WriteTiff(Path("a.tif"), spec);
+    TiffCase tiffCase = SixteenBitTiff();
+    WriteTiff(Path("a.tif"), tiffCase);
     for (const QString name : {"a.jpg", "a.png", "a.tif"}) {
         SCOPED_TRACE(name.toStdString());
         PicturePtr picture = PictureOpen(Item(name));

@@ -1,7 +1,7 @@
 #pragma once
 // Every modal question of the program goes through this one service. The program installs the Qt
 // implementation at start-up; tests install a scripted one that answers and records, so no test
-// ever waits on a real dialog. Sheets of the original are window-modal dialogs here.
+// ever waits on a real dialog. A question is a modal dialog window over the window it belongs to.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ struct Question {
     QStringList buttons;   // in reading order; the first is the default
     int cancelButton = -1; // the button Escape presses, -1 none
     Icon icon = Icon::None;
-    QObject* parent = nullptr; // window the question belongs to (window-modal), may be null
+    QObject* parent = nullptr; // window the question belongs to (the dialog opens over it), may be null
 };
 
 // Open, save and folder choosers. Answers are POSIX absolute paths; an empty answer is a cancel.

@@ -299,7 +299,8 @@ int Graphics::StringHeight(const QString& text, double wrapWidth) const
     const QFontMetricsF metrics(font);
     // Laid out the same way with and without wrapping, so that a text that fits the wrap width
     // measures the same either way.
-    // A carriage return breaks the line, as in texts typed on the original platform.
+    // A carriage return, alone or before a line feed, breaks the line as a line feed does, so a
+    // text measures the same whichever line ends it was typed or saved with.
     const bool wrap = wrapWidth > 0;
     QString lines = text.isEmpty() ? QStringLiteral(" ") : text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

@@ -125,7 +125,8 @@ PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiA
     const auto mode = antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation;
     auto result = Picture::FromImage(source.Image().scaled(width, height, Qt::IgnoreAspectRatio, mode));
     result->Transparent = source.Transparent;
-    // The mask is resized with the picture, so that a resized copy shows what the original shows.
+    // The mask is resized with the picture, so that a resized copy shows what the picture it was
+    // made from shows.
     if (source.HasMask())
         result->SetMask(Picture::FromImage(
             MaskOf(source).Image().scaled(width, height, Qt::IgnoreAspectRatio, mode)));
