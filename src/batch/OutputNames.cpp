@@ -93,12 +93,12 @@ QString RunOutputs::Key(const FolderItem& item)
     const QString path = item.AbsolutePath();
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = path.left(slash);
-    if (folder != m_lastFolder) {
-        m_lastFolder = folder;
-        const QString resolved = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
-        m_lastFolderResolved = resolved.isEmpty() ? folder : resolved;
+    auto resolved = m_resolvedFolders.constFind(folder);
+    if (resolved == m_resolvedFolders.cend()) {
+        const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
+        resolved = m_resolvedFolders.insert(folder, canonical.isEmpty() ? folder : canonical);
     }
-    return m_lastFolderResolved + path.mid(slash);
+    return *resolved + path.mid(slash);
 }
 
 bool RunOutputs::IsOtherSource(const FolderItem& candidate, const QString& sourceKey)

@@ -3,6 +3,7 @@
 // replace its source. The single-image flow uses all three; the folder flow names its outputs here.
 #include "platform/files/FolderItem.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -46,8 +47,7 @@ private:
 
     QSet<QString> m_taken;
     QSet<QString> m_sources;
-    QString m_lastFolder;
-    QString m_lastFolderResolved;
+    QHash<QString, QString> m_resolvedFolders;
 };
 
 // Whether two items name the same file: their paths equal without regard to letter case, or both
