@@ -53,10 +53,19 @@ void OpenDocumentsLater(const QStringList& paths)
     });
 }
 
+// Whether the windows would be seen by no one: no platform and no display named, or only platforms
+// that show nothing (as scripts on servers set). The window program would wait there for ever.
 bool HasNoDisplay()
 {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforms.trimmed().isEmpty())
+        return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    for (const QString& platform : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).trimmed();
+        if (name != QLatin1String("offscreen") && name != QLatin1String("minimal"))
+            return false;
+    }
+    return true;
 }
 
 QStringList Arguments(int argc, char* argv[])
@@ -128,14 +137,21 @@ int main(int argc, char* argv[])
     case App::InfoRequest::None:
         break;
     }
-    const bool run = App::AsksForRun(arguments);
+    const App::CommandLineOptions options = App::ParseCommandLine(arguments);
+    const bool run = options.run && !options.ignored;
+    // A run line that is not understood runs nothing and starts nothing.
+    if (run && !options.refused.isEmpty()) {
+        QTextStream(stderr) << "Inkvane: " << options.refused << Qt::endl;
+        return 2;
+    }
     if (HasNoDisplay()) {
         // Only a run can do its work without a display, on the offscreen platform.
         if (!run) {
             QTextStream(stderr) << App::UsageText();
             return 2;
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     if (run)
         qInstallMessageHandler(KeepQtNotesOffStderr);

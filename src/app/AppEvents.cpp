@@ -92,7 +92,8 @@ FolderItemPtr ShellPathItem(const QString& text)
 }
 
 // Counts the messages shown while it lives: in a command-line run each one is a file that was not
-// written as asked. The notes told meanwhile are damaged photos, marked as far as they could be read.
+// written as asked. The notes told meanwhile (damaged photos, marked as far as they could be read)
+// go to standard error too.
 class MessageCounter
 {
   public:
@@ -105,10 +106,7 @@ class MessageCounter
             else
                 QTextStream(stderr) << MessageLine(text) << Qt::endl;
         });
-        m_previousNotes = SetNoteSink([this](const QString& text) {
-            ++m_notes;
-            QTextStream(stderr) << MessageLine(text) << Qt::endl;
-        });
+        m_previousNotes = SetNoteSink([](const QString& text) { QTextStream(stderr) << MessageLine(text) << Qt::endl; });
     }
     ~MessageCounter()
     {
@@ -118,13 +116,11 @@ class MessageCounter
     MessageCounter(const MessageCounter&) = delete;
     MessageCounter& operator=(const MessageCounter&) = delete;
     int Count() const { return m_count; }
-    int Notes() const { return m_notes; }
 
   private:
     MessageSink m_previous;
     MessageSink m_previousNotes;
     int m_count = 0;
-    int m_notes = 0;
 };
 
 constexpr int kSomeFailed = 1;
@@ -240,16 +236,20 @@ QString SetupThatCannotBeLoaded(const QString& name)
     return {};
 }
 
-// "W of N photos written, F failed", then ", D damaged" and "; the overlay picture could not be
-// read" where they apply.
-QString RunSummary(const WaterVars::RunTally& tally, int damaged)
+// "W of N photos written, F failed", then ", D damaged" (of the photos written), "; T thumbnails not
+// written" and "; the overlay picture could not be read" where they apply.
+QString RunSummary(const WaterVars::RunTally& tally)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
                        .arg(tally.photos - tally.failed)
                        .arg(tally.photos)
                        .arg(tally.failed);
-    if (damaged > 0)
-        line += QStringLiteral(", %1 damaged").arg(damaged);
+    if (tally.damaged > 0)
+        line += QStringLiteral(", %1 damaged").arg(tally.damaged);
+    if (tally.thumbnailsNotWritten == 1)
+        line += QStringLiteral("; 1 thumbnail not written");
+    else if (tally.thumbnailsNotWritten > 1)
+        line += QStringLiteral("; %1 thumbnails not written").arg(tally.thumbnailsNotWritten);
     if (tally.overlayUnreadable)
         line += QStringLiteral("; the overlay picture could not be read");
     return line;
@@ -394,6 +394,8 @@ void ProcessCommandLine()
             ExitStatus = kNothingRun;
             ArmQuitTimer(Forms::Instance<MainWindow>());
         };
+        if (!options.refused.isEmpty())
+            return cannotRun(options.refused);
         if (options.f.isEmpty())
             return cannotRun(QStringLiteral("no photo or folder given after -f"));
         const FolderItemPtr source = ShellPathItem(options.f);
@@ -405,10 +407,14 @@ void ProcessCommandLine()
                 return cannotRun(QStringLiteral("cannot list the folder %1: %2").arg(source->AbsolutePath(), why));
         }
         if (options.o.isEmpty())
-            return cannotRun(QStringLiteral("no output given after -o"));
+            return cannotRun(QStringLiteral("no output given (-o)"));
         const FolderItemPtr output = ShellPathItem(options.o);
         if (source->Directory() && !Deref(output).Directory())
             return cannotRun(NoSuchPath(QStringLiteral("no such output folder: "), output->AbsolutePath()));
+        // The file beside a folder "out" would be taken for the output "out.jpeg" and replaced.
+        if (!source->Directory() && output->Directory())
+            return cannotRun(QStringLiteral("for one photo -o names the output file, not a folder: ") +
+                             output->AbsolutePath());
         // For one photo the output may be a new file in an existing folder.
         const FolderItemPtr outputFolder = Deref(output).Parent();
         if (!source->Directory() && !output->Exists() && !(outputFolder && outputFolder->Directory()))
@@ -417,7 +423,6 @@ void ProcessCommandLine()
         MainWindow& main = Forms::Instance<MainWindow>();
         main.InteractiveBox()->setChecked(false);
         int failures = 0;
-        int damaged = 0;
         WaterVars::RunTally tally;
         {
             // The setup load's messages count as the run's.
@@ -437,9 +442,8 @@ void ProcessCommandLine()
                 WaterVars::MarkImg(source, output, false);
             }
             failures = messages.Count();
-            damaged = messages.Notes();
         }
-        TellOnStderr(RunSummary(tally, damaged));
+        TellOnStderr(RunSummary(tally));
         if (failures > 0)
             ExitStatus = kSomeFailed;
         ArmQuitTimer(main);

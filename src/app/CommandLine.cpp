@@ -49,21 +49,49 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::fun
     if (start < 0)
         return options;
     options.run = true;
+    const auto refuse = [&](const QString& why) {
+        if (options.refused.isEmpty())
+            options.refused = why;
+    };
+    const auto isAnyOption = [](const QString& argument) {
+        return IsOption(argument, kRunOption) || IsOption(argument, kSetupOption) || IsOption(argument, kOutputOption);
+    };
+    // Options before "-f" were never read: the run would go on without them.
+    for (qsizetype i = 1; i < start; ++i) {
+        if (isAnyOption(arguments[i]))
+            refuse(QStringLiteral("the option %1 comes before -f: options follow -f").arg(arguments[i]));
+        else
+            refuse(QStringLiteral("argument \"%1\" before -f not understood").arg(arguments[i]));
+    }
     for (qsizetype i = start; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        // A second "-f" ends what is read.
-        if (i > start && argument == kRunOption)
-            break;
-        const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
-        if (IsOption(argument, kRunOption))
-            options.f = value;
-        else if (IsOption(argument, kSetupOption))
-            options.w = value.trimmed();
-        else if (IsOption(argument, kOutputOption))
-            options.o = value;
-        else
+        if (!isAnyOption(argument)) {
+            refuse(argument.startsWith(u'-') ? QStringLiteral("unknown option \"%1\"").arg(argument)
+                                             : QStringLiteral("argument \"%1\" not understood").arg(argument));
             continue;
-        ++i;
+        }
+        if (i > start && IsOption(argument, kRunOption)) {
+            refuse(QStringLiteral("-f is given more than once: a run marks one photo or folder"));
+            break;
+        }
+        // An option's value is the next argument; another option there means the value is missing.
+        const bool hasValue = i + 1 < arguments.size() && !isAnyOption(arguments[i + 1]);
+        const QString value = hasValue ? arguments[i + 1] : QString();
+        if (IsOption(argument, kRunOption)) {
+            options.f = value;
+            if (value.isEmpty())
+                refuse(QStringLiteral("no photo or folder given after -f"));
+        } else if (IsOption(argument, kSetupOption)) {
+            options.w = value.trimmed();
+            if (options.w.isEmpty())
+                refuse(QStringLiteral("no setup name given after -w"));
+        } else {
+            options.o = value;
+            if (value.isEmpty())
+                refuse(QStringLiteral("no output given after -o"));
+        }
+        if (hasValue)
+            ++i;
         if (afterEachPart)
             afterEachPart();
     }
@@ -96,15 +124,16 @@ QString UsageText()
     return QStringLiteral(
         "Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>\n"
         "Marks a photo or every photo of a folder with a saved setup, without asking anything.\n"
-        "For one photo, -o names the output file: an existing one that the result replaces, or a new\n"
-        "one in an existing folder. Each value is the whole next argument.\n"
+        "For one photo, -o names the output file, never a folder: an existing file that the result\n"
+        "replaces, or a new one in an existing folder. Options come after -f, in any order; each\n"
+        "value is the whole next argument. -w may be left out to mark with the current setup.\n"
         "  -h, --help   show this text\n"
         "  --version    show the version\n"
         "Exit status:\n"
         "  0  every photo was written with its metadata\n"
-        "  1  some photos failed (each failure is on standard error)\n"
-        "  2  nothing was run (a bad command line, no such photo, folder or output folder, a folder\n"
-        "     that cannot be listed, or a named setup that cannot be loaded)\n");
+        "  1  some photos failed, or some thumbnails were not written (each is on standard error)\n"
+        "  2  nothing was run (a command line not understood, no such photo, folder or output folder,\n"
+        "     a folder that cannot be listed, or a named setup that cannot be loaded)\n");
 }
 
 QStringList OpenedDocumentPaths(const QStringList& arguments)

@@ -2,11 +2,13 @@
 // Reading the program's command line: a run "-f <source> -w <setup> -o <output>" that marks without
 // asking anything, or the paths a desktop passes when files are opened with the program.
 //
-// Only the arguments after the first "-f" count, up to the next "-f". Each of "-f", "-w" and "-o"
-// (in any letter case) takes the whole next argument as its value, so paths may hold "-", blanks
-// and anything else a file name can; any other argument there is not read. A later option replaces
-// an earlier one. An argument starting with "-psn" in the place of an option, as a desktop may
-// pass one, leaves the whole line unread.
+// A run starts at the first "-f"; every option comes after it. Each of "-f", "-w" and "-o" (in any
+// letter case) takes the whole next argument as its value, so paths may hold "-", blanks and
+// anything else a file name can. A later "-w" or "-o" replaces an earlier one. A run line that
+// holds anything else - an argument before "-f", a second "-f", an option without its value, an
+// unknown option - is refused, naming what was not understood, before anything is done. An
+// argument starting with "-psn" in the place of an option, as a desktop may pass one, leaves the
+// whole line unread.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +21,7 @@ struct CommandLineOptions {
     QString f;            // source file or folder
     QString w;            // name of a saved setup, without ".ikvss", blanks around it removed
     QString o;            // output: the folder of a folder run, the file of a single image
+    QString refused;      // why a run line cannot be run as written; empty when it can
 };
 
 // `arguments` are the process's arguments, the program first. `afterEachPart` runs after each

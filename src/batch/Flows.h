@@ -51,16 +51,22 @@ struct DiskStageSeam {
 inline DiskStageSeam FolderRunDiskStage;
 
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
-// while they were marked), while a caller has one installed: the command line's closing line.
+// while they were marked), while a caller has one installed: the command line's closing line. A
+// thumbnail that could not be written leaves its photo written; it is counted apart.
 struct RunTally {
     int photos = 0;
     int failed = 0;
+    int damaged = 0;                  // written photos marked as far as they could be read
+    int thumbnailsNotWritten = 0;
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
+// Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`; its
+// thumbnail not written when `thumbnailFailed`. Nothing without a tally.
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed);
 inline RunTally* Tally = nullptr;
 
-// The outputs the folder run under way has taken (main thread): no photo of a run replaces the
-// output of another photo of it.
+// The outputs the folder run under way has taken and the photos it marks (main thread): no output
+// of a run replaces another photo of it or that photo's output.
 inline OutputNames::RunOutputs* FolderRunOutputs = nullptr;
 
 } // namespace WaterVars

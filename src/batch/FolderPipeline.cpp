@@ -266,17 +266,14 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
         lock.unlock();
         if (job->write) {
             const qint64 before = MessagesShown();
+            const qint64 apartBefore = MessagesApart();
             try {
                 FinishWrite(*job->write);
             } catch (...) {
             }
             const qint64 shown = MessagesShown() - before;
             m_shownForEarlier += shown;
-            if (Tally) {
-                ++Tally->photos;
-                if (job->failedBefore || shown > 0)
-                    ++Tally->failed;
-            }
+            CountPhoto(job->failedBefore || shown > 0, job->write->damaged, MessagesApart() != apartBefore);
         } else if (job->tell) {
             try {
                 job->tell();

@@ -330,7 +330,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
         hooks->waitForWrites();
     output = MendJfifName(output);
     if (FolderRunOutputs)
-        output = FolderRunOutputs->Claim(output);
+        output = FolderRunOutputs->Claim(output, source);
     WritePicture(source, output, profile, orientation.Transform(), hooks);
 }
 
@@ -371,6 +371,8 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
     if (!nonvisual_only && !FolderRunUnderway)
         ReportUnreadableOverlay();
     const qint64 messagesBefore = MessagesShown();
+    const qint64 notesBefore = NotesShown();
+    const qint64 apartBefore = MessagesApart();
     CatchAll(kMarkImgFailed, [&] {
         const PictureOfThisCall picture;
         if (nonvisual_only)
@@ -378,11 +380,20 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         else
             MarkPicture(source, destination, nullptr, nullptr);
     });
-    if (Tally) {
-        ++Tally->photos;
-        if (MessagesShown() != messagesBefore)
-            ++Tally->failed;
-    }
+    CountPhoto(MessagesShown() != messagesBefore, NotesShown() != notesBefore, MessagesApart() != apartBefore);
+}
+
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed)
+{
+    if (!Tally)
+        return;
+    ++Tally->photos;
+    if (failed)
+        ++Tally->failed;
+    else if (damaged)
+        ++Tally->damaged;
+    if (thumbnailFailed)
+        ++Tally->thumbnailsNotWritten;
 }
 
 void MarkImgAhead(const FolderItemPtr& source, const FolderItemPtr& destination, PhotoAhead& ahead,

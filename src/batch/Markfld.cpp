@@ -21,7 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace WaterVars {
 
@@ -107,16 +111,28 @@ bool IsAcceptedExtension(const QString& extension)
     return kAcceptedExtensions.contains(extension, Qt::CaseInsensitive);
 }
 
-// A copy of the source in "source images" of the output folder. An earlier copy there is never
-// replaced: after a second run it may be the only original left.
-void KeepOriginal(const FolderItemPtr& item, const QString& displayName, const FolderItemPtr& outputFolder)
+// A copy of the source in "source images" of the output folder: why it could not be made, nothing
+// when the original is kept. An earlier copy there is never replaced - after a second run it may be
+// the only original left - and counts as kept.
+QString KeepOriginal(const FolderItemPtr& item, const QString& displayName, const FolderItemPtr& outputFolder)
 {
     const FolderItemPtr copies = Deref(outputFolder).Child(kSourceCopiesFolder);
-    if (!copies->Exists())
-        copies->CreateAsFolder();
+    if (::mkdir(QFile::encodeName(copies->AbsolutePath()).constData(), 0777) != 0 && errno != EEXIST)
+        return copies->AbsolutePath() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (!copies->Directory())
+        return copies->AbsolutePath() + QStringLiteral(": not a folder");
+    const QString copy = copies->Child(displayName)->AbsolutePath();
+    const auto kept = [&] {
+        struct stat earlier {};
+        return ::lstat(QFile::encodeName(copy).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    };
+    if (kept())
+        return {};
     // Complete or not at all: a half copy under the original's name would pass for the original.
-    if (copies->Exists())
-        CopyFileSafely(Deref(item).AbsolutePath(), copies->Child(displayName)->AbsolutePath());
+    QString why;
+    if (CopyFileSafely(Deref(item).AbsolutePath(), copy, &why) || kept())
+        return {};
+    return copy + QStringLiteral(": ") + why;
 }
 
 // The threads a run may keep busy; fewer than two means one photo after the other.
@@ -166,8 +182,14 @@ void MarkEachInTurn(const FolderItem& sourceFolder, const QStringList& names, co
         if (!IsAcceptedExtension(extension) && !PictureOpen(item))
             continue;
 
-        if (Prefs::KeepOrginals)
-            KeepOriginal(item, displayName, output);
+        // Without its copy the photo is left as it is: the user asked to keep the originals.
+        if (Prefs::KeepOrginals) {
+            if (const QString why = KeepOriginal(item, displayName, output); !why.isEmpty()) {
+                MsgBox(kOriginalNotKept, why);
+                CountPhoto(true, false, false);
+                continue;
+            }
+        }
 
         const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
         if (interactive) {
@@ -230,9 +252,15 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
             continue;
         }
 
-        if (Prefs::KeepOrginals)
+        // The copy is made on the disk before the photo's write, which looks at its outcome there.
+        std::shared_ptr<QString> originalNotKept;
+        if (Prefs::KeepOrginals) {
+            originalNotKept = std::make_shared<QString>();
             pipeline.OnDisk(output->Child(kSourceCopiesFolder)->AbsolutePath() + QLatin1Char('/') + displayName,
-                            [item, displayName, output] { KeepOriginal(item, displayName, output); });
+                            [item, displayName, output, originalNotKept] {
+                                *originalNotKept = KeepOriginal(item, displayName, output);
+                            });
+        }
 
         const FolderItemPtr outputFile = output->Child(OutputNames::OutputName(displayName));
         // What this photo tells before its write: the messages shown meanwhile less those of the
@@ -242,19 +270,20 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         const auto toldSoFar = [&] {
             return MessagesShown() - shownBefore - (pipeline.MessagesShownForEarlier() - earlierBefore);
         };
+        // A damaged photo is told as it is decoded, before its write.
+        const qint64 notesBefore = NotesShown();
         bool handedOver = false;
         FolderRunHooks hooks;
         hooks.handOver = [&](PhotoWrite&& write) {
             handedOver = true;
+            write.originalNotKept = originalNotKept;
+            write.damaged = NotesShown() != notesBefore;
             pipeline.HandOver(i, std::move(write), toldSoFar() > 0);
         };
         hooks.waitForWrites = [&] { pipeline.WaitForWrites(); };
         MarkImgAhead(item, outputFile, ahead, hooks);
-        if (!handedOver && Tally) {
-            ++Tally->photos;
-            if (toldSoFar() > 0)
-                ++Tally->failed;
-        }
+        if (!handedOver)
+            CountPhoto(toldSoFar() > 0, NotesShown() != notesBefore, false);
         pipeline.Drop(i);
     }
 }
@@ -317,6 +346,8 @@ void Markfld(const FolderItemPtr& sourceFolder, const FolderItemPtr& outputFolde
                 FolderRunOutputs = previousOutputs;
             }
         } underway;
+        // A listed photo is read after earlier outputs are written: none of them may take its place.
+        underway.outputs.KeepSources(Deref(sourceFolder), names);
 
         const int workers = RunWorkers();
         if (!interactive && workers >= 2 && !nonvisual_only && CurrentAheadSettings().readPhoto &&

@@ -82,10 +82,38 @@ FolderItemPtr JpegOutputFile(const FolderItemPtr& output)
     return Deref(item.Parent()).Child(item.Name() + kJpegExtension);
 }
 
-FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output)
+void RunOutputs::KeepSources(const FolderItem& folder, const QStringList& names)
+{
+    for (const QString& name : names)
+        m_sources.insert(Key(*folder.Child(name)));
+}
+
+QString RunOutputs::Key(const FolderItem& item)
+{
+    const QString path = item.AbsolutePath();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash);
+    auto resolved = m_resolvedFolders.constFind(folder);
+    if (resolved == m_resolvedFolders.cend()) {
+        const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
+        resolved = m_resolvedFolders.insert(folder, canonical.isEmpty() ? folder : canonical);
+    }
+    return *resolved + path.mid(slash);
+}
+
+bool RunOutputs::IsOtherSource(const FolderItem& candidate, const QString& sourceKey)
+{
+    if (m_sources.isEmpty())
+        return false;
+    const QString key = Key(candidate);
+    return key != sourceKey && m_sources.contains(key);
+}
+
+FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output, const FolderItemPtr& source)
 {
     const FolderItem& item = Deref(output);
-    if (!m_taken.contains(item.AbsolutePath())) {
+    const QString sourceKey = source && !m_sources.isEmpty() ? Key(*source) : QString();
+    if (!m_taken.contains(item.AbsolutePath()) && !IsOtherSource(item, sourceKey)) {
         m_taken.insert(item.AbsolutePath());
         return output;
     }
@@ -96,7 +124,7 @@ FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output)
     for (int n = 1;; ++n) {
         const FolderItemPtr candidate = folder->Child(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(extension));
         if (!m_taken.contains(candidate->AbsolutePath()) && !candidate->Exists() &&
-            !QFileInfo(candidate->AbsolutePath()).isSymLink()) {
+            !QFileInfo(candidate->AbsolutePath()).isSymLink() && !IsOtherSource(*candidate, sourceKey)) {
             m_taken.insert(candidate->AbsolutePath());
             return candidate;
         }

@@ -3,6 +3,7 @@
 // replace its source. The single-image flow uses all three; the folder flow names its outputs here.
 #include "platform/files/FolderItem.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -27,16 +28,26 @@ QString OutputName(const QString& name);
 // parent folder throws NilObjectException.
 FolderItemPtr JpegOutputFile(const FolderItemPtr& output);
 
-// The output files a folder run has taken so far. A file taken earlier in the run is never taken
-// again, so no photo's output replaces another's: the later photo gets "-1" before the extension
-// ("scan-1.jpeg"), else "-2" and so on, the first name neither taken in the run nor an existing
-// file. A file that stood there before the run is replaced as usual.
+// The output files a folder run has taken so far, and the photos it marks. A file taken earlier in
+// the run is never taken again, and no output takes the place of another photo of the run, marked
+// or not yet: that output gets "-1" before the extension ("scan-1.jpeg"), else "-2" and so on, the
+// first name neither taken in the run nor an existing file. An output may replace its own source;
+// any other file that stood there before the run is replaced as usual.
 class RunOutputs {
 public:
-    FolderItemPtr Claim(const FolderItemPtr& output);
+    // The entries of the run's source folder, listed before anything is written.
+    void KeepSources(const FolderItem& folder, const QStringList& names);
+    // The file `output` of the photo `source` is written to.
+    FolderItemPtr Claim(const FolderItemPtr& output, const FolderItemPtr& source = nullptr);
 
 private:
+    // A path with its folder resolved, so that two spellings of one folder give the same key.
+    QString Key(const FolderItem& item);
+    bool IsOtherSource(const FolderItem& candidate, const QString& sourceKey);
+
     QSet<QString> m_taken;
+    QSet<QString> m_sources;
+    QHash<QString, QString> m_resolvedFolders;
 };
 
 // Whether two items name the same file: their paths equal without regard to letter case, or both

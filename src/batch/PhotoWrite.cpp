@@ -254,24 +254,33 @@ void WriteToDisk(PhotoWrite& write, bool hold)
     std::optional<HeldMessages> held;
     if (hold)
         held.emplace();
-    bool thumbnailPart = false;
+    bool outputWritten = false;
     CatchAll(kMarkImgFailed, [&] {
+        // The user asked to keep the originals: without a copy nothing may replace one.
+        if (write.originalNotKept && !write.originalNotKept->isEmpty()) {
+            MsgBox(kOriginalNotKept, *write.originalNotKept);
+            return;
+        }
         const MessageSubject aboutOutput(write.output->AbsolutePath());
         if (!WriteOutput(write))
             return;
         write.written = WrittenOutput(write.output);
-        if (held)
-            write.writeMessages += held->Take();
-        thumbnailPart = true;
-        if (!write.thumbnail)
-            return;
+        outputWritten = true;
+    });
+    if (held)
+        write.writeMessages += held->Take();
+    if (!outputWritten || !write.thumbnail)
+        return;
+    const CountedApart thumbnailApart;
+    CatchAll(kMarkImgFailed, [&] {
+        const MessageSubject aboutOutput(write.output->AbsolutePath());
         ShowHeld(std::exchange(write.thumbnailPictureMessages, {}));
         if (write.uprightFailed)
             throw RuntimeError("the picture could not be stood upright for its thumbnail");
         write.thumbnailElsewhere = !WriteThumbnailBesideOutput(write.thumbnailJob);
     });
     if (held)
-        (thumbnailPart ? write.thumbnailMessages : write.writeMessages) += held->Take();
+        write.thumbnailMessages += held->Take();
 }
 
 void FinishWrite(PhotoWrite& write)
@@ -282,8 +291,10 @@ void FinishWrite(PhotoWrite& write)
     if (write.written)
         PreviewWritten(write.written);
     ShowHeld(std::exchange(write.thumbnailMessages, {}));
-    if (write.thumbnailElsewhere)
+    if (write.thumbnailElsewhere) {
+        const CountedApart thumbnailApart;
         WriteThumbnailElsewhere(write.thumbnailJob);
+    }
 }
 
 } // namespace WaterVars

@@ -16,12 +16,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace WaterVars {
 
 // What the single-image flow tells when it fails as a whole, and when an output was not written.
 inline const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
 inline const QString kNotWritten = QStringLiteral("Problems watermarking the image");
+// What a folder run tells when "Keep originals" could not copy a photo, which it then leaves alone.
+inline const QString kOriginalNotKept = QStringLiteral("could not keep a copy of the original");
 
 // The output as it now stands on disk; nothing, after telling so, when it is not there.
 FolderItemPtr WrittenOutput(const FolderItemPtr& output);
@@ -56,6 +59,10 @@ struct PhotoWrite {
     bool thumbnail = false;
     UprightTransform thumbnailUpright;   // how the thumbnail stands upright from the picture
     ThumbnailJob thumbnailJob;
+    // Set by a folder run that keeps the originals: why the copy of the source, made on the disk
+    // before this write, could not be made (empty when it was kept). The output is then not written.
+    std::shared_ptr<const QString> originalNotKept;
+    bool damaged = false;   // the photo was marked as far as it could be read (the run's tally)
 
     // Encode: the file's bytes, or why there are none.
     QByteArray bytes;
@@ -82,6 +89,7 @@ void Encode(PhotoWrite& write);
 
 // The output made complete under a hidden name and given its name, then the thumbnail beside it.
 // Any thread; with `hold`, what it has to tell is kept in the write for FinishWrite, otherwise shown.
+// What the thumbnail tells is counted apart (CountedApart): the photo is written all the same.
 void WriteToDisk(PhotoWrite& write, bool hold);
 
 // The preview and a thumbnail that had to go elsewhere: main thread, after WriteToDisk. Shows what

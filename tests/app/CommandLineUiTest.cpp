@@ -23,6 +23,7 @@ struct LineCase {
     const char* f;
     const char* w;
     const char* o;
+    const char* refused = "";   // why the run line is refused
 };
 
 const LineCase kLines[] = {
@@ -31,28 +32,36 @@ const LineCase kLines[] = {
      "Proof", "/Volumes/Photos/Out"},
     // Any order after "-f".
     {{"-f", "/src", "-o", "/out", "-w", "Proof"}, false, true, "/src", "Proof", "/out"},
-    // Options before the first "-f" are not read.
-    {{"-o", "/out", "-f", "/src"}, false, true, "/src", "", ""},
+    // Options before the first "-f" are not read, and the line is refused.
+    {{"-o", "/out", "-f", "/src"}, false, true, "/src", "", "", "the option -o comes before -f: options follow -f"},
+    {{"-w", "Proof", "-f", "/src", "-o", "/out"}, false, true, "/src", "", "/out",
+     "the option -w comes before -f: options follow -f"},
+    {{"x.jpg", "-f", "/src", "-o", "/out"}, false, true, "/src", "", "/out", "argument \"x.jpg\" before -f not understood"},
     // A later option with the same key wins.
     {{"-f", "/src", "-w", "One", "-w", "Two", "-o", "/out"}, false, true, "/src", "Two", "/out"},
-    // A second "-f" ends what is read.
-    {{"-f", "/src", "-o", "/out", "-f", "/other", "-o", "/elsewhere"}, false, true, "/src", "", "/out"},
-    // An empty "-w" gives an empty setup name.
-    {{"-f", "/src", "-w", "", "-o", "/out"}, false, true, "/src", "", "/out"},
+    // A second "-f" ends what is read, and the line is refused.
+    {{"-f", "/src", "-o", "/out", "-f", "/other", "-o", "/elsewhere"}, false, true, "/src", "", "/out",
+     "-f is given more than once: a run marks one photo or folder"},
+    // An option without its value: at the end, before another option, or empty.
+    {{"-f", "/src", "-w", "", "-o", "/out"}, false, true, "/src", "", "/out", "no setup name given after -w"},
+    {{"-f", "/src", "-o", "/out", "-w"}, false, true, "/src", "", "/out", "no setup name given after -w"},
+    {{"-f", "/src", "-w", "-o", "/out"}, false, true, "/src", "", "/out", "no setup name given after -w"},
+    {{"-f", "/src", "-o"}, false, true, "/src", "", "", "no output given after -o"},
     // Each value is the whole next argument: dashes, blanks and " -f " stay in it.
     {{"-f", "/photos/2024-trip", "-o", "/photos/Out-2"}, false, true, "/photos/2024-trip", "", "/photos/Out-2"},
     {{"-f", "/photos", "-o", "/photos-watermarked"}, false, true, "/photos", "", "/photos-watermarked"},
     {{"-f", "/a -f b/x -psn.jpg ", "-o", " /out "}, false, true, "/a -f b/x -psn.jpg ", "", " /out "},
     // Keys in any letter case; the setup name without blanks around it.
     {{"-f", "/src", "-O", "/out", "-W", " Proof "}, false, true, "/src", "Proof", "/out"},
-    // An argument that is none of the options is not read.
-    {{"-f", "/src", "-ox", "/x", "-o", "/out"}, false, true, "/src", "", "/out"},
+    // An argument that is none of the options refuses the line.
+    {{"-f", "/src", "-ox", "/x", "-o", "/out"}, false, true, "/src", "", "/out", "unknown option \"-ox\""},
+    {{"-f", "/src", "-o", "/out", "later"}, false, true, "/src", "", "/out", "argument \"later\" not understood"},
     // A "-psn" argument in an option's place, in any letter case: nothing is read.
     {{"-psn_0_4711", "-f", "/src", "-o", "/out"}, true, false, "", "", ""},
     {{"-f", "/src", "-o", "/out", "-PSN"}, true, false, "", "", ""},
     // No "-f": no run. A "-f" without a value: a run with no source.
     {{"/photos/a.jpg"}, false, false, "", "", ""},
-    {{"-f"}, false, true, "", "", ""},
+    {{"-f"}, false, true, "", "", "", "no photo or folder given after -f"},
 };
 
 TEST(CommandLineGrammar, ReadsTheOptionsAfterTheFirstF)
@@ -65,6 +74,7 @@ TEST(CommandLineGrammar, ReadsTheOptionsAfterTheFirstF)
         EXPECT_EQ(options.f, QString::fromUtf8(c.f));
         EXPECT_EQ(options.w, QString::fromUtf8(c.w));
         EXPECT_EQ(options.o, QString::fromUtf8(c.o));
+        EXPECT_EQ(options.refused, QString::fromUtf8(c.refused));
     }
 }
 

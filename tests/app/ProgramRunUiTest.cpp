@@ -221,11 +221,24 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
     };
     const QList<Case> cases = {
         {{"-f", Path("missing")}, "no such photo or folder: " + Path("missing")},
-        {{"-f", Path("in")}, "no output given after -o"},
+        {{"-f", Path("in")}, "no output given (-o)"},
         {{"-f", Path("in"), "-o", Path("missing")}, "no such output folder: " + Path("missing")},
         {{"-f", Path("in/a.jpg"), "-o", Path("missing/x.jpg")}, "no such folder for the output: " + Path("missing/x.jpg")},
         {{"-f", Path("in"), "-w", "nonexistent", "-o", Path("out")}, "no such setup: " + Path("data/Inkvane/watermark/nonexistent.ikvss")},
         {{"-f", Path("in"), "-w", "loop", "-o", Path("out")}, "cannot load the setup " + Path("data/Inkvane/watermark/loop.ikvss") + ": it is a folder"},
+        // A line not understood: nothing of it is run.
+        {{"-w", "Proof", "-f", Path("in"), "-o", Path("out")}, "the option -w comes before -f: options follow -f"},
+        {{"-o", Path("out"), "-w", "Name", "-f", Path("in")}, "the option -o comes before -f: options follow -f"},
+        {{Path("in"), "-f", Path("in"), "-o", Path("out")}, "argument \"" + Path("in") + "\" before -f not understood"},
+        {{"-f", Path("in"), "-o", Path("out"), "-w"}, "no setup name given after -w"},
+        {{"-f", Path("in"), "-w", "-o", Path("out")}, "no setup name given after -w"},
+        {{"-f", Path("in"), "-w", " ", "-o", Path("out")}, "no setup name given after -w"},
+        {{"-f", Path("in"), "-o"}, "no output given after -o"},
+        {{"-f"}, "no photo or folder given after -f"},
+        {{"-f", Path("in"), "-o", Path("out"), "-x", "1"}, "unknown option \"-x\""},
+        {{"-f", Path("in"), "-o", Path("out"), "--force"}, "unknown option \"--force\""},
+        {{"-f", Path("in"), "-o", Path("out"), "extra"}, "argument \"extra\" not understood"},
+        {{"-f", Path("in"), "-o", Path("out"), "-F", Path("in/a.jpg")}, "-f is given more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -234,6 +247,25 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
         EXPECT_TRUE(QDir(Path("out")).isEmpty());
+    }
+}
+
+TEST_F(ProgramRunTest, ForOnePhotoAFolderIsNoOutput)
+{
+    test::CopyPhoto(Path("in/a.jpg"));
+    ASSERT_TRUE(QDir().mkpath(Path("trip")));
+    test::CopyPhoto(Path("trip.jpeg"), "Nikon_D70.jpg");
+    const QByteArray beside = test::Sha256(Path("trip.jpeg"));
+    ASSERT_TRUE(QFile::link(Path("trip"), Path("link to trip")));
+    for (const QString& output : {Path("trip"), Path("trip/"), Path("link to trip")}) {
+        SCOPED_TRACE(output.toStdString());
+        const ProgramOutcome run = Start({"-f", Path("in/a.jpg"), "-o", output});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.errors.contains("for one photo -o names the output file, not a folder: ")) << run.errors.toStdString();
+        EXPECT_EQ(test::Sha256(Path("trip.jpeg")), beside);
+        EXPECT_TRUE(QDir(Path("trip")).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Path("link to trip.jpeg")));
     }
 }
 

@@ -85,7 +85,15 @@ protected:
     {
         test::WriteFile(Path("data/Inkvane/watermark/" + name + ".ikvss"), text);
     }
-    void ThumbnailsOn() { test::WriteFile(Path("data/Inkvane/ikv_options"), "<WaterVars.IKVThumbs>true</WaterVars.IKVThumbs>\r"); }
+    void WriteOptions(const QByteArray& text) { test::WriteFile(Path("data/Inkvane/ikv_options"), text); }
+    void ThumbnailsOn() { WriteOptions("<WaterVars.IKVThumbs>true</WaterVars.IKVThumbs>\r"); }
+    void KeepOriginalsOn() { WriteOptions("<KeepOrginals>true</KeepOrginals>\r"); }
+    // Runs on one core only, when taskset is there: one photo after the other.
+    QStringList OneCore() const
+    {
+        const QString taskset = QStandardPaths::findExecutable("taskset");
+        return taskset.isEmpty() ? QStringList() : QStringList{taskset, "-c", "0"};
+    }
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/inkvane-unattended-XXXXXX")};
 };
@@ -135,18 +143,30 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
         {{"-h"}, 0, true},
         {{"-F", Path("in")}, 2, false},
         {{"-w", "Proof"}, 2, false},
+        {{"-psn_0_4711"}, 2, false},
+        {{"-psn_0_4711", "-f", Path("in"), "-o", Path("out")}, 2, false},
         {{}, 2, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Outcome run = Run(c.arguments);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, c.status) << run.errors.toStdString();
-        const QString& usage = c.usageOnStdout ? run.out : run.errors;
-        EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>"))
-            << usage.toStdString();
-        EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
-        EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
+    // A platform that shows nothing, as scripts on servers set, is no display either: the window
+    // program would wait there for ever.
+    QList<QPair<QString, QProcessEnvironment>> places = {{"no display", Headless()}};
+    for (const char* platform : {"offscreen", "minimal", "offscreen:fontengine=freetype"}) {
+        QProcessEnvironment env = Headless();
+        env.insert("QT_QPA_PLATFORM", platform);
+        places.append({platform, env});
+    }
+    for (const auto& [place, env] : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(place.toStdString() + ": " + c.arguments.join(' ').toStdString());
+            const Outcome run = Run(c.arguments, env);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, c.status) << run.errors.toStdString();
+            const QString& usage = c.usageOnStdout ? run.out : run.errors;
+            EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>"))
+                << usage.toStdString();
+            EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
+            EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
+        }
     }
     const Outcome version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -424,7 +444,8 @@ TEST_F(UnattendedRunTest, EveryLineIsToldInPhotoOrderWhateverTheWorkers)
         "Problems watermarking the image: " + Path("disk/out/e\\nline.jpg"),
         "the picture is damaged, marked as far as it could be read: " + Path("in/f cut.jpg"),
         "Problems watermarking the image: " + Path("disk/out/f cut.jpg"),
-        "0 of 6 photos written, 6 failed, 3 damaged",
+        // The damaged photos were not written: none counts as a damaged photo written.
+        "0 of 6 photos written, 6 failed",
     };
     qsizetype at = 0;
     for (const QString& expected : expectedOrder) {
@@ -432,6 +453,7 @@ TEST_F(UnattendedRunTest, EveryLineIsToldInPhotoOrderWhateverTheWorkers)
         ASSERT_NE(found, lines.end()) << "missing in order: " << expected.toStdString() << "\n" << one.errors.toStdString();
         at = found - lines.begin() + 1;
     }
+    EXPECT_TRUE(one.errors.endsWith("\n0 of 6 photos written, 6 failed\n")) << one.errors.toStdString();
 
     // On a terminal each photo is named before its own lines and after those of the photos before.
     const QString script = QStandardPaths::findExecutable("script");
@@ -452,6 +474,171 @@ TEST_F(UnattendedRunTest, EveryLineIsToldInPhotoOrderWhateverTheWorkers)
     EXPECT_TRUE(terminalOne.contains("1/6 a.jpg\r\nProblems watermarking the image: " + Path("disk/out/a.jpg")))
         << terminalOne.toStdString();
     EXPECT_TRUE(terminalOne.contains("5/6 e\\nline.jpg\r\n")) << terminalOne.toStdString();
+}
+
+// ---- A run into its own folder loses no photo ---------------------------------------------------
+
+TEST_F(UnattendedRunTest, AnOutputNeverTakesThePlaceOfAnotherPhotoOfTheRun)
+{
+    MakeSupportFolder();
+    WriteSetup("Proof", "<W1Text>Proof</W1Text>\r");
+    const QString canon = "Canon_40D.jpg", nikon = "Nikon_D70.jpg", pentax = "Pentax_K10D.jpg", sony = "Sony_HDR-HC3.jpg";
+    // Each photo marked once, alone, into another folder.
+    for (const QString& photo : {canon, nikon, pentax, sony})
+        test::CopyPhoto(Path("each/" + photo), photo);
+    ASSERT_TRUE(QDir().mkpath(Path("alone")));
+    WriteOptions("");
+    ASSERT_EQ(Run({"-f", Path("each"), "-w", "Proof", "-o", Path("alone")}).exitCode, 0);
+    ASSERT_TRUE(QFile::link(Path("D"), Path("link to D")));
+
+    using Files = QList<QPair<QString, QString>>;   // a file of the folder and the corpus photo it holds
+    struct Case {
+        const char* name;
+        QByteArray options;
+        Files sources;
+        Files marked;   // the photos marked once, afterwards
+        const char* summary;
+    };
+    const QList<Case> cases = {
+        {"a JPEG without extension beside a photo of the name it would take", "",
+         {{"y", canon}, {"y.jpeg", nikon}},
+         {{"y-1.jpeg", canon}, {"y.jpeg", nikon}},
+         "2 of 2 photos written, 0 failed"},
+        {"numbered names that are those of the next photos",
+         "<renameimage>true</renameimage>\r<renameImageBefore>IMG</renameImageBefore>\r"
+         "<renameimagenumbering>true</renameimagenumbering>\r<renameimagenumber>1</renameimagenumber>\r",
+         {{"IMG-0000.jpg", canon}, {"IMG-0001.jpg", nikon}, {"IMG-0002.jpg", pentax}, {"IMG-0003.jpg", sony}},
+         {{"IMG-0001-1.jpg", canon}, {"IMG-0002-1.jpg", nikon}, {"IMG-0003-1.jpg", pentax}, {"IMG-0004.jpg", sony}},
+         "4 of 4 photos written, 0 failed"},
+    };
+    for (const Case& c : cases) {
+        // The output folder named as the source folder is, and through a link to it.
+        for (const QString& output : {Path("D"), Path("link to D")}) {
+            SCOPED_TRACE(std::string(c.name) + ", output " + output.toStdString());
+            QDir(Path("D")).removeRecursively();
+            for (const auto& [file, photo] : c.sources)
+                test::CopyPhoto(Path("D/" + file), photo);
+            WriteOptions(c.options);
+
+            const Outcome run = Run({"-f", Path("D"), "-w", "Proof", "-o", output});
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith(QString(c.summary) + "\n")) << run.errors.toStdString();
+            // Every photo is there: as it was, or replaced by itself marked once.
+            QStringList expected;
+            for (const auto& [file, photo] : c.marked) {
+                expected << file;
+                EXPECT_TRUE(test::ImagesMatch(QImage(Path("alone/" + photo)), QImage(Path("D/" + file)))) << file.toStdString();
+            }
+            for (const auto& [file, photo] : c.sources) {
+                if (expected.contains(file))
+                    continue;
+                expected << file;
+                EXPECT_EQ(test::Sha256(Path("D/" + file)), test::Sha256(test::CorpusPath(photo))) << file.toStdString();
+            }
+            expected.sort();
+            EXPECT_EQ(QDir(Path("D")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+        }
+    }
+}
+
+TEST_F(UnattendedRunTest, KeepOriginalsNeverReplacesAPhotoWhoseCopyFailed)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::CopyPhoto(Path("in/b.jpg"), "Nikon_D70.jpg");
+    const QByteArray a = test::Sha256(Path("in/a.jpg"));
+    const QByteArray b = test::Sha256(Path("in/b.jpg"));
+
+    // A file has the name of the folder for the copies.
+    test::WriteFile(Path("in/source images"), "a file");
+    KeepOriginalsOn();
+    Outcome run = Run({"-f", Path("in"), "-o", Path("in")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    for (const char* name : {"a.jpg", "b.jpg"})
+        EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/") + name + ": " +
+                                        Path("in/source images") + ": not a folder\n"))
+            << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("0 of 2 photos written, 2 failed\n")) << run.errors.toStdString();
+    EXPECT_EQ(test::Sha256(Path("in/a.jpg")), a);
+    EXPECT_EQ(test::Sha256(Path("in/b.jpg")), b);
+    EXPECT_EQ(test::ReadFile(Path("in/source images")), "a file");
+    ASSERT_TRUE(QFile::remove(Path("in/source images")));
+
+    // No room for the copies. An earlier run's copy of a.jpg is kept, so a.jpg is marked; b.jpg
+    // stays as it was.
+    {
+        const test::SmallDisk disk(Path("in/source images"));
+        INKVANE_REQUIRE_MOUNTED(disk);
+        ASSERT_TRUE(QFile::copy(Path("in/a.jpg"), Path("in/source images/a.jpg")));
+        disk.Fill();
+        KeepOriginalsOn();
+        run = Run({"-f", Path("in"), "-o", Path("in")});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/b.jpg") + ": " +
+                                        Path("in/source images/b.jpg") + ": No space left on device\n"))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.endsWith("1 of 2 photos written, 1 failed\n")) << run.errors.toStdString();
+        EXPECT_EQ(test::Sha256(Path("in/source images/a.jpg")), a);
+        EXPECT_NE(test::Sha256(Path("in/a.jpg")), a);
+        EXPECT_FALSE(QImage(Path("in/a.jpg")).isNull());
+        EXPECT_EQ(test::Sha256(Path("in/b.jpg")), b);
+    }
+
+    // Into another folder, where the copies are made on the disk stage of a run whose photos
+    // overlap: the write waits for the copy and is not made without it, as one photo after the other.
+    ASSERT_TRUE(QFile::remove(Path("in/a.jpg")));
+    test::CopyPhoto(Path("in/a.jpg"));
+    const test::SmallDisk disk(Path("out/source images"));
+    INKVANE_REQUIRE_MOUNTED(disk);
+    disk.Fill();
+    QString told;
+    for (const QStringList& before : {QStringList(), OneCore()}) {
+        SCOPED_TRACE(before.join(' ').toStdString());
+        KeepOriginalsOn();
+        run = Run({"-f", Path("in"), "-o", Path("out")}, Headless(), before);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        for (const char* name : {"a.jpg", "b.jpg"})
+            EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/") + name + ": " +
+                                            Path("out/source images/") + name + ": No space left on device\n"))
+                << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.endsWith("0 of 2 photos written, 2 failed\n")) << run.errors.toStdString();
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList());
+        if (!told.isEmpty()) {
+            EXPECT_EQ(run.errors, told);
+        }
+        told = run.errors;
+    }
+}
+
+TEST_F(UnattendedRunTest, AThumbnailNotWrittenLeavesItsPhotoWrittenAndIsCountedApart)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::CopyPhoto(Path("in/b.jpg"), "Nikon_D70.jpg");
+    QString told;
+    for (const QStringList& before : {QStringList(), OneCore()}) {
+        SCOPED_TRACE(before.join(' ').toStdString());
+        QDir(Path("out")).removeRecursively();
+        test::WriteFile(Path("out/thumbnails"), "not a folder");
+        test::WriteFile(Path("out/a.jpg"), "an earlier output");
+        ThumbnailsOn();
+        const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, Headless(), before);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count("error in creating thumbnails: "), 2) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.endsWith("2 of 2 photos written, 0 failed; 2 thumbnails not written\n"))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+        EXPECT_FALSE(QImage(Path("out/b.jpg")).isNull());
+        if (!told.isEmpty()) {
+            EXPECT_EQ(run.errors, told);
+        }
+        told = run.errors;
+    }
 }
 
 } // namespace

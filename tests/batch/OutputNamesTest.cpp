@@ -6,6 +6,7 @@
 #include "settings/Prefs.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <climits>
 #include <unistd.h>
 
@@ -92,6 +93,38 @@ TEST(JpegOutputFile, OutputWithoutParentFails)
 {
     EXPECT_THROW(OutputNames::JpegOutputFile(FolderItem::Make("/")), NilObjectException);
     EXPECT_THROW(OutputNames::JpegOutputFile(nullptr), NilObjectException);
+}
+
+TEST(RunOutputs, AnOutputTakesNoOtherPhotoOfTheRunButMayReplaceItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"y", "y.jpeg", "a.jpg", "b.jpg"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("link")));
+    const FolderItem folder(dir.path());
+    OutputNames::RunOutputs outputs;
+    outputs.KeepSources(folder, {"a.jpg", "b.jpg", "link", "y", "y.jpeg"});
+    struct Case {
+        const char* source;
+        const char* output;   // in the folder, or through the link to it
+        const char* claimed;
+    };
+    const Case cases[] = {
+        {"y", "y.jpeg", "y-1.jpeg"},          // another photo of the run, not yet marked
+        {"y.jpeg", "y.jpeg", "y.jpeg"},       // its own source
+        {"a.jpg", "link/b.jpg", "link/b-1.jpg"},   // another photo, through another spelling of its folder
+        {"b.jpg", "link/b.jpg", "link/b.jpg"},
+        {"a.jpg", "new.jpg", "new.jpg"},
+        {"b.jpg", "new.jpg", "new-1.jpg"},    // an output of the run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.output);
+        const FolderItemPtr claimed = outputs.Claim(FolderItem::Make(dir.filePath(c.output)), folder.Child(c.source));
+        EXPECT_EQ(claimed->AbsolutePath(), dir.filePath(c.claimed));
+    }
 }
 
 class SameFileTest : public ::testing::Test {

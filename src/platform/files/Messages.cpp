@@ -3,6 +3,7 @@
 #include <QTextStream>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(ProgramLog, "inkvane")
@@ -12,6 +13,9 @@ std::recursive_mutex g_mutex;
 MessageSink g_sink;
 MessageSink g_noteSink;
 std::atomic<qint64> g_shown{0};
+std::atomic<qint64> g_apart{0};
+std::atomic<qint64> g_notes{0};
+thread_local bool t_apart = false;
 thread_local QString t_subject;
 thread_local QString t_reason;
 thread_local HeldMessages* t_held = nullptr;
@@ -44,7 +48,7 @@ MessageSink SetNoteSink(MessageSink sink)
 void Tell(const QString& text, const QString& reason, bool note)
 {
     if (t_held) {
-        t_held->m_messages.append({text, reason, t_subject, note});
+        t_held->m_messages.append({text, reason, t_subject, note, t_apart});
         return;
     }
     if (t_before && *t_before && !t_inBefore) {
@@ -62,13 +66,14 @@ void Tell(const QString& text, const QString& reason, bool note)
             QString value;
             ~Restore() { t_reason = value; }
         } restore{outer};
+        ++g_notes;
         if (g_noteSink)
             g_noteSink(text);
         else
             QTextStream(stderr) << MessageLine(text) << Qt::endl;
         return;
     }
-    ++g_shown;
+    ++(t_apart ? g_apart : g_shown);
     if (g_sink) {
         // The reason is cleared again whatever the sink does.
         struct Restore {
@@ -86,6 +91,26 @@ void Tell(const QString& text, const QString& reason, bool note)
 qint64 MessagesShown()
 {
     return g_shown;
+}
+
+qint64 MessagesApart()
+{
+    return g_apart;
+}
+
+qint64 NotesShown()
+{
+    return g_notes;
+}
+
+CountedApart::CountedApart() : m_outer(t_apart)
+{
+    t_apart = true;
+}
+
+CountedApart::~CountedApart()
+{
+    t_apart = m_outer;
 }
 
 MessageSink SetMessageSink(MessageSink sink)
@@ -115,6 +140,9 @@ void ShowHeld(const QList<HeldMessage>& messages)
 {
     for (const HeldMessage& message : messages) {
         const MessageSubject about(message.subject);
+        std::optional<CountedApart> apart;
+        if (message.apart)
+            apart.emplace();
         Tell(message.text, message.reason, message.note);
     }
 }

@@ -30,8 +30,26 @@ void Tell(const QString& text, const QString& reason, bool note);
 // Installs the note sink and returns the previous one. Inside it, MessageLine gives the line.
 MessageSink SetNoteSink(MessageSink sink);
 
-// How many messages have been shown since the program started.
+// How many messages have been shown since the program started, those counted apart left out.
 qint64 MessagesShown();
+// How many messages counted apart (CountedApart) have been shown since the program started.
+qint64 MessagesApart();
+// How many notes have been told since the program started.
+qint64 NotesShown();
+
+// While one lives, the messages of this thread are shown as usual but counted apart from
+// MessagesShown: the failure of extra work that leaves the work asked for done (the thumbnail of a
+// photo that was written). A message kept meanwhile stays counted apart when it is shown.
+class CountedApart {
+public:
+    CountedApart();
+    ~CountedApart();
+    CountedApart(const CountedApart&) = delete;
+    CountedApart& operator=(const CountedApart&) = delete;
+
+private:
+    bool m_outer;
+};
 
 // Installs the sink and returns the previous one. An empty sink writes to standard error.
 MessageSink SetMessageSink(MessageSink sink);
@@ -54,6 +72,7 @@ struct HeldMessage {
     QString reason;
     QString subject;
     bool note = false;
+    bool apart = false;   // counted apart when shown
 };
 
 // While one lives, the messages of this thread are kept here instead of shown (and are not counted
