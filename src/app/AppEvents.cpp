@@ -11,6 +11,7 @@
 #include "interactive/InterActiveWin.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
 #include "platform/forms/Dialogs.h"
@@ -240,18 +241,21 @@ QString SetupThatCannotBeLoaded(const QString& name)
     return {};
 }
 
-// "W of N photos written, F failed", then ", D damaged" and "; the overlay picture could not be
-// read" where they apply.
+// "W of N photos written, F failed", then ", D damaged", "; the overlay picture could not be read"
+// and "; stopped" where they apply. A run stopped by a signal counts the photos it did not start
+// among all of them.
 QString RunSummary(const WaterVars::RunTally& tally, int damaged)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
                        .arg(tally.photos - tally.failed)
-                       .arg(tally.photos)
+                       .arg(tally.photos + tally.notStarted)
                        .arg(tally.failed);
     if (damaged > 0)
         line += QStringLiteral(", %1 damaged").arg(damaged);
     if (tally.overlayUnreadable)
         line += QStringLiteral("; the overlay picture could not be read");
+    if (Interruption::Requested())
+        line += QStringLiteral("; stopped");
     return line;
 }
 
@@ -432,6 +436,8 @@ void ProcessCommandLine()
             const TalliedRun tallied(&tally);
             if (source->Directory()) {
                 WaterVars::Markfld(source, output);
+            } else if (Interruption::Requested()) {
+                ++tally.notStarted;
             } else {
                 TellProgress(1, 1, source->Name());
                 WaterVars::MarkImg(source, output, false);
@@ -442,6 +448,9 @@ void ProcessCommandLine()
         TellOnStderr(RunSummary(tally, damaged));
         if (failures > 0)
             ExitStatus = kSomeFailed;
+        // As a shell reports a program ended by the signal.
+        if (const int signal = Interruption::Requested())
+            ExitStatus = Interruption::ExitStatusFor(signal);
         ArmQuitTimer(main);
     });
 }

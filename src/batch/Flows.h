@@ -50,11 +50,17 @@ struct DiskStageSeam {
 };
 inline DiskStageSeam FolderRunDiskStage;
 
+// Told, for tests, each time a run whose photos overlap starts or stops holding a photo-sized
+// picture, with how many it then holds and their bytes together; on the thread that holds or lets
+// go, with the run's lock held. The program never sets it; the tests keep the most held at once.
+inline std::function<void(int pictures, qint64 bytes)> FolderRunPicturesHeld;
+
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line.
 struct RunTally {
     int photos = 0;
     int failed = 0;
+    int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
 inline RunTally* Tally = nullptr;
