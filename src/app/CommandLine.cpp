@@ -104,7 +104,8 @@ QString UsageText()
         "  0  every photo was written with its metadata\n"
         "  1  some photos failed (each failure is on standard error)\n"
         "  2  nothing was run (a bad command line, no such photo, folder or output folder, a folder\n"
-        "     that cannot be listed, or a named setup that cannot be loaded)\n");
+        "     that cannot be listed, or a named setup that cannot be loaded)\n"
+        "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 
 QStringList OpenedDocumentPaths(const QStringList& arguments)
