@@ -10,6 +10,7 @@
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/WindowLinks.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/Messages.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/QtDialogs.h"
@@ -144,6 +145,10 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Inkvane: " << options.refused << Qt::endl;
         return 2;
     }
+    // A run stopped with Ctrl+C (or ended by its session or a service manager) finishes the photos
+    // under way and leaves no half-made file behind.
+    if (run)
+        Interruption::Install();
     if (HasNoDisplay()) {
         // Only a run can do its work without a display, on the offscreen platform.
         if (!run) {

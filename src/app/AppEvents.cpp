@@ -11,6 +11,7 @@
 #include "interactive/InterActiveWin.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
 #include "platform/forms/Dialogs.h"
@@ -237,12 +238,13 @@ QString SetupThatCannotBeLoaded(const QString& name)
 }
 
 // "W of N photos written, F failed", then ", D damaged" (of the photos written), "; T thumbnails not
-// written" and "; the overlay picture could not be read" where they apply.
+// written", "; the overlay picture could not be read" and "; stopped" where they apply. A run
+// stopped by a signal counts the photos it did not start among all of them.
 QString RunSummary(const WaterVars::RunTally& tally)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
                        .arg(tally.photos - tally.failed)
-                       .arg(tally.photos)
+                       .arg(tally.photos + tally.notStarted)
                        .arg(tally.failed);
     if (tally.damaged > 0)
         line += QStringLiteral(", %1 damaged").arg(tally.damaged);
@@ -252,6 +254,8 @@ QString RunSummary(const WaterVars::RunTally& tally)
         line += QStringLiteral("; %1 thumbnails not written").arg(tally.thumbnailsNotWritten);
     if (tally.overlayUnreadable)
         line += QStringLiteral("; the overlay picture could not be read");
+    if (Interruption::Requested())
+        line += QStringLiteral("; stopped");
     return line;
 }
 
@@ -437,6 +441,8 @@ void ProcessCommandLine()
             const TalliedRun tallied(&tally);
             if (source->Directory()) {
                 WaterVars::Markfld(source, output);
+            } else if (Interruption::Requested()) {
+                ++tally.notStarted;
             } else {
                 TellProgress(1, 1, source->Name());
                 WaterVars::MarkImg(source, output, false);
@@ -446,6 +452,9 @@ void ProcessCommandLine()
         TellOnStderr(RunSummary(tally));
         if (failures > 0)
             ExitStatus = kSomeFailed;
+        // As a shell reports a program ended by the signal.
+        if (const int signal = Interruption::Requested())
+            ExitStatus = Interruption::ExitStatusFor(signal);
         ArmQuitTimer(main);
     });
 }

@@ -133,7 +133,8 @@ QString UsageText()
         "  0  every photo was written with its metadata\n"
         "  1  some photos failed, or some thumbnails were not written (each is on standard error)\n"
         "  2  nothing was run (a command line not understood, no such photo, folder or output folder,\n"
-        "     a folder that cannot be listed, or a named setup that cannot be loaded)\n");
+        "     a folder that cannot be listed, or a named setup that cannot be loaded)\n"
+        "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 
 QStringList OpenedDocumentPaths(const QStringList& arguments)

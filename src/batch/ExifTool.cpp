@@ -1,5 +1,7 @@
 #include "batch/ExifTool.h"
 
+#include "platform/files/Interruption.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace ExifTool {
 namespace {
@@ -24,6 +27,8 @@ const QStringList kKeepOwnResolution = {QStringLiteral("--XResolution"), QString
                                         QStringLiteral("--ResolutionUnit")};
 const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
                                QStringLiteral("-")};
+// The tool writes a copy into this file beside the destination, then renames it over the destination.
+const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 // Printed by the kept process after each command, followed by that command's exit status.
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
@@ -44,10 +49,15 @@ QStringList CopyArguments(const QString& sourcePath, const QString& destinationP
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
-// every tool process together with the program.
+// every tool process together with the program. In a process group of its own, the tool does not
+// get the signal a terminal sends the program (Ctrl+C): the program finishes or abandons the tool's
+// write itself, and removes the tool's temporary file when it abandons it.
 void EndWithParent(QProcess& process)
 {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
 }
 
 // exiftool expands %d, %f and %e in the -tagsFromFile file name and has no escape for "%" ("%%f"
@@ -64,9 +74,13 @@ public:
         QString base = QDir::tempPath();
         if (base.contains('%'))
             base = QStringLiteral("/tmp");
-        m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/inkvane-exif-XXXXXX"));
-        if (!m_folder->isValid())
-            return;
+        {
+            const Interruption::Holding holding;
+            m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/inkvane-exif-XXXXXX"));
+            if (!m_folder->isValid())
+                return;
+            m_scratch = Interruption::ScratchPath(m_folder->path(), Interruption::ScratchPath::Kind::Folder);
+        }
         // The extension is kept when it is plain, as it helps the tool tell the file's type.
         static const QRegularExpression plainExtension(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
         const QString extension = QFileInfo(path).suffix();
@@ -79,6 +93,7 @@ public:
     QString Path() const { return m_path; }
 
 private:
+    Interruption::ScratchPath m_scratch;   // let go after the folder is removed
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_path;
 };
@@ -96,13 +111,21 @@ public:
         if (base.contains('%'))
             base = QStringLiteral("/tmp");
         m_file = std::make_unique<QTemporaryFile>(base + QStringLiteral("/inkvane-thumbnail-XXXXXX.jpg"));
-        if (m_file->open() && m_file->write(bytes) == bytes.size() && m_file->flush())
+        bool opened = false;
+        {
+            const Interruption::Holding holding;
+            opened = m_file->open();
+            if (opened)
+                m_scratch = Interruption::ScratchPath(m_file->fileName());
+        }
+        if (opened && m_file->write(bytes) == bytes.size() && m_file->flush())
             m_path = m_file->fileName();
         m_file->close();
     }
     QString Path() const { return m_path; }
 
 private:
+    Interruption::ScratchPath m_scratch;   // let go after the file is removed
     std::unique_ptr<QTemporaryFile> m_file;
     QString m_path;
 };
@@ -145,6 +168,7 @@ bool RunOnce(const QString& program, const QStringList& arguments, QString* reas
         SetReason(reason, program + QStringLiteral(": ") + process.errorString());
         return false;
     }
+    const Interruption::ChildProcess running(static_cast<pid_t>(process.processId()));
     if (!process.waitForFinished(TimeLimitMs)) {
         process.kill();
         process.waitForFinished(kQuitWaitMs);
@@ -172,6 +196,8 @@ public:
         EndWithParent(m_process);
         m_process.start();
         m_started = m_process.waitForStarted(TimeLimitMs);
+        if (m_started)
+            m_running = Interruption::ChildProcess(static_cast<pid_t>(m_process.processId()));
     }
 
     ~KeptProcess()
@@ -236,6 +262,7 @@ public:
 
 private:
     QProcess m_process;
+    Interruption::ChildProcess m_running;   // let go after the process has ended
     bool m_started = false;
     qint64 m_commands = 0;
     QByteArray m_output;
@@ -280,18 +307,26 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     const ThumbnailFile thumbnailFile(thumbnail);
     const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut, thumbnailFile.Path());
 
+    // The tool's own temporary file is left behind when its write is cut short (the time limit, the
+    // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
+    const QString toolTemporary = destinationPath + kToolTemporarySuffix;
+    Interruption::ScratchPath toolScratch(toolTemporary);
+    bool copied = false;
     Session& session = KeptSession();
-    if (session.depth == 0 || !FitsOnLines(arguments))
-        return RunOnce(program, arguments, reason);
-    std::unique_ptr<KeptProcess>& process = session.processes[program];
-    if (!process)
-        process = std::make_unique<KeptProcess>(program);
-    const std::optional<bool> result = process->Run(arguments, reason);
-    if (!result) {
-        session.processes.erase(program);
-        return false;
+    if (session.depth == 0 || !FitsOnLines(arguments)) {
+        copied = RunOnce(program, arguments, reason);
+    } else {
+        std::unique_ptr<KeptProcess>& process = session.processes[program];
+        if (!process)
+            process = std::make_unique<KeptProcess>(program);
+        const std::optional<bool> result = process->Run(arguments, reason);
+        if (!result)
+            session.processes.erase(program);
+        copied = result.value_or(false);
     }
-    return *result;
+    if (!copied)
+        QFile::remove(toolTemporary);
+    return copied;
 }
 
 void StartKept(const QString& program)

@@ -50,6 +50,11 @@ struct DiskStageSeam {
 };
 inline DiskStageSeam FolderRunDiskStage;
 
+// Told, for tests, each time a run whose photos overlap starts or stops holding a photo-sized
+// picture, with how many it then holds and their bytes together; on the thread that holds or lets
+// go, with the run's lock held. The program never sets it; the tests keep the most held at once.
+inline std::function<void(int pictures, qint64 bytes)> FolderRunPicturesHeld;
+
 // Counts photos handed to the single-image flow, and those of them that failed (a message was shown
 // while they were marked), while a caller has one installed: the command line's closing line. A
 // thumbnail that could not be written leaves its photo written; it is counted apart.
@@ -58,6 +63,7 @@ struct RunTally {
     int failed = 0;
     int damaged = 0;                  // written photos marked as far as they could be read
     int thumbnailsNotWritten = 0;
+    int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
 // Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`; its

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -243,11 +244,24 @@ bool FolderPipeline::RoomFor(qint64 bytes) const
     return held < PicturesHeldAtOnce(std::max(bytes, *m_held.rbegin()), m_pictures);
 }
 
+void FolderPipeline::Hold(qint64 bytes)
+{
+    m_held.insert(bytes);
+    TellHeld();
+}
+
 void FolderPipeline::LetGo(qint64 bytes)
 {
     const auto found = m_held.find(bytes);
     if (found != m_held.end())
         m_held.erase(found);
+    TellHeld();
+}
+
+void FolderPipeline::TellHeld() const
+{
+    if (FolderRunPicturesHeld)
+        FolderRunPicturesHeld(static_cast<int>(m_held.size()), std::accumulate(m_held.begin(), m_held.end(), qint64(0)));
 }
 
 int FolderPipeline::EncodedWaiting() const

@@ -82,8 +82,9 @@ private:
     // With the lock held: whether one more picture of `bytes` may be held, and holding it or letting
     // it go.
     bool RoomFor(qint64 bytes) const;
-    void Hold(qint64 bytes) { m_held.insert(bytes); }
+    void Hold(qint64 bytes);
     void LetGo(qint64 bytes);
+    void TellHeld() const;
     // With the lock held: encoded photos the disk has not taken yet.
     int EncodedWaiting() const;
 

@@ -10,6 +10,7 @@
 #include "engine/WaterVars.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/Messages.h"
 #include "platform/files/SafeFile.h"
 #include "platform/files/SharedTexts.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -135,6 +137,26 @@ QString KeepOriginal(const FolderItemPtr& item, const QString& displayName, cons
     return copy + QStringLiteral(": ") + why;
 }
 
+// Whether a signal asked the run to stop: it then starts no new photo, and counts the photos from
+// `index` on that it would have marked as not started. Told without opening them as pictures: a
+// file the run takes only when it opens is counted when its header names a picture format.
+bool StopsBefore(const FolderItem& sourceFolder, const QStringList& names, int index)
+{
+    if (!Interruption::Requested())
+        return false;
+    for (int i = index; Tally && i <= static_cast<int>(names.size()); ++i) {
+        const FolderItemPtr item = sourceFolder.Child(names.at(i - 1));
+        if (!item->Visible())
+            continue;
+        const QFileInfo file(item->AbsolutePath());
+        // Only a plain file is opened: a FIFO would wait for a writer.
+        if (IsAcceptedExtension(OutputNames::NameExtension(item->Name())) ||
+            (file.isFile() && QImageReader(file.absoluteFilePath()).canRead()))
+            ++Tally->notStarted;
+    }
+    return true;
+}
+
 // The threads a run may keep busy; fewer than two means one photo after the other.
 int RunWorkers()
 {
@@ -171,6 +193,8 @@ void MarkEachInTurn(const FolderItem& sourceFolder, const QStringList& names, co
 {
     const int count = static_cast<int>(names.size());
     for (int i = 1; i <= count; ++i) {
+        if (StopsBefore(sourceFolder, names, i))
+            break;
         const FolderItemPtr item = sourceFolder.Child(names.at(i - 1));
         const MessageSubject about(item->AbsolutePath());
         if (!item->Visible())
@@ -226,6 +250,10 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
     };
 
     for (int i = 1; i <= count; ++i) {
+        // The photos handed to the disk are written before the run ends (the pipeline waits for
+        // them); those read ahead are let go.
+        if (StopsBefore(sourceFolder, names, i))
+            break;
         const FolderItemPtr item = sourceFolder.Child(names.at(i - 1));
         const MessageSubject about(item->AbsolutePath());
         if (!item->Visible())

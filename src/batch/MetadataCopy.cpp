@@ -4,11 +4,13 @@
 #include "batch/ExifTool.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/Messages.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "settings/Prefs.h"
 
 #include <QTemporaryDir>
+#include <memory>
 
 namespace WaterVars {
 namespace {
@@ -41,11 +43,19 @@ void StartMetadataTool()
     ExifTool::StartKept(program);
     // A first copy between two tiny files of our own makes the tool load everything a copy needs,
     // which takes it longer than the copies of several photos.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
+    // A run ended by a second signal removes the folder too; let go once it is removed.
+    Interruption::ScratchPath tracked;
+    std::unique_ptr<QTemporaryDir> scratch;
+    {
+        const Interruption::Holding holding;
+        scratch = std::make_unique<QTemporaryDir>();
+        if (scratch->isValid())
+            tracked = Interruption::ScratchPath(scratch->path(), Interruption::ScratchPath::Kind::Folder);
+    }
+    if (!scratch->isValid())
         return;
-    const FolderItemPtr from = FolderItem::Make(scratch.filePath(QStringLiteral("from.jpg")));
-    const FolderItemPtr to = FolderItem::Make(scratch.filePath(QStringLiteral("to.jpg")));
+    const FolderItemPtr from = FolderItem::Make(scratch->filePath(QStringLiteral("from.jpg")));
+    const FolderItemPtr to = FolderItem::Make(scratch->filePath(QStringLiteral("to.jpg")));
     const PicturePtr dot = Picture::Make(8, 8);
     if (SaveAsJPEGMBS(from, dot, 50) && SaveAsJPEGMBS(to, dot, 50))
         ExifTool::CopyTags(program, from->AbsolutePath(), to->AbsolutePath());

@@ -7,6 +7,7 @@
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileComment.h"
+#include "platform/files/Interruption.h"
 #include "platform/files/SafeFile.h"
 #include "platform/files/SqlDateTime.h"
 #include "settings/Prefs.h"
@@ -49,11 +50,16 @@ public:
         // The extension tells the metadata tool the file's type.
         QTemporaryFile file(folder->AbsolutePath() + QStringLiteral("/.inkvane-XXXXXX.jpeg"));
         file.setAutoRemove(false);
-        if (!file.open()) {
-            m_error = file.errorString();
-            return;
+        {
+            // A run ended by a second signal removes it too.
+            const Interruption::Holding holding;
+            if (!file.open()) {
+                m_error = file.errorString();
+                return;
+            }
+            m_path = file.fileName();
+            m_scratch = Interruption::ScratchPath(m_path);
         }
-        m_path = file.fileName();
         file.close();
         m_item = FolderItem::Make(m_path);
     }
@@ -86,11 +92,13 @@ public:
             return false;
         }
         m_path.clear();
+        m_scratch.Release();
         return !replaces || SyncFolderToDisk(Deref(output.Parent()).AbsolutePath(), &m_error);
     }
 
 private:
     QString m_path;
+    Interruption::ScratchPath m_scratch;
     FolderItemPtr m_item;
     QString m_error;
 };

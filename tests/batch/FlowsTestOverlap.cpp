@@ -17,6 +17,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -127,6 +129,7 @@ class FlowsOverlap : public FlowTest {
         SetMessageSink(m_previousSink);
         WaterVars::FolderRunWorkers = 0;
         WaterVars::Tally = nullptr;
+        WaterVars::FolderRunPicturesHeld = nullptr;
         FlowTest::TearDown();
     }
 
@@ -396,6 +399,45 @@ TEST_F(FlowsOverlap, EightWorkersDecodingFourPhotosAtOnceGiveTheSameRunAsOne)
     EXPECT_EQ(sequential.failed, 1);
     EXPECT_EQ(Lines(sequential.messages), Lines({"unable to open picture: " + Path("photos/Not_a_photo.jpg")}));
     ExpectSameRun(sequential, overlapped);
+}
+
+TEST_F(FlowsOverlap, LargePhotosOnEightWorkersHoldNoMorePicturesThanFitInTheMemoryBound)
+{
+    // Eight photos of 48 MP: eight workers could read four of them while a fifth is rendered, but the
+    // decoded pictures the run holds together - read ahead, in the render, waiting for the encoder or
+    // being encoded - must fit in 512 MB (less on a machine that allows a single picture less).
+    constexpr int kWidth = 8000;
+    constexpr int kHeight = 6000;
+    constexpr qint64 kPictureBytes = qint64(kWidth) * kHeight * 4;
+    ASSERT_TRUE(QDir().mkpath(Path("photos")));
+    ASSERT_TRUE(SaveAsJPEGMBS(Item("photos/p1.jpg"), test::SolidPicture(kWidth, kHeight, qRgb(90, 120, 150)), 80));
+    for (int i = 2; i <= 8; ++i)
+        ASSERT_TRUE(QFile::copy(Path("photos/p1.jpg"), Path(QStringLiteral("photos/p%1.jpg").arg(i))));
+    // Only the pictures matter here.
+    Prefs::KeepOrginals = false;
+    WaterVars::IKVThumbs = false;
+    WaterVars::DoNotCopyMetadata = true;
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+
+    // Told with the run's lock held: one call at a time.
+    std::atomic<int> mostPictures = 0;
+    std::atomic<qint64> mostBytes = 0;
+    WaterVars::FolderRunPicturesHeld = [&](int pictures, qint64 bytes) {
+        mostPictures = std::max(mostPictures.load(), pictures);
+        if (pictures > 1)
+            mostBytes = std::max(mostBytes.load(), bytes);
+    };
+    const RunResult run = Run(Path("out"), 8);
+    WaterVars::FolderRunPicturesHeld = nullptr;
+
+    EXPECT_EQ(run.photos, 8);
+    EXPECT_EQ(run.failed, 0) << Lines(run.messages);
+    const qint64 bound = std::min<qint64>(qint64(512) << 20, LargestPictureBytes());
+    const int fit = static_cast<int>(std::max<qint64>(bound / kPictureBytes, 1));
+    EXPECT_LE(mostPictures.load(), fit);
+    EXPECT_LE(mostBytes.load(), bound);
+    // The run did read ahead while it held a picture, as far as the bound lets it.
+    EXPECT_GE(mostPictures.load(), std::min(fit, 2));
 }
 
 } // namespace

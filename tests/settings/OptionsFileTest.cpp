@@ -4,6 +4,7 @@
 #include "common/SmallDisk.h"
 
 #include "engine/WaterVars.h"
+#include "platform/files/SafeFile.h"
 #include "settings/AppSettings.h"
 #include "settings/OptionsFile.h"
 #include "settings/Prefs.h"
@@ -37,6 +38,36 @@ TEST_F(OptionsFileTest, StartupValuesAreWrittenAsTheHandWrittenFile)
     EXPECT_EQ(ReadBytes(OptionsPath()), expected);
     EXPECT_EQ(expected.count('\r'), 20);
     EXPECT_TRUE(expected.contains("<prefs.PreviewAfterCreation >true</prefs.PreviewAfterCreation >\r"));
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+// A save replaces the options file only with bytes that are on the disk: the new file is synced
+// under its hidden name before it takes the options file's, so a power cut leaves the old options
+// or the new ones, never a name pointing to data that never reached the disk.
+TEST_F(OptionsFileTest, TheNewFileIsOnTheDiskBeforeItTakesTheName)
+{
+    App::CreateLoadSettingXMLonOpen();
+    App::PREFSPrefssaveallxml1();
+    const QByteArray before = ReadBytes(OptionsPath());
+    Prefs::renameimagenumber = 42;
+    const QByteArray after = App::PREFSCreateSaveSettingXML().toUtf8();
+    ASSERT_NE(before, after);
+
+    QStringList syncs;
+    SyncedToDisk = [&](const QString& path) {
+        const QFileInfo synced(path);
+        syncs << QStringLiteral("%1 %2 holding %3, the name holding %4")
+                     .arg(synced.fileName().startsWith('.') ? "a hidden file" : synced.fileName(),
+                          synced.path() == SupportPath() ? "beside the options" : synced.path(),
+                          ReadBytes(path) == after ? "the new options" : "something else",
+                          ReadBytes(OptionsPath()) == before ? "the old options" : "something else");
+    };
+    App::PREFSPrefssaveallxml1();
+    SyncedToDisk = nullptr;
+
+    EXPECT_EQ(syncs.join('\n').toStdString(),
+              "a hidden file beside the options holding the new options, the name holding the old options");
+    EXPECT_EQ(ReadBytes(OptionsPath()), after);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
 

@@ -27,6 +27,17 @@ mode_t NewFileMode()
     return mode;
 }
 
+// Syncs the open file `fd` (named `path`) to the disk: 0, or the system's reason. A file system that
+// cannot sync counts as synced.
+int SyncOpenFile(int fd, const QString& path)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    if (SyncedToDisk)
+        SyncedToDisk(path);
+    return 0;
+}
+
 } // namespace
 
 SafeFile::SafeFile(QString path, Existing existing, Flush flush)
@@ -56,11 +67,16 @@ bool SafeFile::Open()
         return Fail(EINVAL);
     m_temporary = QFile::encodeName(target.path() + QStringLiteral("/.") + target.fileName().left(100) +
                                     QStringLiteral(".inkvane-XXXXXX"));
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        const int error = errno;
-        m_temporary.clear();
-        return Fail(error);
+    {
+        // A run ended by a second signal removes the hidden file too.
+        const Interruption::Holding holding;
+        m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            const int error = errno;
+            m_temporary.clear();
+            return Fail(error);
+        }
+        m_scratch = Interruption::ScratchPath(QFile::decodeName(m_temporary));
     }
     // An existing plain file keeps its permissions; anything else gets those of a new file.
     if (::fchmod(m_fd, static_cast<mode_t>(PermissionsFor(m_path))) != 0)
@@ -91,8 +107,10 @@ bool SafeFile::Commit()
 {
     if (m_fd < 0)
         return Fail(m_error.isEmpty() ? EBADF : 0);
-    if (m_flush == Flush::ToDisk && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        return Fail(errno);
+    if (m_flush == Flush::ToDisk) {
+        if (const int error = SyncOpenFile(m_fd, QFile::decodeName(m_temporary)); error != 0)
+            return Fail(error);
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
@@ -119,6 +137,7 @@ void SafeFile::Cancel()
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     m_temporary.clear();
+    m_scratch.Release();
 }
 
 unsigned int PermissionsFor(const QString& target)
@@ -137,8 +156,7 @@ bool Sync(const QString& path, int flags, QString* error)
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     int failure = fd < 0 ? errno : 0;
     if (fd >= 0) {
-        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-            failure = errno;
+        failure = SyncOpenFile(fd, path);
         ::close(fd);
     }
     if (failure != 0) {
@@ -146,8 +164,6 @@ bool Sync(const QString& path, int flags, QString* error)
             *error = Reason(failure);
         return false;
     }
-    if (SyncedToDisk)
-        SyncedToDisk(path);
     return true;
 }
 

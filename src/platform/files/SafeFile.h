@@ -6,6 +6,8 @@
 // the new file and leaves whatever stood under the name as it was. The name is replaced as a name:
 // when it is a symbolic link, the link itself is replaced and the file it points to is never
 // written through.
+#include "platform/files/Interruption.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -44,6 +46,7 @@ class SafeFile {
     Existing m_existing;
     Flush m_flush;
     QByteArray m_temporary; // the hidden file's path, encoded
+    Interruption::ScratchPath m_scratch;
     int m_fd = -1;
     QString m_error;
 };
@@ -67,8 +70,9 @@ bool CopyFileSafely(const QString& from, const QString& to, QString* error = nul
 // (read-only, or one that keeps nothing on a disk) counts as synced.
 bool SyncFileToDisk(const QString& path, QString* error = nullptr);
 bool SyncFolderToDisk(const QString& folder, QString* error = nullptr);
-// Told the path of every file and folder synced by the two above, on the thread that synced it.
-// The program sets nothing; the tests follow the order of syncs and renames with it.
+// Told the path of every file and folder synced by the two above and by a SafeFile's commit (its
+// hidden file, before the rename), on the thread that synced it. The program sets nothing; the
+// tests follow the order of syncs and renames with it.
 inline std::function<void(const QString& path)> SyncedToDisk;
 
 // Reads a settings-sized file: only a regular file (links followed) of at most `limit` bytes is

@@ -5,6 +5,8 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SafeFile.cpp
+  # A command-line run stopped by a signal: what it leaves behind.
+  ${CMAKE_CURRENT_LIST_DIR}/Interruption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileComment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileType.cpp
   # The date type's SQL date-time text.

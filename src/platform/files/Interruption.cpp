@@ -1,0 +1,236 @@
+#include "platform/files/Interruption.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace Interruption {
+
+namespace {
+
+struct TrackedPath {
+    quint64 id = 0;
+    QByteArray path;
+    bool folder = false;
+};
+
+struct TrackedProcess {
+    quint64 id = 0;
+    pid_t group = 0;
+};
+
+// Everything a second signal has to end or remove. Never destroyed: a signal may come while the
+// program's static objects are being torn down.
+struct Registry {
+    std::recursive_mutex mutex;
+    quint64 lastId = 0;
+    std::vector<TrackedPath> paths;   // in the order they were made
+    std::vector<TrackedProcess> processes;
+};
+
+Registry& Tracked()
+{
+    static Registry* const registry = new Registry;
+    return *registry;
+}
+
+std::atomic<int> g_first{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
+int g_pipe[2] = {-1, -1};
+pid_t g_owner = 0;
+
+// Async-signal-safe only. A child between its fork and its exec still runs this handler: only the
+// program itself counts its signals.
+void OnSignal(int signal)
+{
+    const int savedErrno = errno;
+    if (::getpid() == g_owner) {
+        int none = 0;
+        g_first.compare_exchange_strong(none, signal);
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+// Whether a process of `group` is still running (a zombie has ended: its files are closed).
+bool GroupRunning(pid_t group)
+{
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool running = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        char path[300];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char stat[512];
+        const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+        ::close(fd);
+        if (n <= 0)
+            continue;
+        stat[n] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold anything, so read after its last ')'.
+        const char* after = std::strrchr(stat, ')');
+        char state = 0;
+        int ppid = 0;
+        int pgrp = 0;
+        if (after && std::sscanf(after + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 && pgrp == group && state != 'Z' &&
+            state != 'X') {
+            running = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return running;
+}
+
+// Ends the processes the run started, so that none writes a file after it was removed, then
+// removes the run's files, the last made first (a file in a temporary folder before the folder).
+[[noreturn]] void Abandon(int signal)
+{
+    Registry& registry = Tracked();
+    // Never let go: nothing may make a file the program would not remove.
+    registry.mutex.lock();
+    for (const TrackedProcess& process : registry.processes)
+        ::kill(-process.group, SIGKILL);
+    for (const TrackedProcess& process : registry.processes) {
+        // A killed process ends at once; a bound all the same for one stuck in the kernel.
+        for (int i = 0; i < 5000 && GroupRunning(process.group); ++i)
+            ::usleep(1000);
+    }
+    for (auto path = registry.paths.rbegin(); path != registry.paths.rend(); ++path) {
+        if (path->folder)
+            QDir(QFile::decodeName(path->path)).removeRecursively();
+        else
+            ::unlink(path->path.constData());
+    }
+    ::_exit(ExitStatusFor(signal));
+}
+
+void Watch()
+{
+    int received = 0;
+    while (true) {
+        unsigned char signal = 0;
+        const ssize_t n = ::read(g_pipe[0], &signal, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        // The first signal is the run's to act on (Requested); a second one ends the program.
+        if (++received >= 2)
+            Abandon(signal);
+    }
+}
+
+} // namespace
+
+void Install()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (::pipe2(g_pipe, O_CLOEXEC) != 0)
+            return;
+        // The handler never waits for the reader.
+        ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
+        g_owner = ::getpid();
+        Tracked();
+        std::thread(Watch).detach();
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction previous {};
+            if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = OnSignal;
+            ::sigemptyset(&action.sa_mask);
+            // Reads and writes under way go on as if no signal had come.
+            action.sa_flags = SA_RESTART;
+            ::sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+int Requested()
+{
+    return g_first.load();
+}
+
+Holding::Holding() : m_lock(Tracked().mutex)
+{
+}
+
+Holding::~Holding() = default;
+
+ScratchPath::ScratchPath(const QString& path, Kind kind)
+{
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    m_id = ++registry.lastId;
+    registry.paths.push_back({m_id, QFile::encodeName(path), kind == Kind::Folder});
+}
+
+ScratchPath& ScratchPath::operator=(ScratchPath&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void ScratchPath::Release()
+{
+    if (m_id == 0)
+        return;
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.paths, [&](const TrackedPath& path) { return path.id == m_id; });
+    m_id = 0;
+}
+
+ChildProcess::ChildProcess(pid_t group)
+{
+    if (group <= 0)
+        return;
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    m_id = ++registry.lastId;
+    registry.processes.push_back({m_id, group});
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void ChildProcess::Release()
+{
+    if (m_id == 0)
+        return;
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.processes, [&](const TrackedProcess& process) { return process.id == m_id; });
+    m_id = 0;
+}
+
+} // namespace Interruption

@@ -1,0 +1,83 @@
+#pragma once
+// Stopping a command-line run cleanly when a terminal, a service manager or a closed session asks
+// it to (SIGINT, SIGTERM, SIGHUP).
+//
+// The first signal only asks: the run starts no new photo, finishes the photos under way, says what
+// it did and ends with 128 + the signal. A second one ends the program at once, as a user pressing
+// Ctrl+C twice expects; it still removes every file the run made for itself on the way (hidden
+// staged outputs, the hidden files of safe writes, the metadata tool's temporary file, temporary
+// files and folders) and ends the tool processes it started, so nothing half-made stays behind.
+//
+// The signal handler only records the signal and writes a byte to a pipe; a thread of this module
+// reads the pipe and does the rest, outside the handler, where any call is allowed.
+#include <QString>
+
+#include <mutex>
+#include <sys/types.h>
+
+namespace Interruption {
+
+// Catches SIGINT, SIGTERM and SIGHUP from now on; a signal the program was started with ignored
+// stays ignored (a shell's "&" ignores SIGINT, nohup SIGHUP). Once per process.
+void Install();
+
+// The first of those signals received, 0 while none was. Any thread.
+int Requested();
+
+// The exit status of a program ended by `signal`, as a shell reports one: 128 + the signal.
+inline int ExitStatusFor(int signal) { return 128 + signal; }
+
+// While one lives, no second signal removes the run's files: a file made and then given to a
+// ScratchPath under it cannot be left out. Any thread; may nest.
+class Holding {
+public:
+    Holding();
+    ~Holding();
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// A file or folder the run makes for itself and removes (or renames into place) when done with
+// it: while the ScratchPath lives, a second signal removes it - a folder with its contents. Letting
+// it go removes nothing; the owner has done that or given the file its name. Any thread.
+class ScratchPath {
+public:
+    enum class Kind { File, Folder };
+    ScratchPath() = default;
+    explicit ScratchPath(const QString& path, Kind kind = Kind::File);
+    ~ScratchPath() { Release(); }
+    ScratchPath(ScratchPath&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+    ScratchPath& operator=(ScratchPath&& other) noexcept;
+    ScratchPath(const ScratchPath&) = delete;
+    ScratchPath& operator=(const ScratchPath&) = delete;
+
+    // Forgets the path: nothing is removed on its account any more.
+    void Release();
+
+private:
+    quint64 m_id = 0;
+};
+
+// A process the run started (a metadata tool), in its own process group so that a terminal's
+// signal does not end it in the middle of a write: a second signal ends the group, and waits for
+// the process to be gone, before the run's files are removed.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    explicit ChildProcess(pid_t group);
+    ~ChildProcess() { Release(); }
+    ChildProcess(ChildProcess&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void Release();
+
+private:
+    quint64 m_id = 0;
+};
+
+} // namespace Interruption
