@@ -80,7 +80,8 @@ TEST_F(LoadImageTest, APhotoTakenOnItsSideIsTurnedUpright)
 {
     InterActiveWin& window = OpenAt(1440, 900);
     window.fLoadImage(FolderItem::Make(CorpusPath("orientation/landscape_6.jpg")), nullptr);
-    EXPECT_EQ(WaterVars::WRotation, 3);
+    // The turn stays with the window: the settings' code is left for the marks to come.
+    EXPECT_EQ(WaterVars::WRotation, 0);
     ASSERT_TRUE(window.FullPic);
     EXPECT_EQ(window.FullPic->Image().size(), QSize(600, 450));
     EXPECT_EQ(ScaleTextOf(window), "100%");
