@@ -421,6 +421,9 @@ void InteractiveMarkModal(const FolderItemPtr& source, const FolderItemPtr& outp
     // Modal from its first show: a window a drop left open is closed first (its photo was not
     // marked), and each photo of the run gets a window of its own.
     InterActiveWin& window = Forms::ModalInstance<InterActiveWin>();
+    // Closed while it was built: the file is skipped.
+    if (window.IsClosed())
+        return;
     const QPointer<InterActiveWin> self(&window);
     window.Show();
     window.fLoadImage(source, output);

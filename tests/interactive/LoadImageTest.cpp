@@ -223,9 +223,14 @@ TEST_F(LoadImageTest, AWindowClosedWhileItsSetupsAreListedIsSkipped)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const FolderItemPtr photo = WritePhoto("photo.jpg", 400, 300);
-    const QPointer<InterActiveWin> window = &Forms::Instance<InterActiveWin>();
-    // Closed by the user as the list yields to the event loop; no modal wait follows.
-    QTimer::singleShot(0, window, [window] { window->close(); });
+    // Closed by the user as soon as events run (while it is built, or as the list yields to the
+    // event loop); no modal wait follows.
+    QPointer<InterActiveWin> window;
+    QTimer::singleShot(0, [&window] {
+        window = Forms::Existing<InterActiveWin>();
+        if (window)
+            window->close();
+    });
     InteractiveMarkModal(photo, Item("out.jpg"));
     ASSERT_TRUE(!window || window->IsClosed());
     // Not touched after the close: the scroll bars were never placed along the canvas.
