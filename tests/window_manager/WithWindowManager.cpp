@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -35,8 +36,16 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("DISPLAY"), server.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
+    // The window manager keeps its caches and settings in a home of its own, not the user's.
+    QTemporaryDir home;
+    QProcessEnvironment managerEnv = env;
+    if (home.isValid()) {
+        managerEnv.insert(QStringLiteral("HOME"), home.path());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            managerEnv.remove(QString::fromLatin1(name));
+    }
     QProcess manager;
-    manager.setProcessEnvironment(env);
+    manager.setProcessEnvironment(managerEnv);
     manager.setStandardOutputFile(QProcess::nullDevice());
     manager.setStandardErrorFile(QProcess::nullDevice());
     manager.start(openbox, {QStringLiteral("--sm-disable")});
