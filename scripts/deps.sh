@@ -22,7 +22,7 @@ PACKAGES=(
   libimage-exiftool-perl
   libjpeg-turbo-progs imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
+  xvfb openbox fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
   desktop-file-utils
 )
 

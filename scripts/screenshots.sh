@@ -2,7 +2,7 @@
 # Takes pictures of the program's windows for a person to look at, as PNG files in DIR: builds the
 # screenshot programs (tests/*/screenshots/) in build/ and runs them on a virtual screen of
 # 1600x1000 with openbox as window manager. FILTER picks cases by name, e.g. 'Wizard*'.
-# Installs openbox when it is missing; xvfb-run and ImageMagick's import come with scripts/deps.sh.
+# xvfb-run, openbox and ImageMagick's import come with scripts/deps.sh.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -15,12 +15,7 @@ mkdir -p "$1"
 out="$(cd "$1" && pwd)"
 filter="${2:-*}"
 
-if ! command -v openbox >/dev/null 2>&1; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get install -y -qq --no-install-recommends openbox >/dev/null
-fi
-for tool in xvfb-run import; do
+for tool in xvfb-run openbox import; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is missing: run scripts/deps.sh" >&2
     exit 1

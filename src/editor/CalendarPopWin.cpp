@@ -65,8 +65,8 @@ QDateTime CalendarPopWin::PickDate(QWidget* caller)
         }
         calendar->move(at);
     }
-    calendar->ShowModal();
-    if (!calendar)
+    // A calendar that never appeared picked nothing.
+    if (!calendar->ShowModal() || !calendar)
         return {};
     const QDateTime chosen = calendar->Start_date;
     calendar->close();

@@ -20,7 +20,7 @@ const QString kGridLines = QStringLiteral(
 
 void EXIFOverviewWin::ShowMetadata(const Dictionary& metadata, QWidget* caller)
 {
-    auto& window = Forms::Instance<EXIFOverviewWin>(caller);
+    auto& window = Forms::ModalInstance<EXIFOverviewWin>(caller);
     for (const QString& name : metadata.Keys())
         window.AddRow(name, metadata.Text(name));
     window.SetCellsEditable();

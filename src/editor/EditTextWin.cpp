@@ -50,7 +50,10 @@ void EditTextWin::Event_Open()
         // itself is left alone (a folder run may be waiting on it).
         if (InteractivePictureFile)
             CurrentPicFile = InteractivePictureFile();
-        Forms::SetText(get<QLineEdit>("EditField1"), Prefs::tmpEditText);
+        auto* line = get<QLineEdit>("EditField1");
+        Forms::SetText(line, Prefs::tmpEditText);
+        // What the user types at once goes into the line being edited.
+        line->setFocus(Qt::OtherFocusReason);
         const QPointer<EditTextWin> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self && !self->IsClosed())

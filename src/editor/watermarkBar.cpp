@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QPointer>
-#include <QWindow>
 
 namespace {
 
@@ -26,18 +25,6 @@ void SetIcon(const Forms::Control& c, PicturePtr (*picture)())
 {
     if (PicturePtr p = picture())
         c.as<Forms::BevelButton>()->setIcon(QPixmap::fromImage(Forms::DisplayImage(*p)));
-}
-
-// Shows a setup window modal to the editor alone, as a sheet of it, and returns when it closes.
-void ShowAsSheetOf(QWidget* owner, Forms::Window& sheet)
-{
-    if (sheet.isVisible())
-        sheet.hide();
-    sheet.setWindowModality(Qt::WindowModal);
-    sheet.winId();
-    if (QWindow* handle = sheet.windowHandle())
-        handle->setTransientParent(owner->windowHandle());
-    sheet.ShowModal();
 }
 
 } // namespace
@@ -88,7 +75,8 @@ void watermark::NewBevelbutton_Action(const Forms::Control&)
     const QPointer<watermark> self(this);
     CatchAll(kNewFailed, [&] {
         SaveAllControls();
-        ShowAsSheetOf(this, Forms::Instance<SavedSetupSave>());
+        // A sheet of the editor: modal to it alone, from its first show on.
+        Forms::Instance<SavedSetupSave>(this).ShowModal();
         if (!self)
             return;
         ForgetPathUnlessCurrent();
@@ -114,7 +102,7 @@ void watermark::BevelButton4_Action(const Forms::Control&)
 void watermark::BevelButton5_Action(const Forms::Control&)
 {
     const QPointer<watermark> self(this);
-    ShowAsSheetOf(this, Forms::Instance<SavedSetupWin>());
+    Forms::Instance<SavedSetupWin>(this).ShowModal();
     if (!self)
         return;
     ForgetPathUnlessCurrent();
@@ -132,9 +120,9 @@ void watermark::SaveBevelButton_Action(const Forms::Control&)
         if (!PathToWatermark || !PathToWatermark->Exists()) {
             // Asks for a name, the current setup's filled in, and waits as New does, so the list
             // below shows the name just saved.
-            auto& save = Forms::Instance<SavedSetupSave>();
+            auto& save = Forms::Instance<SavedSetupSave>(this);
             save.LoadSaved();
-            ShowAsSheetOf(this, save);
+            save.ShowModal();
             if (!self)
                 return;
             ForgetPathUnlessCurrent();

@@ -265,7 +265,9 @@ void InterActiveWin::fLoadImage(const FolderItemPtr& source, const FolderItemPtr
             MsgBox(kNoSource);
             return;
         }
-        WaterVars::WRotation = WaterVars::GetOrientation(source, false);
+        // The photo's turn stays with the window: the settings' turn is for the mark being made,
+        // and a photo only looked at here must not turn the next one marked.
+        const int32_t turn = WaterVars::GetOrientation(source, false);
         PicturePtr decoded = DecodeSource(source);
         if (!decoded) {
             MsgBox(SharedTexts::kUnableToOpenPicture);
@@ -273,7 +275,7 @@ void InterActiveWin::fLoadImage(const FolderItemPtr& source, const FolderItemPtr
         }
         // Stood upright as marking stands it: a mirrored orientation (which has no rotation code)
         // is mirrored first, so what the preview shows on a corner lands on that corner.
-        WaterVars::UprightTransform upright{WaterVars::WRotation, false};
+        WaterVars::UprightTransform upright{turn, false};
         if (upright.turn == 0)
             upright = WaterVars::ReadUprightTransform(source);
         FullPic = WaterVars::StandUpright(decoded, upright);
@@ -416,7 +418,12 @@ void InteractiveOpen(const FolderItemPtr& source)
 
 void InteractiveMarkModal(const FolderItemPtr& source, const FolderItemPtr& output)
 {
-    InterActiveWin& window = Forms::Instance<InterActiveWin>();
+    // Modal from its first show: a window a drop left open is closed first (its photo was not
+    // marked), and each photo of the run gets a window of its own.
+    InterActiveWin& window = Forms::ModalInstance<InterActiveWin>();
+    // Closed while it was built: the file is skipped.
+    if (window.IsClosed())
+        return;
     const QPointer<InterActiveWin> self(&window);
     window.Show();
     window.fLoadImage(source, output);

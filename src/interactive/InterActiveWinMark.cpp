@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProgressBar>
 
 namespace {
@@ -43,7 +44,7 @@ void ShowProgress(QProgressBar* bar, int value)
 } // namespace
 
 std::function<EXIFOverviewWin*(QWidget*)> InterActiveLinks::MetadataOverview = [](QWidget* caller) {
-    return &Forms::Instance<EXIFOverviewWin>(caller);
+    return &Forms::ModalInstance<EXIFOverviewWin>(caller);
 };
 
 namespace InterActiveParts {
@@ -105,14 +106,19 @@ void InterActiveWin::MarkButton_Action(const Forms::Control&)
         ShowProgress(progress, kHalfWay);
 
         // The quarter turn shown; with "0" marking takes the photo's own orientation.
+        int32_t turn = 0;
         for (int member = 0; member < kTurnCount; ++member) {
             if (get<QAbstractButton>("ROTBevel", member)->isChecked())
-                WaterVars::WRotation = member;
+                turn = member;
         }
         const FolderItemPtr source = FilePath;
         if (!source)
             throw RuntimeError("the window has no photo to mark");
         const QPointer<InterActiveWin> self(this);
+        // The turn is this photo's alone: a mark made later (another drop, a folder run, the
+        // editor's preview) reads its own photo's orientation again.
+        WaterVars::WRotation = turn;
+        const auto upright = qScopeGuard([] { WaterVars::WRotation = 0; });
         WaterVars::MarkImg(source, fExportFile, false);
         if (!self)
             return;
@@ -129,7 +135,7 @@ void InterActiveWin::ConfigButton_Action(const Forms::Control&)
     CatchAll(kConfigFailed, [&] {
         LoadCurrentToSaved();
         InterActiveParts::StoreWindowPoints(*this, InterActiveParts::Places::Write);
-        Forms::Instance<watermark>().ShowModal();
+        Forms::ModalInstance<watermark>().ShowModal();
         if (!self || IsClosed())
             return;
         // Saved or cancelled, the editor left the settings as the window should now show them.

@@ -36,6 +36,8 @@ void FeedbackWin::Event_Open()
 {
     // Tab moves on from the comment rather than typing a tab into it.
     get<QTextEdit>(QStringLiteral("CommentField"))->setTabChangesFocus(true);
+    // The form is filled from the top: typing starts in the name.
+    get<QLineEdit>(QStringLiteral("nameField"))->setFocus(Qt::OtherFocusReason);
 }
 
 void FeedbackWin::SetType(int row)

@@ -98,14 +98,27 @@ void SavedSetupsLoad()
             if (LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) != 0)
                 continue;
             const qsizetype at = name.indexOf(extension, 0, Qt::CaseInsensitive);
-            SavedSetupList.append(at < 0 ? name : name.left(at));
+            const QString setup = at < 0 ? name : name.left(at);
+            // A nameless ".ikvss" left from earlier would be a blank row that every list chooses.
+            if (setup.trimmed().isEmpty())
+                continue;
+            SavedSetupList.append(setup);
         }
     });
+}
+
+bool NamesASetup(const QString& name)
+{
+    const bool hasExtension = LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) == 0;
+    return !(hasExtension ? name.left(name.size() - kSetupExtension.size() - 1) : name).trimmed().isEmpty();
 }
 
 void SavedSetupsSave(const QString& name)
 {
     CatchAll(kSaveFailed, [&] {
+        // A setup that no list could show by name is not made: nothing changes.
+        if (!NamesASetup(name))
+            return;
         RefuseForeignName(name);
         const FolderItemPtr folder = SetupFolder();
         if (!CheckForWatermarkFolder())

@@ -22,6 +22,12 @@ std::vector<Forms::Binding> SavedSetupSave::Handlers()
     return {FORMS_HANDLER(PushButton1_Action), FORMS_HANDLER(PushButton2_Action), FORMS_HANDLER(CheckBox1_Action)};
 }
 
+// The window asks for a name: typing goes into the name field at once.
+void SavedSetupSave::Event_Open()
+{
+    get<QLineEdit>("EditField1")->setFocus(Qt::OtherFocusReason);
+}
+
 void SavedSetupSave::LoadSaved()
 {
     Forms::SetText(get<QLineEdit>("EditField1"), CurrentSetupName());
@@ -30,8 +36,15 @@ void SavedSetupSave::LoadSaved()
 void SavedSetupSave::PushButton1_Action(const Forms::Control&)
 {
     CatchAll(kSaveFailed, [this] {
+        auto* field = get<QLineEdit>("EditField1");
+        const QString name = Forms::Text(field);
+        // Without a name there is nothing to save: the window waits for one.
+        if (!WaterVars::NamesASetup(name)) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         // The name goes as typed: the save operation refuses names that would leave the folder.
-        WaterVars::SavedSetupsSave(Forms::Text(get<QLineEdit>("EditField1")));
+        WaterVars::SavedSetupsSave(name);
         close();
     });
 }

@@ -15,6 +15,7 @@ class SavedSetupSave : public Forms::Window
 
   protected:
     std::vector<Forms::Binding> Handlers() override;
+    void Event_Open() override;
 
   private:
     void PushButton1_Action(const Forms::Control&);

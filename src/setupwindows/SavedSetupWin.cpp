@@ -87,7 +87,14 @@ void SavedSetupWin::SSLoadButton_Action(const Forms::Control&)
 void SavedSetupWin::SSAddButton_Action(const Forms::Control&)
 {
     CatchAll(kAddFailed, [this] {
-        WaterVars::SavedSetupsSave(Forms::Text(get<QLineEdit>("SSAddText")));
+        auto* field = get<QLineEdit>("SSAddText");
+        const QString name = Forms::Text(field);
+        // Without a name there is nothing to add: the window waits for one.
+        if (!WaterVars::NamesASetup(name)) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        WaterVars::SavedSetupsSave(name);
         close();
     });
 }

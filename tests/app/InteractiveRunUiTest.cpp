@@ -58,7 +58,9 @@ class InteractiveRunTest : public test::AppUiTest {
         auto* timer = new QTimer(&m_guard);
         QObject::connect(timer, &QTimer::timeout, [this] {
             InterActiveWin* window = Forms::Existing<InterActiveWin>();
-            if (!window || !window->isVisible() || window->windowModality() != Qt::ApplicationModal)
+            // Modal from its first show; waited for once its photo is loaded.
+            if (!window || !window->isVisible() || window->windowModality() != Qt::ApplicationModal ||
+                !window->WindowNotOpening)
                 return;
             m_shown.push_back(Record(*window));
             window->close();

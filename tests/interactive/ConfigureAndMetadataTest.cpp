@@ -65,12 +65,17 @@ class ConfigureAndMetadataTest : public InteractiveTest {
         auto* timer = new QTimer(&m_guard);
         QObject::connect(timer, &QTimer::timeout, [timer, act] {
             EXIFOverviewWin* overview = Forms::Existing<EXIFOverviewWin>();
-            if (!overview || overview->windowModality() != Qt::ApplicationModal)
+            // Modal from its first show; waited for once its list is filled and made editable.
+            if (!overview || overview->windowModality() != Qt::ApplicationModal || !Filled(*overview))
                 return;
             timer->stop();
             act(*overview);
         });
         timer->start(5);
+    }
+    static bool Filled(EXIFOverviewWin& overview)
+    {
+        return overview.get<QTreeWidget>("ListBox1")->editTriggers().testFlag(QAbstractItemView::SelectedClicked);
     }
     static QStringList Row(QTreeWidget* list, int row)
     {
@@ -267,7 +272,8 @@ TEST_F(ConfigureAndMetadataTest, AWindowClosedWhileTheListFillsIsLeftAlone)
         EXPECT_FALSE(Forms::Existing<EXIFOverviewWin>());
         CloseInteractiveWindow();
     }
-    // The interactive window closed: the overview is not made modal and gets no more rows.
+    // The interactive window closed: the overview (modal from its first show, so never hidden and
+    // shown again) is no more waited for and gets no more rows; its own Close ends it.
     {
         InterActiveWin& window = Loaded(photo);
         QTimer::singleShot(0, [] {
@@ -277,8 +283,10 @@ TEST_F(ConfigureAndMetadataTest, AWindowClosedWhileTheListFillsIsLeftAlone)
         Press(window, "EXIFBevel");
         EXIFOverviewWin* overview = Forms::Existing<EXIFOverviewWin>();
         ASSERT_TRUE(overview);
-        EXPECT_NE(overview->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(Filled(*overview));
         EXPECT_LT(overview->get<QTreeWidget>("ListBox1")->topLevelItemCount(), 3);
+        overview->get<QPushButton>("PushButton1")->click();
+        EXPECT_FALSE(Forms::Existing<EXIFOverviewWin>());
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }

@@ -80,7 +80,8 @@ TEST_F(LoadImageTest, APhotoTakenOnItsSideIsTurnedUpright)
 {
     InterActiveWin& window = OpenAt(1440, 900);
     window.fLoadImage(FolderItem::Make(CorpusPath("orientation/landscape_6.jpg")), nullptr);
-    EXPECT_EQ(WaterVars::WRotation, 3);
+    // The turn stays with the window: the settings' code is left for the marks to come.
+    EXPECT_EQ(WaterVars::WRotation, 0);
     ASSERT_TRUE(window.FullPic);
     EXPECT_EQ(window.FullPic->Image().size(), QSize(600, 450));
     EXPECT_EQ(ScaleTextOf(window), "100%");
@@ -222,9 +223,14 @@ TEST_F(LoadImageTest, AWindowClosedWhileItsSetupsAreListedIsSkipped)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const FolderItemPtr photo = WritePhoto("photo.jpg", 400, 300);
-    const QPointer<InterActiveWin> window = &Forms::Instance<InterActiveWin>();
-    // Closed by the user as the list yields to the event loop; no modal wait follows.
-    QTimer::singleShot(0, window, [window] { window->close(); });
+    // Closed by the user as soon as events run (while it is built, or as the list yields to the
+    // event loop); no modal wait follows.
+    QPointer<InterActiveWin> window;
+    QTimer::singleShot(0, [&window] {
+        window = Forms::Existing<InterActiveWin>();
+        if (window)
+            window->close();
+    });
     InteractiveMarkModal(photo, Item("out.jpg"));
     ASSERT_TRUE(!window || window->IsClosed());
     // Not touched after the close: the scroll bars were never placed along the canvas.

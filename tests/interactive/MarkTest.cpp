@@ -151,10 +151,10 @@ TEST_F(MarkTest, TheTurnShownDecidesTheRotationCode)
         const QImage upright = window.FullPic->Image();
         window.get<QAbstractButton>("ROTBevel", c.member)->click();
         window.get<QAbstractButton>("MarkButton")->click();
-        const int rotationAtMarking = WaterVars::WRotation;
+        // The code was this mark's alone: nothing is left for the next one.
+        EXPECT_EQ(WaterVars::WRotation, 0);
         if (c.member == 0) {
-            // Taken from the file for this photo, then given back.
-            EXPECT_EQ(rotationAtMarking, 0);
+            // Taken from the file for this photo.
             // Shown as its orientation asks.
             QImageReader shown(out);
             shown.setAutoTransform(true);
@@ -166,8 +166,16 @@ TEST_F(MarkTest, TheTurnShownDecidesTheRotationCode)
             EXPECT_TRUE(ImagesMatch(expected.convertToFormat(QImage::Format_RGB32),
                                     small.convertToFormat(QImage::Format_RGB32), 60));
         } else {
-            EXPECT_EQ(rotationAtMarking, c.rotation);
-            EXPECT_TRUE(QFile::exists(out));
+            // Marked with the code of the turn shown, as the flow marks the photo given that code
+            // (the settings are those the window's mark left).
+            const QString direct = Path("out/direct.jpg");
+            WaterVars::WRotation = c.rotation;
+            WaterVars::MarkImg(photo, FolderItem::Make(direct));
+            WaterVars::WRotation = 0;
+            QFile written(out), expected(direct);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll() == expected.readAll());
         }
         CloseInteractiveWindow();
     }
@@ -332,6 +340,74 @@ TEST_F(MarkTest, ANudgeInAFolderRunCarriesOverToTheNextPhoto)
     // Where the window showed it, in full-image pixels.
     ASSERT_GT(seen[0].scale, 0);
     EXPECT_NEAR(first.center().x(), seen[0].x / seen[0].scale, 30);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+// A photo stored on its side (orientation 6) turns nothing but itself: whichever way its window
+// ends, or while it stays open, an upright photo marked next, alone or in a folder run, comes out
+// byte for byte as in a fresh start.
+TEST_F(MarkTest, APhotosTurnStaysWithIt)
+{
+    const FolderItemPtr turned = FolderItem::Make(CorpusPath("orientation/landscape_6.jpg"));
+    ASSERT_TRUE(QDir().mkpath(Path("in")));
+    ASSERT_TRUE(QFile::copy(CorpusPath("orientation/landscape_1.jpg"), Path("in/upright.jpg")));
+    auto bytes = [this](const QString& name) {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // The one photo of a folder run's output folder.
+    auto runOutput = [&](const QString& folder) {
+        const QStringList written = QDir(Path(folder)).entryList(QDir::Files);
+        EXPECT_EQ(written.size(), 1) << written.join(" ").toStdString();
+        return written.isEmpty() ? QByteArray() : bytes(folder + "/" + written.front());
+    };
+    auto markUpright = [&](const QString& tag) {
+        WaterVars::MarkImg(Item("in/upright.jpg"), Item("out/" + tag + ".jpg"));
+        EXPECT_TRUE(QDir().mkpath(Path("run-" + tag)));
+        WaterVars::Markfld(Item("in"), Item("run-" + tag));
+    };
+
+    markUpright("fresh");
+    const QByteArray fresh = bytes("out/fresh.jpg");
+    const QByteArray freshRun = runOutput("run-fresh");
+    ASSERT_FALSE(fresh.isEmpty());
+    ASSERT_FALSE(freshRun.isEmpty());
+
+    enum class End { Cancel, StaysOpen, MarkedWithNinety, MarkedAsStored };
+    const struct {
+        const char* tag;
+        End end;
+    } cases[] = {
+        {"cancel", End::Cancel},
+        {"open", End::StaysOpen},
+        {"ninety", End::MarkedWithNinety},
+        {"stored", End::MarkedAsStored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        InterActiveWin& window = Loaded(turned, Item(QStringLiteral("out/turned-%1.jpg").arg(c.tag)));
+        ASSERT_EQ(window.FullPic->Image().size(), QSize(600, 450)); // stood upright in the window
+        switch (c.end) {
+        case End::Cancel:
+            Press(window, "PushButton5");
+            break;
+        case End::StaysOpen:
+            break;
+        case End::MarkedWithNinety:
+            window.get<QAbstractButton>("ROTBevel", 1)->click();
+            Press(window, "MarkButton");
+            break;
+        case End::MarkedAsStored:
+            Press(window, "MarkButton");
+            break;
+        }
+        EXPECT_EQ(Forms::Existing<InterActiveWin>() != nullptr, c.end == End::StaysOpen);
+        EXPECT_EQ(WaterVars::WRotation, 0);
+        markUpright(c.tag);
+        EXPECT_TRUE(bytes(QStringLiteral("out/%1.jpg").arg(c.tag)) == fresh);
+        EXPECT_TRUE(runOutput("run-" + QString(c.tag)) == freshRun);
+        CloseInteractiveWindow();
+    }
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
 }
 

@@ -76,7 +76,7 @@ TEST_F(PreviewTest, ARefreshChangesNoSettingButTheSizeRows)
     InterActiveWin& window = OpenAt(1440, 900);
     window.fLoadImage(WritePhoto("photo.jpg", 4000, 3000), nullptr);
     ASSERT_TRUE(m_messages.Messages().isEmpty());
-    // Loading itself set WRotation from the photo (0 here); the rest is the stored setup.
+    // Loading leaves WRotation alone; the rest is the stored setup.
     const Snapshot before = Snapshot::Take();
     {
         // The popup's row alone, without its own change handler.

@@ -1,7 +1,9 @@
 #include "platform/forms/FormWidgets.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/ModalWait.h"
 #include "platform/imaging/Graphics.h"
 
+#include "common/StderrCapture.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -598,6 +600,151 @@ TEST(FormsWindow, ShowModalReturnsWhenTheWindowClosesOrHidesItself)
             window->close();
             FlushDeletes();
         }
+    }
+}
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject
+{
+  public:
+    explicit HideCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int hides = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+// A window manager may lose a window hidden and shown again at once: the modal wait never does it.
+TEST(FormsWindow, AWindowShownModallyIsNeverHiddenAndShownAgainToChangeItsModality)
+{
+    struct Seen {
+        Qt::WindowModality modality = Qt::NonModal;
+        int hides = -1;
+        bool blocksOthers = false;
+    };
+    auto showModalAndClose = [](TestWindow* window, HideCounter& counter, bool hideOnOk) {
+        Seen seen;
+        window->closeOnOk = !hideOnOk;
+        window->hideOnOk = hideOnOk;
+        QTimer::singleShot(0, window, [&seen, &counter, window] {
+            seen = {window->windowModality(), counter.hides, QApplication::activeModalWidget() == window};
+            window->get<QPushButton>("OkButton")->click();
+        });
+        EXPECT_TRUE(window->ShowModal());
+        return seen;
+    };
+    {
+        SCOPED_TRACE("asked for as modal: modal from its first show");
+        TestWindow& window = Instance<TestWindow>(nullptr, Showing::Modal);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+        HideCounter counter(&window);
+        const Seen seen = showModalAndClose(&window, counter, false);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        EXPECT_EQ(seen.hides, 0);
+        EXPECT_TRUE(seen.blocksOthers);
+        EXPECT_TRUE(window.IsClosed());
+        FlushDeletes();
+    }
+    {
+        SCOPED_TRACE("on the screen without modality: kept as it is and waited for");
+        TestWindow& window = Instance<TestWindow>();
+        HideCounter counter(&window);
+        const Seen seen = showModalAndClose(&window, counter, false);
+        EXPECT_EQ(seen.modality, Qt::NonModal);
+        EXPECT_EQ(seen.hides, 0);
+        EXPECT_FALSE(seen.blocksOthers);
+        FlushDeletes();
+    }
+    {
+        SCOPED_TRACE("not on the screen: takes modality as it shows, and leaves it once hidden");
+        TestWindow& window = Instance<TestWindow>();
+        window.hide();
+        HideCounter counter(&window);
+        const Seen seen = showModalAndClose(&window, counter, true);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        EXPECT_EQ(seen.hides, 0);
+        EXPECT_TRUE(seen.blocksOthers);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.windowModality(), Qt::NonModal);
+        window.close();
+        FlushDeletes();
+    }
+    {
+        SCOPED_TRACE("a modeless window on the screen asked for as modal is built anew");
+        const QPointer<TestWindow> modeless(&Instance<TestWindow>());
+        TestWindow& modal = ModalInstance<TestWindow>();
+        EXPECT_NE(&modal, modeless.data());
+        EXPECT_TRUE(modeless.isNull() || modeless->IsClosed());
+        EXPECT_EQ(modal.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(&ModalInstance<TestWindow>(), &modal);
+        modal.close();
+        FlushDeletes();
+    }
+}
+
+// A window Qt believes shown that the screen never exposes: nobody could close it, so the modal
+// call does not wait for ever but gives it up as cancelled and says so.
+TEST(FormsWindow, AModalWindowTheScreenNeverShowsIsClosedAsCancelledAndToldOnStandardError)
+{
+    SetExposeLimit(std::chrono::milliseconds(200));
+    {
+        const QPointer<TestWindow> window = new TestWindow;
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->SetModal();
+        window->Build();
+        ASSERT_TRUE(window->isVisible());
+        test::StderrCapture err;
+        EXPECT_FALSE(window->ShowModal());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->IsClosed());
+        EXPECT_TRUE(window->log.contains("Event_Close"));
+        EXPECT_EQ(err.Text(), "The window \"Form Test\" did not appear on the screen within 0.2 seconds; it was "
+                              "closed as if cancelled.\n");
+        FlushDeletes();
+    }
+    {
+        QDialog dialog;
+        dialog.setWindowTitle("Question");
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        test::StderrCapture err;
+        EXPECT_EQ(RunModal(dialog), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(err.Text().startsWith("The window \"Question\" did not appear"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    SetExposeLimit(std::chrono::milliseconds(0));
+    EXPECT_EQ(ExposeLimit(), std::chrono::milliseconds(5000));
+}
+
+TEST(FormsWindow, ADialogRunsModallyUntilItIsAnsweredOrHidden)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"accepted", [](QDialog& d) { d.accept(); }, QDialog::Accepted},
+        {"rejected", [](QDialog& d) { d.reject(); }, QDialog::Rejected},
+        {"hidden", [](QDialog& d) { d.hide(); }, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        bool modalWhileAsked = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            modalWhileAsked = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+            c.answer(dialog);
+        });
+        EXPECT_EQ(RunModal(dialog), c.result);
+        EXPECT_TRUE(modalWhileAsked);
+        EXPECT_FALSE(dialog.isVisible());
     }
 }
 

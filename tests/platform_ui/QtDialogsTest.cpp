@@ -2,52 +2,13 @@
 
 #include "platform/files/Messages.h"
 
+#include "common/StderrCapture.h"
 #include "common/TestSupport.h"
-
-#include <QFile>
-#include <cstdio>
-#include <unistd.h>
 
 namespace
 {
 
-// Everything written to standard error while alive.
-class StderrCapture
-{
-  public:
-    StderrCapture() : m_file(std::tmpfile())
-    {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(fileno(m_file), STDERR_FILENO);
-    }
-    ~StderrCapture()
-    {
-        Restore();
-        std::fclose(m_file);
-    }
-    QString Text()
-    {
-        Restore();
-        std::rewind(m_file);
-        QFile in;
-        in.open(m_file, QIODevice::ReadOnly);
-        return QString::fromUtf8(in.readAll());
-    }
-
-  private:
-    void Restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-    FILE* m_file;
-    int m_saved = -1;
-};
+using test::StderrCapture;
 
 // The test platform has no display: nothing may wait for a click nobody can give.
 TEST(QtDialogs, WithoutADisplayQuestionsGoToStandardErrorAndAreCancelled)

@@ -80,7 +80,6 @@ TEST_F(SavedSetupsTest, SaveByName)
         {"Holiday.ikvss", "Holiday.ikvss"},
         {"Trip.IKVSS", "Trip.IKVSS"},
         {"My.setup", "My.setup.ikvss"},
-        {"", ".ikvss"},
         {"..", "...ikvss"},
     };
     QStringList appended;
@@ -101,7 +100,31 @@ TEST_F(SavedSetupsTest, SaveByName)
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(SetupPath("Holiday.ikvss"))).startsWith("<W1Text>changed</W1Text>\r"));
     WaterVars::SavedSetupsLoad();
     EXPECT_EQ(WaterVars::SavedSetupList.count("Holiday"), 1);
-    EXPECT_TRUE(WaterVars::SavedSetupList.contains(""));
+}
+
+TEST_F(SavedSetupsTest, ANamelessSetupIsNeitherSavedNorListed)
+{
+    MakeSetupFolder();
+    App::CreateLoadSettingXMLonOpen();
+    App::WMfilePath = SetupPath("Current.ikvss");
+    WaterVars::SavedSetupList = {"Current"};
+    for (const QString& name : {QString(""), QString("   "), QString("\t"), QString(".ikvss"), QString("  .IKVSS")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(WaterVars::NamesASetup(name));
+        WaterVars::SavedSetupsSave(name);
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_EQ(App::WMfilePath, SetupPath("Current.ikvss"));
+        EXPECT_EQ(WaterVars::SavedSetupList, QStringList{"Current"});
+    }
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+    for (const QString& name : {QString("ikvss"), QString(" a "), QString("x.ikvss")})
+        EXPECT_TRUE(WaterVars::NamesASetup(name)) << name.toStdString();
+
+    // Nameless files left from earlier give no blank rows.
+    for (const char* file : {".ikvss", "  .ikvss", ".IKVSS", "Holiday.ikvss"})
+        WriteBytes(SetupPath(file), "<W1Text>x</W1Text>\r");
+    WaterVars::SavedSetupsLoad();
+    EXPECT_EQ(WaterVars::SavedSetupList, QStringList{"Holiday"});
 }
 
 TEST_F(SavedSetupsTest, NamesThatLeaveTheSetupFolderAreRefused)
@@ -199,11 +222,14 @@ TEST_F(SavedSetupsTest, DeleteByNameKeepsTheCurrentSetup)
 
     WaterVars::SavedSetupsDeleteIndividual("Holiday");
     EXPECT_FALSE(QFileInfo::exists(SetupPath("Holiday.ikvss")));
-    EXPECT_EQ(WaterVars::SavedSetupList, (QStringList{"", "Other"}));
+    // The nameless ".ikvss" is no row of the list.
+    EXPECT_EQ(WaterVars::SavedSetupList, QStringList{"Other"});
     EXPECT_EQ(App::WMName, "Holiday.ikvss");
     EXPECT_EQ(App::WMfilePath, SetupPath("Holiday.ikvss"));
 
+    // The empty name still reaches it, to take it away.
     WaterVars::SavedSetupsDeleteIndividual("");
+    EXPECT_FALSE(QFileInfo::exists(SetupPath(".ikvss")));
     EXPECT_EQ(WaterVars::SavedSetupList, QStringList{"Other"});
 }
 

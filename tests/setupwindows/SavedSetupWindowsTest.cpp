@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,51 @@ TEST_F(WindowTest, SaveWatermarkSetupCancelWritesNothing)
     window.get<QPushButton>("PushButton2")->click();
     EXPECT_TRUE(window.IsClosed());
     EXPECT_FALSE(QFile::exists(SetupPath("Not saved")));
+}
+
+// A setup no list can name is not made: both ways in keep their window open, with the name field
+// in focus for the name still to come, and write nothing.
+TEST_F(WindowTest, ANamelessSetupIsNotSavedAndTheWindowWaitsForAName)
+{
+    const QDir folder(SetupFolderPath());
+    for (const QString& typed : {QString(""), QString("   ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        auto& save = Forms::Instance<SavedSetupSave>();
+        auto* field = save.get<QLineEdit>("EditField1");
+        field->setText(typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(save.IsClosed());
+        EXPECT_EQ(save.focusWidget(), field);
+        save.close();
+
+        auto& setups = Forms::Instance<SavedSetupWin>();
+        auto* add = setups.get<QLineEdit>("SSAddText");
+        add->setText(typed);
+        setups.get<QPushButton>("SSAddButton")->click();
+        EXPECT_FALSE(setups.IsClosed());
+        EXPECT_EQ(setups.focusWidget(), add);
+        setups.close();
+        test::DeleteClosedWindows();
+    }
+    EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(App::WMfilePath.isEmpty());
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+TEST_F(SavedSetupWindows, ANamelessSetupLeftFromEarlierGivesNoBlankRow)
+{
+    QFile nameless(SetupPath(""));
+    ASSERT_TRUE(nameless.open(QIODevice::WriteOnly));
+    nameless.write("<W1Text>nameless</W1Text>\r");
+    nameless.close();
+    auto& setups = Forms::Instance<SavedSetupWin>();
+    EXPECT_EQ(Rows(setups.get<QComboBox>("SSLoadPop")), (QStringList{"Autumn", "Holiday", "Portrait"}));
+    EXPECT_EQ(Rows(setups.get<QComboBox>("SSDeletePop")), (QStringList{"Autumn", "Holiday", "Portrait"}));
+    EXPECT_EQ(setups.get<QComboBox>("SSLoadPop")->currentText(), "Autumn");
+    setups.close();
+    auto& load = Forms::Instance<SavedSetupLoad>();
+    EXPECT_EQ(Rows(load.get<QComboBox>("PopupMenu1")), (QStringList{"Autumn", "Holiday", "Portrait"}));
+    load.close();
 }
 
 } // namespace

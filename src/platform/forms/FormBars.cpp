@@ -62,8 +62,9 @@ void Window::Impl::ApplyWindow()
         q->setParent(owner->window());
     q->setWindowFlags(flags);
     // A sheet is modal to its owner's window; without an owner to attach it to it blocks the
-    // whole application, as the modal dialogs do.
-    if (modal)
+    // whole application, as the modal dialogs do. A window to be shown modally takes its modality
+    // here too, before its first show.
+    if (modal || this->modal)
         q->setWindowModality(owner && w.frame == Frame::Sheet ? Qt::WindowModal : Qt::ApplicationModal);
     contentSize = QSize(w.width, w.height);
     ApplyWindowSize();
@@ -89,6 +90,13 @@ void Window::SetOwner(QWidget* owner)
     if (d->built)
         throw FormError("a window's owner is given before it is built");
     d->owner = owner;
+}
+
+void Window::SetModal()
+{
+    if (d->built)
+        throw FormError("a window's modality is given before it is built");
+    d->modal = true;
 }
 
 void Window::SetMenuBar(QMenuBar* bar)

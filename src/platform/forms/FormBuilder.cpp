@@ -2,6 +2,7 @@
 // font, texts and state, then the tab order; and the edge locks that follow a change of size.
 #include "platform/forms/FormsImpl.h"
 
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <algorithm>
@@ -14,6 +15,15 @@ void Window::Build()
 {
     if (d->built)
         throw FormError("a window is built once");
+    // An Open handler that lets events run (a list filled row by row) may see the window closed
+    // before it is built: it is deleted only once whoever asked for it has it back.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const auto deleteOnClose = qScopeGuard([this] {
+        if (d->closed)
+            deleteLater();
+        else
+            setAttribute(Qt::WA_DeleteOnClose, true);
+    });
     d->ApplyWindow();
     for (const ControlDef& def : d->form.controls)
         d->Create(def);

@@ -2,8 +2,11 @@
 // making and ending it, finding controls, showing it, and the introspection dump.
 #include "platform/forms/FormsImpl.h"
 
+#include "platform/forms/ModalWait.h"
+
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 
@@ -59,6 +62,9 @@ QWidget* Window::Content() const
 
 void Window::Show()
 {
+    // A closed window is on its way out: it is not shown again.
+    if (d->closed)
+        return;
     show();
     // The offscreen platform has no stacking and warns on every raise.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
@@ -67,27 +73,38 @@ void Window::Show()
     }
 }
 
-void Window::ShowModal()
+bool Window::ShowModal()
 {
     const QPointer<Window> self(this);
-    const Qt::WindowModality before = windowModality();
-    if (before == Qt::NonModal) {
-        // Qt takes a new modality only while the window is hidden.
-        if (isVisible())
-            hide();
+    if (d->closed)
+        return true;
+    // Qt takes a new modality only while the window is hidden, and a window manager may lose a
+    // window hidden and shown again at once: only a window not yet on the screen takes it.
+    const bool takesModality = !isVisible() && windowModality() == Qt::NonModal;
+    if (takesModality)
         setWindowModality(Qt::ApplicationModal);
-    }
+    // Hidden again, it is a modeless window as before, whichever way the call ends.
+    const auto modeless = qScopeGuard([this, self, takesModality] {
+        if (takesModality && self && !isVisible())
+            setWindowModality(Qt::NonModal);
+    });
     Show();
     if (!self || d->closed || !isVisible())
-        return;
+        return true;
+    if (!WaitUntilExposed(this)) {
+        if (!self || d->closed || !isVisible())
+            return true;
+        // Nobody can see it, so nobody can close it: it goes as if cancelled.
+        ReportNeverShown(this);
+        close();
+        return false;
+    }
     QEventLoop loop;
     d->modalLoops.push_back(&loop);
     loop.exec(QEventLoop::DialogExec);
-    if (!self)
-        return;
-    std::erase(d->modalLoops, &loop);
-    if (before == Qt::NonModal && !isVisible())
-        setWindowModality(Qt::NonModal);
+    if (self)
+        std::erase(d->modalLoops, &loop);
+    return true;
 }
 
 bool Window::IsClosed() const

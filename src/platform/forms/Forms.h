@@ -319,10 +319,17 @@ class Window : public QWidget
     // Builds the form: window properties, controls in creation order, tab order, event bindings;
     // then shows the window when the form makes it visible, runs the controls' Open handlers and
     // the window's Event_Open. Failures are not caught: they go to whoever asked for the window.
+    // A window closed while it is built (an Open handler let events run) is deleted only after
+    // Build returns; it stays closed, and Show and ShowModal then do nothing.
     void Build();
     // The window this one belongs to, given before Build: it stays above its owner, and a sheet is
     // then modal to its owner's window only, not to the whole program.
     void SetOwner(QWidget* owner);
+    // Given before Build to a window that is going to be shown modally: it is modal from its first
+    // show on (a sheet with an owner to its owner's window, any other window to the whole program).
+    // A window manager may lose a window hidden and shown again, so a window on the screen never
+    // changes its modality.
+    void SetModal();
 
     // The control of that name (and member index); throws FormError when there is none or when it
     // is not a T.
@@ -336,8 +343,12 @@ class Window : public QWidget
     void SetMenuBar(QMenuBar* bar);
 
     void Show();
-    // Shows the window modally and returns when it closes or hides itself.
-    void ShowModal();
+    // Shows the window modally and returns when it closes or hides itself. A window not on the
+    // screen takes modality as it shows (and leaves it again once hidden); one already shown keeps
+    // the modality it has and is waited for all the same. A window that is not exposed on the
+    // screen within ExposeLimit() (ModalWait.h) is closed as if cancelled, which standard error
+    // tells; the call then answers false, otherwise true.
+    bool ShowModal();
     bool IsClosed() const;
     // Marks a window that failed to build as closed and schedules its deletion.
     void Discard();
@@ -376,9 +387,13 @@ template <class W> QPointer<W>& SharedSlot()
     return current;
 }
 
+// How a window asked for is going to be shown.
+enum class Showing { Modeless, Modal };
+
 // The single shared window of a class: the open (or hidden) one, or a new one built from its
-// form, belonging to `owner` when one is given. A closed window is built anew on the next request.
-template <class W> W& Instance(QWidget* owner = nullptr)
+// form, belonging to `owner` when one is given, and modal from its first show on when it is to be
+// shown modally. A closed window is built anew on the next request.
+template <class W> W& Instance(QWidget* owner = nullptr, Showing showing = Showing::Modeless)
 {
     QPointer<W>& current = SharedSlot<W>();
     if (!current || current->IsClosed()) {
@@ -386,6 +401,8 @@ template <class W> W& Instance(QWidget* owner = nullptr)
         current = window;
         if (owner)
             window->SetOwner(owner);
+        if (showing == Showing::Modal)
+            window->SetModal();
         try {
             window->Build();
         } catch (...) {
@@ -395,6 +412,17 @@ template <class W> W& Instance(QWidget* owner = nullptr)
         }
     }
     return *current;
+}
+
+// The shared window of a class, to be shown modally: a new one is modal from its first show on.
+// One already on the screen without modality could only take it by being hidden and shown again,
+// which a window manager may lose; it is closed (as its own close box would) and built anew.
+template <class W> W& ModalInstance(QWidget* owner = nullptr)
+{
+    QPointer<W>& current = SharedSlot<W>();
+    if (current && !current->IsClosed() && current->isVisible() && current->windowModality() == Qt::NonModal)
+        current->close();
+    return Instance<W>(owner, Showing::Modal);
 }
 
 // The shared window of a class when one is open or hidden, without building one.

@@ -98,6 +98,7 @@ struct Window::Impl {
     QAbstractButton* cancelButton = nullptr;
     QSize contentSize;
     QPointer<QWidget> owner; // the window this one belongs to, if any
+    bool modal = false;      // shown modally from its first show on
     bool built = false;
     bool closed = false;
     bool resizeSeen = false;

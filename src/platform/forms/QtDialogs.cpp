@@ -1,6 +1,7 @@
 #include "platform/forms/QtDialogs.h"
 
 #include "platform/files/Messages.h"
+#include "platform/forms/ModalWait.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -66,7 +67,7 @@ QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode
         dialog.setLabelText(QFileDialog::LookIn, request.prompt);
     if (!request.actionCaption.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Forms::RunModal(dialog) != QDialog::Accepted)
         return {};
     QStringList chosen;
     for (const QString& path : dialog.selectedFiles())
@@ -107,7 +108,7 @@ int QtService::Ask(const Question& question)
     box.setDefaultButton(made.front());
     if (question.cancelButton >= 0 && question.cancelButton < static_cast<int>(made.size()))
         box.setEscapeButton(made[static_cast<size_t>(question.cancelButton)]);
-    box.exec();
+    Forms::RunModal(box);
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i])
             return static_cast<int>(i);
@@ -142,10 +143,12 @@ std::optional<QColor> QtService::ChooseColor(const QColor& initial, const QStrin
 {
     if (!CanAsk())
         return std::nullopt;
-    const QColor chosen = QColorDialog::getColor(initial, ParentWidget(parent), prompt);
-    if (!chosen.isValid())
+    QColorDialog dialog(initial, ParentWidget(parent));
+    if (!prompt.isEmpty())
+        dialog.setWindowTitle(prompt);
+    if (Forms::RunModal(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedColor();
 }
 
 std::optional<QString> QtService::AskText(const QString& title, const QString& prompt, const QString& initial,
@@ -153,11 +156,14 @@ std::optional<QString> QtService::AskText(const QString& title, const QString& p
 {
     if (!CanAsk())
         return std::nullopt;
-    bool ok = false;
-    const QString text = QInputDialog::getText(ParentWidget(parent), title, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(ParentWidget(parent));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    if (Forms::RunModal(dialog) != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 void InstallQtService()

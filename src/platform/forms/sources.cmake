@@ -16,6 +16,8 @@ list(APPEND INKVANE_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QtDialogs.cpp
   # Font lists: choosing a stored font by its name.
   ${CMAKE_CURRENT_LIST_DIR}/FontRows.cpp
+  # Modal windows that wait a bounded while for the screen to show them.
+  ${CMAKE_CURRENT_LIST_DIR}/ModalWait.cpp
   # Keeping windows wholly on the screen.
   ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement.cpp
   # The program's own pictures: button icons, logos, the sample image.
