@@ -1,5 +1,7 @@
 #include "batch/ExifTool.h"
 
+#include "batch/PhotoshopResources.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,29 +21,61 @@ namespace {
 
 const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
-// The written file's resolution is the export's (72 dpi unless the source's was asked for): copied
-// from the source, exiftool would also set the JFIF density to the source's value.
-const QStringList kKeepOwnResolution = {QStringLiteral("--XResolution"), QStringLiteral("--YResolution"),
-                                        QStringLiteral("--ResolutionUnit")};
+const QString kNextCommand = QStringLiteral("-execute");
+// A JPEG's EXIF, XMP and IPTC data copied each as one block, byte for byte: copied tag by tag,
+// exiftool would write each value anew through its display form (a focal length of 4.13 becomes
+// 4.1), move some into XMP, add tags the source never held and drop the ones it cannot write.
+// The Photoshop resources around the IPTC data are carried over beforehand (PhotoshopResources.h).
+const QStringList kJpegBlocks = {QStringLiteral("-EXIF"), QStringLiteral("-XMP"), QStringLiteral("-IPTC"),
+                                 QStringLiteral("-Comment")};
+// Other files (TIFF, camera raw) hold no EXIF block exiftool can copy: their tags are copied one by
+// one, each into its own group, with its raw value.
+const QStringList kTagByTag = {QStringLiteral("-all:all"), QStringLiteral("--ThumbnailImage"),
+                               QStringLiteral("--PreviewImage")};
+// The destination's own tags are written only where the copied data holds them ("-wm w"), so that
+// nothing is added that the source did not have. The resolution is the JFIF header's, which the
+// export wrote (72 dpi unless the source's was asked for).
+const QStringList kOwnTags = {QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"), kTagsFromFile,
+                              QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
+                              QStringLiteral("-IFD0:YResolution<JFIF:YResolution"),
+                              QStringLiteral("-IFD0:ResolutionUnit=2"),
+                              // Preview images in maker notes show the photo unmarked.
+                              QStringLiteral("-PreviewImage=")};
 const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
                                QStringLiteral("-")};
 // Printed by the kept process after each command, followed by that command's exit status.
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
 
-// The source's thumbnail shows the photo unmarked: it is never copied, only given anew.
+// The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
 const QString kThumbnail = QStringLiteral("ThumbnailImage");
 
-QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath, const QStringList& leftOut,
-                          const QString& thumbnailPath)
+bool IsJpeg(const QString& path)
 {
-    QStringList arguments = QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution;
-    arguments << "--" + kThumbnail;
-    for (const QString& tag : leftOut)
-        arguments << "--" + tag;
-    if (!thumbnailPath.isEmpty())
-        arguments << "-" + kThumbnail + "<=" + thumbnailPath;
-    return arguments << destinationPath;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF");
+}
+
+// The copy of the source's metadata, then the destination's own tags: two commands for one run.
+QList<QStringList> CopyCommands(const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
+                                const QString& thumbnailPath)
+{
+    QStringList copy = {kOverwriteOriginal};
+    if (IsJpeg(sourcePath))
+        copy << kTagsFromFile << sourcePath << kJpegBlocks;
+    else
+        copy << QStringLiteral("-n") << kTagsFromFile << sourcePath << kTagByTag;
+    copy << destinationPath;
+
+    QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
+    ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
+    if (own.imageSize.isValid())
+        ownTags << QStringLiteral("-ExifIFD:ExifImageWidth=%1").arg(own.imageSize.width())
+                << QStringLiteral("-ExifIFD:ExifImageHeight=%1").arg(own.imageSize.height());
+    if (own.dropOrientation)
+        ownTags << QStringLiteral("-Orientation=");
+    ownTags << destinationPath;
+    return {copy, ownTags};
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -265,8 +300,8 @@ bool FitsOnLines(const QStringList& arguments)
 
 } // namespace
 
-bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut, QString* reason, const QByteArray& thumbnail)
+bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
+              QString* reason)
 {
     if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/')) {
         SetReason(reason, QStringLiteral("not an absolute path"));
@@ -277,21 +312,34 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
     }
-    const ThumbnailFile thumbnailFile(thumbnail);
-    const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut, thumbnailFile.Path());
+    // The Photoshop resources go in first; the IPTC block copied then takes its place among them.
+    if (const QByteArray photoshop = PhotoshopResources::SegmentsOf(sourcePath);
+        !photoshop.isEmpty() && !PhotoshopResources::PutSegments(destinationPath, photoshop, reason))
+        return false;
+    const ThumbnailFile thumbnailFile(own.thumbnail);
+    const QList<QStringList> commands = CopyCommands(source.Path(), destinationPath, own, thumbnailFile.Path());
 
     Session& session = KeptSession();
-    if (session.depth == 0 || !FitsOnLines(arguments))
+    if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
+        // One process runs both commands; its status is not 0 when either failed.
+        QStringList arguments = commands.front();
+        for (qsizetype i = 1; i < commands.size(); ++i)
+            arguments << kNextCommand << commands[i];
         return RunOnce(program, arguments, reason);
-    std::unique_ptr<KeptProcess>& process = session.processes[program];
-    if (!process)
-        process = std::make_unique<KeptProcess>(program);
-    const std::optional<bool> result = process->Run(arguments, reason);
-    if (!result) {
-        session.processes.erase(program);
-        return false;
     }
-    return *result;
+    for (const QStringList& command : commands) {
+        std::unique_ptr<KeptProcess>& process = session.processes[program];
+        if (!process)
+            process = std::make_unique<KeptProcess>(program);
+        const std::optional<bool> result = process->Run(command, reason);
+        if (!result) {
+            session.processes.erase(program);
+            return false;
+        }
+        if (!*result)
+            return false;
+    }
+    return true;
 }
 
 void StartKept(const QString& program)

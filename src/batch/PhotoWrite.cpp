@@ -95,6 +95,17 @@ private:
     QString m_error;
 };
 
+// What the output holds of its own over the source's metadata.
+ExifTool::OwnTags OwnTagsOf(const PhotoWrite& write)
+{
+    ExifTool::OwnTags own;
+    own.thumbnail = write.exifThumbnailBytes;
+    own.dropOrientation = write.decoded.upright;
+    if (write.decoded.size.isValid() && write.outputSize != write.decoded.size)
+        own.imageSize = write.outputSize;
+    return own;
+}
+
 // Copies the source's metadata into the hidden file; what the copy tells names the output, never
 // the hidden file (the tool's reasons name the file it wrote).
 bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
@@ -112,7 +123,8 @@ bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
     };
     bool copied = false;
     try {
-        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), write.exifThumbnailBytes);
+        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), OwnTagsOf(write),
+                              write.decoded.identity);
     } catch (...) {
         tell();
         throw;
@@ -190,13 +202,17 @@ void SetFileProperties(const FolderItemPtr& output, const FileProperties& proper
         throw IOException("the comment could not be set");
 }
 
-PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
-                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright)
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
+                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
+                         const UprightTransform& upright)
 {
     PhotoWrite write;
     write.source = source;
+    write.decoded = decoded;
     write.output = output;
     write.picture = picture;
+    if (picture)
+        write.outputSize = QSize(picture->Width(), picture->Height());
     write.profile = profile;
     write.horizontalDpi = Prefs::OrginalDPIHorz;
     write.verticalDpi = Prefs::OrginalDPIVert;

@@ -7,6 +7,7 @@
 // Everything a step needs is copied into the PhotoWrite when it is made, so no step reads a module
 // value that the main thread may change meanwhile.
 #include "batch/PhotoOrientation.h"
+#include "batch/SourceIdentity.h"
 #include "batch/Thumbnails.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/Messages.h"
@@ -15,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 namespace WaterVars {
@@ -41,11 +43,20 @@ FileProperties CurrentFileProperties();
 // Sets them on `file`; throws when one cannot be set.
 void SetFileProperties(const FolderItemPtr& file, const FileProperties& properties);
 
+// The source as its picture was decoded.
+struct SourceAsDecoded {
+    FileIdentity identity;   // the file that was read
+    bool upright = false;    // the decoder stood it upright (camera raw): it keeps no orientation tag
+    QSize size;              // the decoded picture's pixel size
+};
+
 struct PhotoWrite {
     // Made by PhotoWriteFor on the main thread.
     FolderItemPtr source;
+    SourceAsDecoded decoded;
     FolderItemPtr output;
     PicturePtr picture;   // released once encoded
+    QSize outputSize;     // the picture's
     ColorSyncProfileMBSPtr profile;
     double horizontalDpi = 72;
     double verticalDpi = 72;
@@ -73,8 +84,9 @@ struct PhotoWrite {
 };
 
 // A write of `picture` to `output` with the settings in effect now.
-PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
-                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright);
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
+                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
+                         const UprightTransform& upright);
 
 // The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. Any
 // thread.

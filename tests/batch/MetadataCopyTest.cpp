@@ -206,10 +206,13 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
 
     QFile args(Path("args.txt"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    // The source's blocks, then the output's own tags over them, in one run.
+    const QString destination = Path("photos/out/q\"$(x).jpg");
     EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") +
-                  "\n--XResolution\n--YResolution\n--ResolutionUnit\n--ThumbnailImage\n" +
-                  Path("photos/out/q\"$(x).jpg") + "\n");
+              "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") + "\n-EXIF\n-XMP\n-IPTC\n-Comment\n" +
+                  destination + "\n-execute\n-overwrite_original\n-n\n-wm\nw\n-tagsFromFile\n@\n" +
+                  "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n" +
+                  "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n");
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
