@@ -32,6 +32,13 @@ const QStringList kJpegBlocks = {QStringLiteral("-EXIF"), QStringLiteral("-XMP")
 // one, each into its own group, with its raw value.
 const QStringList kTagByTag = {QStringLiteral("-all:all"), QStringLiteral("--ThumbnailImage"),
                                QStringLiteral("--PreviewImage")};
+// A JPEG's EXIF block that exiftool copies but then refuses to edit (a damaged directory) is
+// replaced by its tags, each into its own directory, and the maker notes as a block.
+const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),     QStringLiteral("-ExifIFD:all"),
+                                   QStringLiteral("-GPS:all"),      QStringLiteral("-InteropIFD:all"),
+                                   QStringLiteral("-MakerNotes"),   QStringLiteral("-XMP"),
+                                   QStringLiteral("-IPTC"),         QStringLiteral("-Comment"),
+                                   QStringLiteral("--ThumbnailImage"), QStringLiteral("--PreviewImage")};
 // The destination's own tags are written only where the copied data holds them ("-wm w"), so that
 // nothing is added that the source did not have. The resolution is the JFIF header's, which the
 // export wrote (72 dpi unless the source's was asked for).
@@ -56,15 +63,19 @@ bool IsJpeg(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF");
 }
 
+enum class Copy { Blocks, TagByTag, ExifTagByTag };
+
 // The copy of the source's metadata, then the destination's own tags: two commands for one run.
-QList<QStringList> CopyCommands(const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
-                                const QString& thumbnailPath)
+QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
+                                const OwnTags& own, const QString& thumbnailPath)
 {
     QStringList copy = {kOverwriteOriginal};
-    if (IsJpeg(sourcePath))
+    if (kind == Copy::Blocks)
         copy << kTagsFromFile << sourcePath << kJpegBlocks;
-    else
+    else if (kind == Copy::TagByTag)
         copy << QStringLiteral("-n") << kTagsFromFile << sourcePath << kTagByTag;
+    else
+        copy << QStringLiteral("-EXIF=") << QStringLiteral("-n") << kTagsFromFile << sourcePath << kExifTagByTag;
     copy << destinationPath;
 
     QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
@@ -166,7 +177,9 @@ void SetReason(QString* reason, const QString& text)
         *reason = text;
 }
 
-bool RunOnce(const QString& program, const QStringList& arguments, QString* reason)
+// The tool's status was 0 (true) or not (false); nothing when it did not start or did not end in
+// time.
+std::optional<bool> RunOnce(const QString& program, const QStringList& arguments, QString* reason)
 {
     QProcess process;
     process.setProgram(program);
@@ -178,13 +191,13 @@ bool RunOnce(const QString& program, const QStringList& arguments, QString* reas
     process.start();
     if (!process.waitForStarted(TimeLimitMs)) {
         SetReason(reason, program + QStringLiteral(": ") + process.errorString());
-        return false;
+        return std::nullopt;
     }
     if (!process.waitForFinished(TimeLimitMs)) {
         process.kill();
         process.waitForFinished(kQuitWaitMs);
         SetReason(reason, QStringLiteral("exiftool did not finish in time"));
-        return false;
+        return std::nullopt;
     }
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
@@ -298,6 +311,34 @@ bool FitsOnLines(const QStringList& arguments)
     return true;
 }
 
+// Runs the commands one after the other with `program`, kept running when a KeptRunning lives on
+// this thread: true when each ended with status 0, false after the first that did not, nothing
+// when the tool did not run or answer.
+std::optional<bool> RunCommands(const QString& program, const QList<QStringList>& commands, QString* reason)
+{
+    Session& session = KeptSession();
+    if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
+        // One process runs them all; its status is not 0 when any failed.
+        QStringList arguments = commands.front();
+        for (qsizetype i = 1; i < commands.size(); ++i)
+            arguments << kNextCommand << commands[i];
+        return RunOnce(program, arguments, reason);
+    }
+    for (const QStringList& command : commands) {
+        std::unique_ptr<KeptProcess>& process = session.processes[program];
+        if (!process)
+            process = std::make_unique<KeptProcess>(program);
+        const std::optional<bool> result = process->Run(command, reason);
+        if (!result) {
+            session.processes.erase(program);
+            return std::nullopt;
+        }
+        if (!*result)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
@@ -317,29 +358,16 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         !photoshop.isEmpty() && !PhotoshopResources::PutSegments(destinationPath, photoshop, reason))
         return false;
     const ThumbnailFile thumbnailFile(own.thumbnail);
-    const QList<QStringList> commands = CopyCommands(source.Path(), destinationPath, own, thumbnailFile.Path());
-
-    Session& session = KeptSession();
-    if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
-        // One process runs both commands; its status is not 0 when either failed.
-        QStringList arguments = commands.front();
-        for (qsizetype i = 1; i < commands.size(); ++i)
-            arguments << kNextCommand << commands[i];
-        return RunOnce(program, arguments, reason);
-    }
-    for (const QStringList& command : commands) {
-        std::unique_ptr<KeptProcess>& process = session.processes[program];
-        if (!process)
-            process = std::make_unique<KeptProcess>(program);
-        const std::optional<bool> result = process->Run(command, reason);
-        if (!result) {
-            session.processes.erase(program);
-            return false;
-        }
-        if (!*result)
-            return false;
-    }
-    return true;
+    const bool jpeg = IsJpeg(source.Path());
+    std::optional<bool> copied = RunCommands(
+        program, CopyCommands(jpeg ? Copy::Blocks : Copy::TagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()),
+        reason);
+    // An EXIF block the tool copies but then cannot edit (a damaged directory): its tags one by
+    // one, into the destination without that block.
+    if (jpeg && copied == false)
+        copied = RunCommands(
+            program, CopyCommands(Copy::ExifTagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()), reason);
+    return copied.value_or(false);
 }
 
 void StartKept(const QString& program)

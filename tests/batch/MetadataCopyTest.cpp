@@ -199,8 +199,9 @@ TEST_F(MetadataCopyTest, ACopyThatFailsIsToldWithTheToolsReason)
 
 TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
 {
-    // A tool that records its arguments and fails: the search path's tool then does the copy.
-    StubTool("printf '%s\\n' \"$@\" > \"" + QFile::encodeName(Path("args.txt")) + "\"\nexit 1");
+    // A tool that records its arguments and fails: it is given the copy tag by tag once more (for a
+    // damaged EXIF block), and the search path's tool then does the copy.
+    StubTool("printf '%s\\n' \"$@\" >> \"" + QFile::encodeName(Path("args.txt")) + "\"\nexit 1");
     MakeFiles("photos/q\"$(x).jpg", "photos/out/q\"$(x).jpg");
     WaterVars::copyMetaData(Item("photos/q\"$(x).jpg"), Item("photos/out/q\"$(x).jpg"));
 
@@ -211,6 +212,12 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     EXPECT_EQ(QString::fromUtf8(args.readAll()),
               "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") + "\n-EXIF\n-XMP\n-IPTC\n-Comment\n" +
                   destination + "\n-execute\n-overwrite_original\n-n\n-wm\nw\n-tagsFromFile\n@\n" +
+                  "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n" +
+                  "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n" +
+                  "-overwrite_original\n-EXIF=\n-n\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") +
+                  "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-MakerNotes\n-XMP\n-IPTC\n-Comment\n" +
+                  "--ThumbnailImage\n--PreviewImage\n" + destination +
+                  "\n-execute\n-overwrite_original\n-n\n-wm\nw\n-tagsFromFile\n@\n" +
                   "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n" +
                   "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n");
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
