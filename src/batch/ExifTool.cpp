@@ -1,6 +1,7 @@
 #include "batch/ExifTool.h"
 
-#include "batch/PhotoshopResources.h"
+#include "batch/JpegMetadata.h"
+#include "platform/files/SafeFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,23 +23,17 @@ namespace {
 const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
 const QString kNextCommand = QStringLiteral("-execute");
-// A JPEG's EXIF, XMP and IPTC data copied each as one block, byte for byte: copied tag by tag,
-// exiftool would write each value anew through its display form (a focal length of 4.13 becomes
-// 4.1), move some into XMP, add tags the source never held and drop the ones it cannot write.
-// The Photoshop resources around the IPTC data are carried over beforehand (PhotoshopResources.h).
-const QStringList kJpegBlocks = {QStringLiteral("-EXIF"), QStringLiteral("-XMP"), QStringLiteral("-IPTC"),
-                                 QStringLiteral("-Comment")};
-// Other files (TIFF, camera raw) hold no EXIF block exiftool can copy: their tags are copied one by
-// one, each into its own group, with its raw value.
+// A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
+// camera raw) hold no segments to carry: their tags are copied one by one, each into the group it
+// came from, with its raw value.
 const QStringList kTagByTag = {QStringLiteral("-all:all"), QStringLiteral("--ThumbnailImage"),
                                QStringLiteral("--PreviewImage")};
-// A JPEG's EXIF block that exiftool copies but then refuses to edit (a damaged directory) is
-// replaced by its tags, each into its own directory, and the maker notes as a block.
-const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),     QStringLiteral("-ExifIFD:all"),
-                                   QStringLiteral("-GPS:all"),      QStringLiteral("-InteropIFD:all"),
-                                   QStringLiteral("-MakerNotes"),   QStringLiteral("-XMP"),
-                                   QStringLiteral("-IPTC"),         QStringLiteral("-Comment"),
-                                   QStringLiteral("--ThumbnailImage"), QStringLiteral("--PreviewImage")};
+// A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
+// tags, each into its own directory, and the maker notes as a block.
+const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),       QStringLiteral("-ExifIFD:all"),
+                                   QStringLiteral("-GPS:all"),        QStringLiteral("-InteropIFD:all"),
+                                   QStringLiteral("-MakerNotes"),     QStringLiteral("--ThumbnailImage"),
+                                   QStringLiteral("--PreviewImage")};
 // The destination's own tags are written only where the copied data holds them ("-wm w"), so that
 // nothing is added that the source did not have. The resolution is the JFIF header's, which the
 // export wrote (72 dpi unless the source's was asked for).
@@ -57,26 +52,20 @@ const int kQuitWaitMs = 5000;
 // The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
 const QString kThumbnail = QStringLiteral("ThumbnailImage");
 
-bool IsJpeg(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF");
-}
+enum class Copy { Carried, TagByTag, ExifTagByTag };
 
-enum class Copy { Blocks, TagByTag, ExifTagByTag };
-
-// The copy of the source's metadata, then the destination's own tags: two commands for one run.
+// The copy of the source's tags (none where the segments were carried), then the destination's own
+// tags over them.
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
                                 const OwnTags& own, const QString& thumbnailPath)
 {
-    QStringList copy = {kOverwriteOriginal};
-    if (kind == Copy::Blocks)
-        copy << kTagsFromFile << sourcePath << kJpegBlocks;
-    else if (kind == Copy::TagByTag)
-        copy << QStringLiteral("-n") << kTagsFromFile << sourcePath << kTagByTag;
-    else
-        copy << QStringLiteral("-EXIF=") << QStringLiteral("-n") << kTagsFromFile << sourcePath << kExifTagByTag;
-    copy << destinationPath;
+    QList<QStringList> commands;
+    if (kind == Copy::TagByTag)
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
+                        + QStringList{destinationPath};
+    else if (kind == Copy::ExifTagByTag)
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), QStringLiteral("-n"), kTagsFromFile,
+                                sourcePath} + kExifTagByTag + QStringList{destinationPath};
 
     QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
     ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
@@ -86,7 +75,7 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
     if (own.dropOrientation)
         ownTags << QStringLiteral("-Orientation=");
     ownTags << destinationPath;
-    return {copy, ownTags};
+    return commands << ownTags;
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -353,20 +342,24 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
     }
-    // The Photoshop resources go in first; the IPTC block copied then takes its place among them.
-    if (const QByteArray photoshop = PhotoshopResources::SegmentsOf(sourcePath);
-        !photoshop.isEmpty() && !PhotoshopResources::PutSegments(destinationPath, photoshop, reason))
+    const std::optional<JpegMetadata::Segments> carried = JpegMetadata::SegmentsOf(source.Path());
+    QByteArray before;
+    if (carried && !carried->IsEmpty() && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
         return false;
     const ThumbnailFile thumbnailFile(own.thumbnail);
-    const bool jpeg = IsJpeg(source.Path());
     std::optional<bool> copied = RunCommands(
-        program, CopyCommands(jpeg ? Copy::Blocks : Copy::TagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()),
+        program, CopyCommands(carried ? Copy::Carried : Copy::TagByTag, source.Path(), destinationPath, own,
+                              thumbnailFile.Path()),
         reason);
-    // An EXIF block the tool copies but then cannot edit (a damaged directory): its tags one by
-    // one, into the destination without that block.
-    if (jpeg && copied == false)
+    // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
+    // the destination without it.
+    if (carried && !carried->exif.isEmpty() && copied == false)
         copied = RunCommands(
             program, CopyCommands(Copy::ExifTagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()), reason);
+    // A copy that failed leaves the destination as it was, without the source's thumbnail among
+    // the carried segments.
+    if (copied != true && !before.isEmpty())
+        WriteFileSafely(destinationPath, before, nullptr, SafeFile::Flush::No);
     return copied.value_or(false);
 }
 
