@@ -59,13 +59,16 @@ enum class Copy { Carried, TagByTag, ExifTagByTag };
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
                                 const OwnTags& own, const QString& thumbnailPath)
 {
+    // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
+    const QStringList newThumbnail =
+        thumbnailPath.isEmpty() ? QStringList() : QStringList{"-" + kThumbnail + "<=" + thumbnailPath};
     QList<QStringList> commands;
     if (kind == Copy::TagByTag)
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
-                        + QStringList{destinationPath};
+                        + newThumbnail + QStringList{destinationPath};
     else if (kind == Copy::ExifTagByTag)
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), QStringLiteral("-n"), kTagsFromFile,
-                                sourcePath} + kExifTagByTag + QStringList{destinationPath};
+                                sourcePath} + kExifTagByTag + newThumbnail + QStringList{destinationPath};
 
     QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
     ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);

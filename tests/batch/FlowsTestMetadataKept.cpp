@@ -234,8 +234,10 @@ TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
     for (const QString key : {"IFD0:Software", "IFD0:Copyright", "IFD0:ModifyDate", "XMP-dc:Rights", "XMP-x:XMPToolkit",
                               "XMP-exif:ExifImageWidth", "Photoshop:IPTCDigest"})
         EXPECT_EQ(after.value(key), before.value(key)) << key.toStdString();
-    EXPECT_NE(fixtures::ExifTool({"-b", "-ThumbnailImage", Path("out/damaged.jpg")}),
-              fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
+    // A thumbnail of the marked picture, as for every output whose source had one.
+    const QByteArray thumbnail = fixtures::ExifTool({"-b", "-ThumbnailImage", Path("out/damaged.jpg")});
+    EXPECT_FALSE(thumbnail.isEmpty());
+    EXPECT_NE(thumbnail, fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
 }
 
 } // namespace
