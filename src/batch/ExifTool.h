@@ -24,16 +24,17 @@ struct OwnTags {
     QSize imageSize;
 };
 
-// Copies the metadata of `sourcePath` into `destinationPath` in place with the exiftool `program`
-// (an absolute path, or a bare name looked up on the search path), then writes the destination's
-// own tags over them. From a JPEG the EXIF, XMP and IPTC blocks and the comment are copied as they
-// stand, so every value keeps its bytes and its place; from other files (TIFF, camera raw) tag by
-// tag, each into the group it came from, with its raw value. Then, where the copied data holds
-// them: the resolution of the destination's JFIF header, the thumbnail and image size of `own`;
-// preview images (which show the unmarked photo) are removed. True when the tool ran to its end
-// with exit status 0; a tool that does not start or does not end in time gives false. Both paths
-// must be absolute, else false without a run. On a failure `reason` (when given) gets the tool's
-// error lines, or why it did not run.
+// Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool
+// `program` (an absolute path, or a bare name looked up on the search path) write the
+// destination's own tags over them. From a JPEG the metadata segments are carried over byte for
+// byte (JpegMetadata.h), so every value keeps its bytes and its place; from other files (TIFF,
+// camera raw) the tool copies them tag by tag, each into the group it came from, with its raw
+// value. Then, where the copied data holds them: the resolution of the destination's JFIF header,
+// the thumbnail and image size of `own`; preview images (which show the unmarked photo) are
+// removed. True when the tool ran to its end with exit status 0; a tool that does not start or
+// does not end in time gives false, and a copy that fails leaves the destination as it was. Both
+// paths must be absolute, else false without a run. On a failure `reason` (when given) gets the
+// tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
               const OwnTags& own = {}, QString* reason = nullptr);
 

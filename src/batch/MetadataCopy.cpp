@@ -78,8 +78,9 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination,
             MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);
             return false;
         }
-        // The tool reads the source by its name, long after the picture was decoded: what it read
-        // must be the same file.
+        // The copy reads the source again by its name, long after its picture was decoded: what it
+        // read must be the same file, or the output would hold one photo's pixels and another's
+        // metadata.
         if (decoded.known && FileIdentity::Of(sourcePath) != decoded) {
             MsgBox(kCopyProblems, kSourceReplaced);
             return false;
