@@ -345,9 +345,11 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
     }
-    const std::optional<JpegMetadata::Segments> carried = JpegMetadata::SegmentsOf(source.Path());
+    const std::optional<JpegMetadata::Segments> carried =
+        own.carried ? own.carried : JpegMetadata::SegmentsOf(source.Path());
     QByteArray before;
-    if (carried && !carried->IsEmpty() && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
+    if (!own.carried && carried && !carried->IsEmpty()
+        && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
         return false;
     const ThumbnailFile thumbnailFile(own.thumbnail);
     std::optional<bool> copied = RunCommands(

@@ -2,10 +2,13 @@
 // Runs the outside metadata tool exiftool. Always with an argument list, never through a command
 // shell, so no character of a file name can change what runs; paths are absolute, so none of them
 // can be read as an option.
+#include "batch/JpegMetadata.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ExifTool {
 
@@ -22,6 +25,9 @@ struct OwnTags {
     // The destination's pixel size, when it differs from the source's: the copied EXIF image size
     // is set to it. Empty: the copied size stays.
     QSize imageSize;
+    // The source's metadata segments, already in the destination (put there when it was written,
+    // see JpegMetadata::WithSegments); without them the copy reads and puts them itself.
+    std::optional<JpegMetadata::Segments> carried;
 };
 
 // Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool

@@ -194,6 +194,35 @@ std::optional<Segments> SegmentsOf(const QString& path)
     return segments;
 }
 
+std::optional<QByteArray> WithSegments(const QByteArray& jpeg, const Segments& segments)
+{
+    const auto header = HeaderOf(jpeg);
+    if (!header)
+        return std::nullopt;
+    // The file's own segments of a kind, or the given ones when there are any.
+    const auto own = [&](Kind kind) {
+        QByteArray found;
+        for (const Parsed& segment : header->first)
+            if (segment.kind == kind)
+                found += segment.bytes;
+        return found;
+    };
+    const auto either = [&](const QByteArray& given, Kind kind) { return given.isEmpty() ? own(kind) : given; };
+    QByteArray result;
+    result.reserve(jpeg.size() + segments.exif.size() + segments.xmp.size() + segments.photoshop.size()
+                   + segments.comments.size());
+    result += jpeg.left(2);
+    result += own(Kind::Jfif);
+    result += either(segments.exif, Kind::Exif);
+    result += either(segments.xmp, Kind::Xmp);
+    result += own(Kind::OtherApplication);
+    result += either(segments.photoshop, Kind::Photoshop);
+    result += either(segments.comments, Kind::Comment);
+    result += own(Kind::Other);
+    result.append(jpeg.constData() + header->second, jpeg.size() - header->second);
+    return result;
+}
+
 bool PutSegments(const QString& path, const Segments& segments, QByteArray* before, QString* error)
 {
     QFile file(path);
@@ -206,32 +235,14 @@ bool PutSegments(const QString& path, const Segments& segments, QByteArray* befo
     file.close();
     if (before)
         *before = bytes;
-    const auto header = HeaderOf(bytes);
-    if (!header) {
+    const std::optional<QByteArray> result = WithSegments(bytes, segments);
+    if (!result) {
         if (error)
             *error = QStringLiteral("not a JPEG file");
         return false;
     }
-    // The file's own segments of a kind, or the given ones when there are any.
-    const auto own = [&](Kind kind) {
-        QByteArray found;
-        for (const Parsed& segment : header->first)
-            if (segment.kind == kind)
-                found += segment.bytes;
-        return found;
-    };
-    const auto either = [&](const QByteArray& given, Kind kind) { return given.isEmpty() ? own(kind) : given; };
-    QByteArray result = bytes.left(2);
-    result += own(Kind::Jfif);
-    result += either(segments.exif, Kind::Exif);
-    result += either(segments.xmp, Kind::Xmp);
-    result += own(Kind::OtherApplication);
-    result += either(segments.photoshop, Kind::Photoshop);
-    result += either(segments.comments, Kind::Comment);
-    result += own(Kind::Other);
-    result += bytes.mid(header->second);
     // Not synced: the metadata tool writes the file anew right after, as the copy goes on.
-    return WriteFileSafely(path, result, error, SafeFile::Flush::No);
+    return WriteFileSafely(path, *result, error, SafeFile::Flush::No);
 }
 
 } // namespace JpegMetadata

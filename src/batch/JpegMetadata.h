@@ -26,6 +26,10 @@ struct Segments {
 // off before the picture's data. Photoshop resources that do not parse are left out.
 std::optional<Segments> SegmentsOf(const QString& path);
 
+// The JPEG `jpeg` with `segments` in place of its own of each kind they hold (as PutSegments);
+// nothing when the bytes are no JPEG.
+std::optional<QByteArray> WithSegments(const QByteArray& jpeg, const Segments& segments);
+
 // Puts `segments` into the JPEG file `path` in place of its own of each kind the segments hold, in
 // the order readers expect: EXIF and XMP after the JFIF header, the Photoshop resources and the
 // comments after the other application segments. The file is replaced whole or not at all, and

@@ -100,6 +100,7 @@ ExifTool::OwnTags OwnTagsOf(const PhotoWrite& write)
 {
     ExifTool::OwnTags own;
     own.thumbnail = write.exifThumbnailBytes;
+    own.carried = write.carried;
     own.dropOrientation = write.decoded.upright;
     if (write.decoded.size.isValid() && write.outputSize != write.decoded.size)
         own.imageSize = write.outputSize;
@@ -243,6 +244,18 @@ void Encode(PhotoWrite& write)
         const QByteArray withProfile = ColorSyncEmbedInJpeg(write.bytes, true, write.profile);
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
+    }
+    // The source's metadata segments go in now, so that the written file needs no rewrite for them.
+    if (write.copyMetadata && !write.bytes.isEmpty() && write.source) {
+        const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(write.source->AbsolutePath());
+        std::optional<QByteArray> withSegments;
+        if (segments && !segments->IsEmpty())
+            withSegments = JpegMetadata::WithSegments(write.bytes, *segments);
+        if (segments && (segments->IsEmpty() || withSegments)) {
+            if (withSegments)
+                write.bytes = std::move(*withSegments);
+            write.carried = segments;
+        }
     }
     if (write.exifThumbnail)
         write.exifThumbnailBytes = ExifThumbnailOf(write.picture);

@@ -6,6 +6,7 @@
 //
 // Everything a step needs is copied into the PhotoWrite when it is made, so no step reads a module
 // value that the main thread may change meanwhile.
+#include "batch/JpegMetadata.h"
 #include "batch/PhotoOrientation.h"
 #include "batch/SourceIdentity.h"
 #include "batch/Thumbnails.h"
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QSize>
+#include <optional>
 #include <QString>
 
 namespace WaterVars {
@@ -71,6 +73,9 @@ struct PhotoWrite {
     // Encode: the file's bytes, or why there are none.
     QByteArray bytes;
     QByteArray exifThumbnailBytes;   // made from the marked picture as written
+    // The source's metadata segments, carried into `bytes` (a JPEG source's, when its metadata are
+    // copied): the metadata copy then has only the output's own tags to write.
+    std::optional<JpegMetadata::Segments> carried;
     QString encodeError;
     bool uprightFailed = false;   // the picture could not be stood upright for the thumbnail
     QList<HeldMessage> thumbnailPictureMessages;   // what making the thumbnail's picture told
