@@ -1,6 +1,8 @@
 #include "batch/ExifTool.h"
 
+#include "batch/JpegMetadata.h"
 #include "platform/files/Interruption.h"
+#include "platform/files/SafeFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,10 +24,27 @@ namespace {
 
 const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
-// The written file's resolution is the export's (72 dpi unless the source's was asked for): copied
-// from the source, exiftool would also set the JFIF density to the source's value.
-const QStringList kKeepOwnResolution = {QStringLiteral("--XResolution"), QStringLiteral("--YResolution"),
-                                        QStringLiteral("--ResolutionUnit")};
+const QString kNextCommand = QStringLiteral("-execute");
+// A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
+// camera raw) hold no segments to carry: their tags are copied one by one, each into the group it
+// came from, with its raw value.
+const QStringList kTagByTag = {QStringLiteral("-all:all"), QStringLiteral("--ThumbnailImage"),
+                               QStringLiteral("--PreviewImage")};
+// A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
+// tags, each into its own directory, and the maker notes as a block.
+const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),       QStringLiteral("-ExifIFD:all"),
+                                   QStringLiteral("-GPS:all"),        QStringLiteral("-InteropIFD:all"),
+                                   QStringLiteral("-MakerNotes"),     QStringLiteral("--ThumbnailImage"),
+                                   QStringLiteral("--PreviewImage")};
+// The destination's own tags are written only where the copied data holds them ("-wm w"), so that
+// nothing is added that the source did not have. The resolution is the JFIF header's, which the
+// export wrote (72 dpi unless the source's was asked for).
+const QStringList kOwnTags = {QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"), kTagsFromFile,
+                              QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
+                              QStringLiteral("-IFD0:YResolution<JFIF:YResolution"),
+                              QStringLiteral("-IFD0:ResolutionUnit=2"),
+                              // Preview images in maker notes show the photo unmarked.
+                              QStringLiteral("-PreviewImage=")};
 const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
                                QStringLiteral("-")};
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
@@ -33,19 +53,36 @@ const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
 
-// The source's thumbnail shows the photo unmarked: it is never copied, only given anew.
+// The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
 const QString kThumbnail = QStringLiteral("ThumbnailImage");
 
-QStringList CopyArguments(const QString& sourcePath, const QString& destinationPath, const QStringList& leftOut,
-                          const QString& thumbnailPath)
+enum class Copy { Carried, TagByTag, ExifTagByTag };
+
+// The copy of the source's tags (none where the segments were carried), then the destination's own
+// tags over them.
+QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
+                                const OwnTags& own, const QString& thumbnailPath)
 {
-    QStringList arguments = QStringList{kOverwriteOriginal, kTagsFromFile, sourcePath} + kKeepOwnResolution;
-    arguments << "--" + kThumbnail;
-    for (const QString& tag : leftOut)
-        arguments << "--" + tag;
-    if (!thumbnailPath.isEmpty())
-        arguments << "-" + kThumbnail + "<=" + thumbnailPath;
-    return arguments << destinationPath;
+    // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
+    const QStringList newThumbnail =
+        thumbnailPath.isEmpty() ? QStringList() : QStringList{"-" + kThumbnail + "<=" + thumbnailPath};
+    QList<QStringList> commands;
+    if (kind == Copy::TagByTag)
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
+                        + newThumbnail + QStringList{destinationPath};
+    else if (kind == Copy::ExifTagByTag)
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), QStringLiteral("-n"), kTagsFromFile,
+                                sourcePath} + kExifTagByTag + newThumbnail + QStringList{destinationPath};
+
+    QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
+    ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
+    if (own.imageSize.isValid())
+        ownTags << QStringLiteral("-ExifIFD:ExifImageWidth=%1").arg(own.imageSize.width())
+                << QStringLiteral("-ExifIFD:ExifImageHeight=%1").arg(own.imageSize.height());
+    if (own.dropOrientation)
+        ownTags << QStringLiteral("-Orientation=");
+    ownTags << destinationPath;
+    return commands << ownTags;
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -154,7 +191,9 @@ void SetReason(QString* reason, const QString& text)
         *reason = text;
 }
 
-bool RunOnce(const QString& program, const QStringList& arguments, QString* reason)
+// The tool's status was 0 (true) or not (false); nothing when it did not start or did not end in
+// time.
+std::optional<bool> RunOnce(const QString& program, const QStringList& arguments, QString* reason)
 {
     QProcess process;
     process.setProgram(program);
@@ -166,14 +205,14 @@ bool RunOnce(const QString& program, const QStringList& arguments, QString* reas
     process.start();
     if (!process.waitForStarted(TimeLimitMs)) {
         SetReason(reason, program + QStringLiteral(": ") + process.errorString());
-        return false;
+        return std::nullopt;
     }
     const Interruption::ChildProcess running(static_cast<pid_t>(process.processId()));
     if (!process.waitForFinished(TimeLimitMs)) {
         process.kill();
         process.waitForFinished(kQuitWaitMs);
         SetReason(reason, QStringLiteral("exiftool did not finish in time"));
-        return false;
+        return std::nullopt;
     }
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
@@ -290,10 +329,38 @@ bool FitsOnLines(const QStringList& arguments)
     return true;
 }
 
+// Runs the commands one after the other with `program`, kept running when a KeptRunning lives on
+// this thread: true when each ended with status 0, false after the first that did not, nothing
+// when the tool did not run or answer.
+std::optional<bool> RunCommands(const QString& program, const QList<QStringList>& commands, QString* reason)
+{
+    Session& session = KeptSession();
+    if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
+        // One process runs them all; its status is not 0 when any failed.
+        QStringList arguments = commands.front();
+        for (qsizetype i = 1; i < commands.size(); ++i)
+            arguments << kNextCommand << commands[i];
+        return RunOnce(program, arguments, reason);
+    }
+    for (const QStringList& command : commands) {
+        std::unique_ptr<KeptProcess>& process = session.processes[program];
+        if (!process)
+            process = std::make_unique<KeptProcess>(program);
+        const std::optional<bool> result = process->Run(command, reason);
+        if (!result) {
+            session.processes.erase(program);
+            return std::nullopt;
+        }
+        if (!*result)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut, QString* reason, const QByteArray& thumbnail)
+bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
+              QString* reason)
 {
     if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/')) {
         SetReason(reason, QStringLiteral("not an absolute path"));
@@ -304,29 +371,33 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
         return false;
     }
-    const ThumbnailFile thumbnailFile(thumbnail);
-    const QStringList arguments = CopyArguments(source.Path(), destinationPath, leftOut, thumbnailFile.Path());
-
+    const std::optional<JpegMetadata::Segments> carried =
+        own.carried ? own.carried : JpegMetadata::SegmentsOf(source.Path());
+    QByteArray before;
+    if (!own.carried && carried && !carried->IsEmpty()
+        && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
+        return false;
+    const ThumbnailFile thumbnailFile(own.thumbnail);
     // The tool's own temporary file is left behind when its write is cut short (the time limit, the
     // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
     const QString toolTemporary = destinationPath + kToolTemporarySuffix;
-    Interruption::ScratchPath toolScratch(toolTemporary);
-    bool copied = false;
-    Session& session = KeptSession();
-    if (session.depth == 0 || !FitsOnLines(arguments)) {
-        copied = RunOnce(program, arguments, reason);
-    } else {
-        std::unique_ptr<KeptProcess>& process = session.processes[program];
-        if (!process)
-            process = std::make_unique<KeptProcess>(program);
-        const std::optional<bool> result = process->Run(arguments, reason);
-        if (!result)
-            session.processes.erase(program);
-        copied = result.value_or(false);
-    }
-    if (!copied)
+    const Interruption::ScratchPath toolScratch(toolTemporary);
+    std::optional<bool> copied = RunCommands(
+        program, CopyCommands(carried ? Copy::Carried : Copy::TagByTag, source.Path(), destinationPath, own,
+                              thumbnailFile.Path()),
+        reason);
+    // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
+    // the destination without it.
+    if (carried && !carried->exif.isEmpty() && copied == false)
+        copied = RunCommands(
+            program, CopyCommands(Copy::ExifTagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()), reason);
+    // A copy that failed leaves the destination as it was, without the source's thumbnail among
+    // the carried segments.
+    if (copied != true)
         QFile::remove(toolTemporary);
-    return copied;
+    if (copied != true && !before.isEmpty())
+        WriteFileSafely(destinationPath, before, nullptr, SafeFile::Flush::No);
+    return copied.value_or(false);
 }
 
 void StartKept(const QString& program)

@@ -2,25 +2,47 @@
 // Runs the outside metadata tool exiftool. Always with an argument list, never through a command
 // shell, so no character of a file name can change what runs; paths are absolute, so none of them
 // can be read as an option.
+#include "batch/JpegMetadata.h"
+
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ExifTool {
 
 // How long one copy may take before the tool is ended and the copy counts as failed.
 inline int TimeLimitMs = 120000;
 
-// Copies every tag of `sourcePath` into `destinationPath` in place with the exiftool `program` (an
-// absolute path, or a bare name looked up on the search path): the arguments "-overwrite_original",
-// "-tagsFromFile", the source, the three resolution tags and the thumbnail left out of the copy,
-// and the destination. True when the tool ran to its end with exit status 0; a tool that does not
-// start or does not end in time gives false. Both paths must be absolute, else false without a run.
-// `leftOut` names further tags to leave out of the copy. On a failure `reason` (when given) gets the
-// tool's error lines, or why it did not run. `thumbnail`, JPEG bytes, becomes the destination's
-// EXIF thumbnail in the same run; without it the destination gets none from the source.
+// What the copy writes itself over the source's tags, in the same run.
+struct OwnTags {
+    // JPEG bytes: the destination's EXIF thumbnail (where the copied EXIF data has a thumbnail
+    // directory). Without them the destination gets no EXIF thumbnail.
+    QByteArray thumbnail;
+    // The picture was turned upright when decoded: the destination gets no orientation tag.
+    bool dropOrientation = false;
+    // The destination's pixel size, when it differs from the source's: the copied EXIF image size
+    // is set to it. Empty: the copied size stays.
+    QSize imageSize;
+    // The source's metadata segments, already in the destination (put there when it was written,
+    // see JpegMetadata::WithSegments); without them the copy reads and puts them itself.
+    std::optional<JpegMetadata::Segments> carried;
+};
+
+// Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool
+// `program` (an absolute path, or a bare name looked up on the search path) write the
+// destination's own tags over them. From a JPEG the metadata segments are carried over byte for
+// byte (JpegMetadata.h), so every value keeps its bytes and its place; from other files (TIFF,
+// camera raw) the tool copies them tag by tag, each into the group it came from, with its raw
+// value. Then, where the copied data holds them: the resolution of the destination's JFIF header,
+// the thumbnail and image size of `own`; preview images (which show the unmarked photo) are
+// removed. True when the tool ran to its end with exit status 0; a tool that does not start or
+// does not end in time gives false, and a copy that fails leaves the destination as it was. Both
+// paths must be absolute, else false without a run. On a failure `reason` (when given) gets the
+// tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const QStringList& leftOut = {}, QString* reason = nullptr, const QByteArray& thumbnail = {});
+              const OwnTags& own = {}, QString* reason = nullptr);
 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
 // it each copy, instead of paying the tool's start-up for every file of a folder run. It holds for

@@ -31,6 +31,7 @@ struct PhotoAhead {
 
     bool decodeRead = false;
     PicturePtr decoded;
+    SourceAsDecoded decodedFrom;
     QList<HeldMessage> decodeMessages;
 
     bool uprightRead = false;

@@ -128,9 +128,11 @@ private:
 // ---- Steps -------------------------------------------------------------------------------------
 
 // The kit's readers in turn; camera raw goes straight to the general decoder, which develops the
-// sensor data instead of the embedded preview. Nothing when no decoder reads the file.
-PicturePtr DecodeAsIs(const FolderItemPtr& source)
+// sensor data instead of the embedded preview. Nothing when no decoder reads the file. `upright`
+// tells whether the picture was developed from camera-raw data, and so stands upright already.
+PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright)
 {
+    upright = false;
     if (!IsCameraRawName(Deref(source).Name())) {
         if (PicturePtr jpeg = OpenAsJPEGMBS(source, true))
             return jpeg;
@@ -139,20 +141,28 @@ PicturePtr DecodeAsIs(const FolderItemPtr& source)
         if (PNGPictureMBSPtr png = OpenAsPNGMBS(source, 0.0f, false); png && png->Pict)
             return png->Pict;
     }
-    return CIImageMBS(source).RenderPicture(0, 0, false);
+    CIImageMBS general(source);
+    PicturePtr picture = general.RenderPicture(0, 0, false);
+    upright = general.DevelopedFromRaw();
+    return picture;
 }
 
 // The photo to mark: see-through parts of a PNG or TIFF photo become white, as the JPEG written
-// from it must show them.
-PicturePtr Decode(const FolderItemPtr& source)
+// from it must show them. `decoded` gets the file that was read, as it was before it was read (a
+// file put in its place meanwhile is then another one), and how it was decoded.
+PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded)
 {
-    PicturePtr picture = DecodeAsIs(source);
+    decoded = {};
+    decoded.identity = FileIdentity::Of(Deref(source).AbsolutePath());
+    PicturePtr picture = DecodeAsIs(source, decoded.upright);
     // A damaged JPEG is marked with what could be read of it, and named.
     const QString damage = IsCameraRawName(Deref(source).Name()) ? QString() : LastJpegDamage();
     if (picture && !damage.isEmpty()) {
         const MessageSubject about(Deref(source).AbsolutePath());
         TellNote(kDamaged, damage);
     }
+    if (picture)
+        decoded.size = QSize(picture->Width(), picture->Height());
     return Picture::Flattened(std::move(picture));
 }
 
@@ -239,10 +249,10 @@ Value AheadOrNow(bool wasRead, QList<HeldMessage>& messages, Value& readAhead, R
 }
 
 // Writes the picture in p1 as `output`: on the spot, or handed to the folder run.
-void WritePicture(const FolderItemPtr& source, const FolderItemPtr& output, const ColorSyncProfileMBSPtr& profile,
-                  const UprightTransform& upright, const FolderRunHooks* hooks)
+void WritePicture(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
+                  const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright, const FolderRunHooks* hooks)
 {
-    PhotoWrite write = PhotoWriteFor(source, output, p1, profile, upright);
+    PhotoWrite write = PhotoWriteFor(source, decoded, output, p1, profile, upright);
     if (hooks) {
         p1 = nullptr;
         hooks->handOver(std::move(write));
@@ -273,7 +283,8 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
         return;
     }
 
-    p1 = AheadOrNow(read.decodeRead, read.decodeMessages, read.decoded, [&] { return Decode(source); });
+    SourceAsDecoded decoded = read.decodedFrom;
+    p1 = AheadOrNow(read.decodeRead, read.decodeMessages, read.decoded, [&] { return Decode(source, decoded); });
     if (!p1) {
         MsgBox(kUnableToOpen);
         return;
@@ -331,7 +342,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
     output = MendJfifName(output);
     if (FolderRunOutputs)
         output = FolderRunOutputs->Claim(output, source);
-    WritePicture(source, output, profile, orientation.Transform(), hooks);
+    WritePicture(source, decoded, output, profile, orientation.Transform(), hooks);
 }
 
 // Only the destination's dates, comment and metadata: nothing is decoded or written.
@@ -344,8 +355,12 @@ void MarkFileProperties(const FolderItemPtr& source, const FolderItemPtr& destin
         return;
     const MessageSubject about(Deref(output).AbsolutePath());
     // The tool replaces the file in place, complete or not at all.
-    if (!DoNotCopyMetadata)
-        copyMetaData(source, output);
+    if (!DoNotCopyMetadata) {
+        // Nothing is decoded here: a camera-raw photo is taken to be marked upright, as its outputs are.
+        ExifTool::OwnTags own;
+        own.dropOrientation = IsCameraRawName(Deref(source).Name());
+        copyMetaData(source, output, own);
+    }
     if (output->Exists())
         SetFileProperties(output, CurrentFileProperties());
     if (const FolderItemPtr written = WrittenOutput(output))
@@ -424,7 +439,8 @@ void ReadAhead(const AheadSettings& settings, PhotoAhead& ahead)
     if (!settings.readPhoto)
         return;
     ahead.profileRead = RunHolding(ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
-    ahead.decodeRead = RunHolding(ahead.decodeMessages, [&] { ahead.decoded = Decode(source); });
+    ahead.decodeRead =
+        RunHolding(ahead.decodeMessages, [&] { ahead.decoded = Decode(source, ahead.decodedFrom); });
     if (!ahead.decodeRead || !ahead.decoded)
         return;
     if (settings.readUpright)

@@ -1,6 +1,5 @@
 #include "batch/MetadataCopy.h"
 
-#include "batch/CameraRaw.h"
 #include "batch/ExifTool.h"
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
@@ -25,7 +24,8 @@ const QString kNoSupportFolder = QStringLiteral("Can not copy metadata, missing 
 const QString kNoTool = QStringLiteral("Can not copy metadata, missing exiftool");
 const QString kCopyFailed = QStringLiteral("Error in copyMetaData");
 const QString kCopyProblems = QStringLiteral("Problems copying the metadata");
-const QStringList kRawLeftOut = {QStringLiteral("Orientation")};
+const QString kSourceReplaced =
+    QStringLiteral("the photo was replaced by another file while it was marked; its metadata were not copied");
 
 // The program's own copy of the tool in its support folder; nothing without a support folder.
 FolderItemPtr OwnTool()
@@ -61,7 +61,8 @@ void StartMetadataTool()
         ExifTool::CopyTags(program, from->AbsolutePath(), to->AbsolutePath());
 }
 
-bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination, const QByteArray& thumbnail)
+bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination, const ExifTool::OwnTags& own,
+                  const FileIdentity& decoded)
 {
     return CatchAll(kCopyFailed, [&] {
         const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
@@ -77,18 +78,24 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination,
 
         const QString sourcePath = Deref(source).AbsolutePath();
         const QString destinationPath = Deref(destination).AbsolutePath();
-        // A camera-raw photo is developed upright already: its orientation tag would turn the
-        // written picture a second time in every viewer.
-        const QStringList leftOut = IsCameraRawName(Deref(source).Name()) ? kRawLeftOut : QStringList();
         QString reason;
-        if (ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, leftOut, &reason, thumbnail))
-            return true;
         QString fallbackReason;
-        if (ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, leftOut, &fallbackReason, thumbnail))
-            return true;
-        // The program's own tool says best what went wrong; without it, the search path's.
-        MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);
-        return false;
+        const bool copied =
+            ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, own, &reason)
+            || ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, own, &fallbackReason);
+        if (!copied) {
+            // The program's own tool says best what went wrong; without it, the search path's.
+            MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);
+            return false;
+        }
+        // The copy reads the source again by its name, long after its picture was decoded: what it
+        // read must be the same file, or the output would hold one photo's pixels and another's
+        // metadata.
+        if (decoded.known && FileIdentity::Of(sourcePath) != decoded) {
+            MsgBox(kCopyProblems, kSourceReplaced);
+            return false;
+        }
+        return true;
     });
 }
 

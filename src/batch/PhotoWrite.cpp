@@ -103,6 +103,18 @@ private:
     QString m_error;
 };
 
+// What the output holds of its own over the source's metadata.
+ExifTool::OwnTags OwnTagsOf(const PhotoWrite& write)
+{
+    ExifTool::OwnTags own;
+    own.thumbnail = write.exifThumbnailBytes;
+    own.carried = write.carried;
+    own.dropOrientation = write.decoded.upright;
+    if (write.decoded.size.isValid() && write.outputSize != write.decoded.size)
+        own.imageSize = write.outputSize;
+    return own;
+}
+
 // Copies the source's metadata into the hidden file; what the copy tells names the output, never
 // the hidden file (the tool's reasons name the file it wrote).
 bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
@@ -120,7 +132,8 @@ bool CopyMetadataNamingOutput(const PhotoWrite& write, const FolderItem& hidden)
     };
     bool copied = false;
     try {
-        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), write.exifThumbnailBytes);
+        copied = copyMetaData(write.source, FolderItem::Make(hidden.AbsolutePath()), OwnTagsOf(write),
+                              write.decoded.identity);
     } catch (...) {
         tell();
         throw;
@@ -198,13 +211,17 @@ void SetFileProperties(const FolderItemPtr& output, const FileProperties& proper
         throw IOException("the comment could not be set");
 }
 
-PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
-                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright)
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
+                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
+                         const UprightTransform& upright)
 {
     PhotoWrite write;
     write.source = source;
+    write.decoded = decoded;
     write.output = output;
     write.picture = picture;
+    if (picture)
+        write.outputSize = QSize(picture->Width(), picture->Height());
     write.profile = profile;
     write.horizontalDpi = Prefs::OrginalDPIHorz;
     write.verticalDpi = Prefs::OrginalDPIVert;
@@ -235,6 +252,18 @@ void Encode(PhotoWrite& write)
         const QByteArray withProfile = ColorSyncEmbedInJpeg(write.bytes, true, write.profile);
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
+    }
+    // The source's metadata segments go in now, so that the written file needs no rewrite for them.
+    if (write.copyMetadata && !write.bytes.isEmpty() && write.source) {
+        const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(write.source->AbsolutePath());
+        std::optional<QByteArray> withSegments;
+        if (segments && !segments->IsEmpty())
+            withSegments = JpegMetadata::WithSegments(write.bytes, *segments);
+        if (segments && (segments->IsEmpty() || withSegments)) {
+            if (withSegments)
+                write.bytes = std::move(*withSegments);
+            write.carried = segments;
+        }
     }
     if (write.exifThumbnail)
         write.exifThumbnailBytes = ExifThumbnailOf(write.picture);

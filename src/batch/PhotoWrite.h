@@ -6,7 +6,9 @@
 //
 // Everything a step needs is copied into the PhotoWrite when it is made, so no step reads a module
 // value that the main thread may change meanwhile.
+#include "batch/JpegMetadata.h"
 #include "batch/PhotoOrientation.h"
+#include "batch/SourceIdentity.h"
 #include "batch/Thumbnails.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/Messages.h"
@@ -15,6 +17,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
+#include <optional>
 #include <QString>
 #include <memory>
 
@@ -44,11 +48,20 @@ FileProperties CurrentFileProperties();
 // Sets them on `file`; throws when one cannot be set.
 void SetFileProperties(const FolderItemPtr& file, const FileProperties& properties);
 
+// The source as its picture was decoded.
+struct SourceAsDecoded {
+    FileIdentity identity;   // the file that was read
+    bool upright = false;    // the decoder stood it upright (camera raw): it keeps no orientation tag
+    QSize size;              // the decoded picture's pixel size
+};
+
 struct PhotoWrite {
     // Made by PhotoWriteFor on the main thread.
     FolderItemPtr source;
+    SourceAsDecoded decoded;
     FolderItemPtr output;
     PicturePtr picture;   // released once encoded
+    QSize outputSize;     // the picture's
     ColorSyncProfileMBSPtr profile;
     double horizontalDpi = 72;
     double verticalDpi = 72;
@@ -67,6 +80,9 @@ struct PhotoWrite {
     // Encode: the file's bytes, or why there are none.
     QByteArray bytes;
     QByteArray exifThumbnailBytes;   // made from the marked picture as written
+    // The source's metadata segments, carried into `bytes` (a JPEG source's, when its metadata are
+    // copied): the metadata copy then has only the output's own tags to write.
+    std::optional<JpegMetadata::Segments> carried;
     QString encodeError;
     bool uprightFailed = false;   // the picture could not be stood upright for the thumbnail
     QList<HeldMessage> thumbnailPictureMessages;   // what making the thumbnail's picture told
@@ -80,8 +96,9 @@ struct PhotoWrite {
 };
 
 // A write of `picture` to `output` with the settings in effect now.
-PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const FolderItemPtr& output, const PicturePtr& picture,
-                         const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright);
+PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
+                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
+                         const UprightTransform& upright);
 
 // The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. Any
 // thread.

@@ -189,7 +189,8 @@ TEST_F(MetadataCopyTest, ACopyThatFailsIsToldWithTheToolsReason)
     EXPECT_FALSE(WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg")));
     SetMessageSink(previous);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith("Problems copying the metadata: Error: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Problems copying the metadata: ")) << lines[0].toStdString();
+    EXPECT_GT(lines[0].size(), QString("Problems copying the metadata: ").size()) << lines[0].toStdString();
     EXPECT_FALSE(QFile::exists(Path("photos/out/a.jpg")));
 
     // A copy that works says so.
@@ -199,17 +200,25 @@ TEST_F(MetadataCopyTest, ACopyThatFailsIsToldWithTheToolsReason)
 
 TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
 {
-    // A tool that records its arguments and fails: the search path's tool then does the copy.
-    StubTool("printf '%s\\n' \"$@\" > \"" + QFile::encodeName(Path("args.txt")) + "\"\nexit 1");
+    // A tool that records its arguments and fails: it is given the copy tag by tag once more (for a
+    // damaged EXIF block), and the search path's tool then does the copy.
+    StubTool("printf '%s\\n' \"$@\" >> \"" + QFile::encodeName(Path("args.txt")) + "\"\nexit 1");
     MakeFiles("photos/q\"$(x).jpg", "photos/out/q\"$(x).jpg");
     WaterVars::copyMetaData(Item("photos/q\"$(x).jpg"), Item("photos/out/q\"$(x).jpg"));
 
     QFile args(Path("args.txt"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    // The source's metadata segments are carried over by the program; the tool writes the output's
+    // own tags over them. Once more with the EXIF tags copied one by one, for a damaged EXIF block.
+    const QString source = Path("photos/q\"$(x).jpg");
+    const QString destination = Path("photos/out/q\"$(x).jpg");
+    const QString ownTags = "-overwrite_original\n-n\n-wm\nw\n-tagsFromFile\n@\n"
+                            "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n"
+                            "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n";
     EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              "-overwrite_original\n-tagsFromFile\n" + Path("photos/q\"$(x).jpg") +
-                  "\n--XResolution\n--YResolution\n--ResolutionUnit\n--ThumbnailImage\n" +
-                  Path("photos/out/q\"$(x).jpg") + "\n");
+              ownTags + "-overwrite_original\n-EXIF=\n-n\n-tagsFromFile\n" + source +
+                  "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-MakerNotes\n--ThumbnailImage\n"
+                  "--PreviewImage\n" + destination + "\n-execute\n" + ownTags);
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
@@ -219,8 +228,10 @@ TEST_F(MetadataCopyTest, SuccessOfTheSupportCopyEndsTheCall)
     StubTool("exit 0");
     MakeFiles("photos/a.jpg", "photos/out/a.jpg");
     WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
-    // Only the stand-in ran, and it copies nothing.
-    EXPECT_TRUE(ReadTag(Path("photos/out/a.jpg"), "Make").isEmpty());
+    // Only the stand-in ran: the program carried the source's segments over, and no tool wrote the
+    // output's own tags over them (the search path's would have removed the source's thumbnail).
+    EXPECT_EQ(ReadTag(Path("photos/out/a.jpg"), "Make"), "Canon");
+    EXPECT_FALSE(ReadTag(Path("photos/out/a.jpg"), "ThumbnailImage").isEmpty());
 }
 
 TEST_F(MetadataCopyTest, HangingToolIsEndedAndCountsAsFailed)

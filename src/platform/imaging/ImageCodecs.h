@@ -63,9 +63,12 @@ public:
     // The image at its own pixel size (a width and height of 0) or scaled to the given size;
     // nothing when the file could not be decoded. The renderer flag is accepted and has no effect.
     PicturePtr RenderPicture(int32_t width = 0, int32_t height = 0, bool useSoftwareRenderer = false);
+    // The last picture given was developed from camera-raw data, and so stands upright already.
+    bool DevelopedFromRaw() const { return m_developed; }
 
 private:
     FolderItemPtr m_file;
+    bool m_developed = false;
 };
 
 // The framework's own picture opener (Picture.Open, FolderItem.OpenAsPicture): the formats of Qt's

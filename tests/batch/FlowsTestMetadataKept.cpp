@@ -1,0 +1,243 @@
+// The metadata an output carries over from its source, read back as exiftool reads them (-a -G1 -n):
+// every tag in its group with its value, apart from what the output holds of its own; nothing
+// added; a photo developed upright carries no orientation; and the metadata come only from the
+// file whose picture was decoded.
+#include "FlowsTestSupport.h"
+
+#include "batch/Flows.h"
+#include "engine/WaterVars.h"
+#include "settings/Prefs.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QSet>
+
+namespace {
+
+using namespace flows;
+
+// Every tag exiftool reads, "Group:Tag" to its values (a tag may stand more than once in a group).
+using Tags = QMap<QString, QStringList>;
+
+Tags ReadTags(const QString& path)
+{
+    Tags tags;
+    const QString text = QString::fromUtf8(fixtures::ExifTool({"-a", "-G1", "-n", "-s", "-q", "-q", path}));
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype close = line.indexOf(']');
+        const qsizetype colon = line.indexOf(':', close);
+        if (!line.startsWith('[') || close < 0 || colon < 0)
+            continue;
+        const QString group = line.mid(1, close - 1).trimmed();
+        const QString tag = line.mid(close + 1, colon - close - 1).trimmed();
+        tags[group + ":" + tag] << line.mid(colon + 1).trimmed();
+    }
+    return tags;
+}
+
+// What is not metadata that the copy carries: facts of the file and exiftool's own notes, the
+// JFIF header the export writes (and the unmarked thumbnail a JFIF extension holds), the segments
+// the JPEG encoder writes for itself (Adobe, Ducky), and PictureInfo, a text segment of early
+// Olympus cameras that exiftool cannot write.
+bool Carried(const QString& key)
+{
+    static const QSet<QString> kNotCarried = {"System", "Composite", "ExifTool", "JFIF", "JFXX",
+                                              "Adobe",  "Ducky",     "PictureInfo"};
+    const QString group = key.section(':', 0, 0);
+    if (group == QLatin1String("File"))
+        return key == QLatin1String("File:Comment");
+    return !kNotCarried.contains(group);
+}
+
+// What the output holds of its own, whatever the source said: the resolution (the export's), the
+// EXIF thumbnail with its directory (made from the marked picture), and the pictures that would
+// show the photo unmarked, which are left out.
+bool OwnTag(const QString& key)
+{
+    static const QSet<QString> kOwn = {"IFD0:XResolution", "IFD0:YResolution", "IFD0:ResolutionUnit",
+                                       "Photoshop:PhotoshopThumbnail"};
+    const QString tag = key.section(':', 1);
+    return kOwn.contains(key) || key.startsWith(QLatin1String("IFD1:")) || tag.startsWith(QLatin1String("PreviewImage"));
+}
+
+// The marks change the picture's size (a border strip): the image size the EXIF data states is
+// the output's, where the source stated one.
+bool ImageSizeTag(const QString& key)
+{
+    return key == QLatin1String("ExifIFD:ExifImageWidth") || key == QLatin1String("ExifIFD:ExifImageHeight");
+}
+
+const char* const kPhotos[] = {
+    // Maker notes of many makers, GPS (Canon 40D, Kodak, Nikon P6000, Canon SX60, Samsung),
+    // IPTC with Photoshop resources (Nikon E950, BlueSquare, landscape_1, Canon SX60), XMP
+    // (Nikon D70, Pentax K10D, BlueSquare, Canon IXUS 400), a comment (Nikon D70, Kodak DC210),
+    // colour profiles, a preview image in maker notes (Casio), odd values (empty and mistyped).
+    "Canon_40D.jpg",
+    "Canon_DIGITAL_IXUS_400.jpg",
+    "Fujifilm_FinePix_E500.jpg",
+    "Kodak_CX7530.jpg",
+    "Nikon_D70.jpg",
+    "Olympus_C8080WZ.jpg",
+    "Panasonic_DMC-FZ30.jpg",
+    "Pentax_K10D.jpg",
+    "Sony_HDR-HC3.jpg",
+    "exif-org/canon-ixus.jpg",
+    "exif-org/fujifilm-dx10.jpg",
+    "exif-org/kodak-dc210.jpg",
+    "exif-org/nikon-e950.jpg",
+    "exif-org/olympus-c960.jpg",
+    "exif-org/olympus-d320l.jpg",
+    "exif-org/ricoh-rdc5300.jpg",
+    "exif-org/sony-cybershot.jpg",
+    "gps/DSCN0010.jpg",
+    "hdr/canon_hdr_NO.jpg",
+    "orientation/landscape_1.jpg",
+    "orientation/landscape_6.jpg",
+    "tests/35-empty.jpg",
+    "tests/67-0_length_string.jpg",
+    "xmp/BlueSquare.jpg",
+};
+
+class FlowsMetadataKept : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        SetUpWatermark();
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+    }
+};
+
+TEST_F(FlowsMetadataKept, EveryTagOfTheSourceIsInTheOutputWithItsValue)
+{
+    for (const char* photo : kPhotos)
+        ASSERT_FALSE(CopyCorpus(photo, "photos/" + QFileInfo(photo).fileName()).isEmpty()) << photo;
+    WaterVars::Markfld(Item("photos"), Item("out"));
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+
+    for (const char* photo : kPhotos) {
+        SCOPED_TRACE(photo);
+        const QString name = QFileInfo(photo).fileName();
+        const QString source = Path("photos/" + name);
+        const QString output = Path("out/" + name);
+        ASSERT_TRUE(QFileInfo::exists(output));
+        const Tags before = ReadTags(source);
+        const Tags after = ReadTags(output);
+        const QImage sourcePicture = Decoded(source);
+        const QImage outputPicture = Decoded(output);
+        const bool resized = sourcePicture.size() != outputPicture.size();
+
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            const QString& key = it.key();
+            if (!Carried(key) || OwnTag(key) || (resized && ImageSizeTag(key)))
+                continue;
+            EXPECT_EQ(after.value(key), it.value()) << key.toStdString();
+        }
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            const QString& key = it.key();
+            // exiftool hides the Panasonic's DataDump in the source, whose maker notes stand two
+            // bytes off where their offsets say ("Possibly incorrect maker notes offsets"); once
+            // the output's thumbnail has moved them, it reads the same bytes and shows it.
+            if (Carried(key) && !OwnTag(key) && key != QLatin1String("Panasonic:DataDump")) {
+                EXPECT_TRUE(before.contains(key))
+                    << "added: " << key.toStdString() << " = " << it.value().join(", ").toStdString();
+            }
+        }
+
+        // The output's own: the resolution its JFIF header states, its size, a thumbnail of the
+        // marked picture only where the source had one, no unmarked picture.
+        if (before.contains("IFD0:XResolution")) {
+            EXPECT_EQ(after.value("IFD0:XResolution"), after.value("JFIF:XResolution"));
+            EXPECT_EQ(after.value("IFD0:YResolution"), after.value("JFIF:YResolution"));
+            EXPECT_EQ(after.value("IFD0:ResolutionUnit"), QStringList{"2"});
+        }
+        if (resized && before.contains("ExifIFD:ExifImageWidth")) {
+            EXPECT_EQ(after.value("ExifIFD:ExifImageWidth"), QStringList{QString::number(outputPicture.width())});
+            EXPECT_EQ(after.value("ExifIFD:ExifImageHeight"), QStringList{QString::number(outputPicture.height())});
+        }
+        EXPECT_EQ(after.contains("IFD1:ThumbnailImage"), before.contains("IFD1:ThumbnailImage"));
+        EXPECT_FALSE(after.contains("Photoshop:PhotoshopThumbnail"));
+        for (const QString& key : after.keys())
+            EXPECT_FALSE(key.section(':', 1) == QLatin1String("PreviewImage")) << key.toStdString();
+    }
+}
+
+TEST_F(FlowsMetadataKept, APhotoDevelopedUprightCarriesNoOrientation)
+{
+    // A camera-raw file of a name the program does not know as raw: what decoded it decides.
+    for (const QString name : {"turned.dng", "turned.nef"}) {
+        SCOPED_TRACE(name.toStdString());
+        fixtures::WriteLinearDng(Path(name), 64, 48, 0xC000, 0x0800, false);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-n", "-IFD0:Orientation=6", Path(name)});
+        ASSERT_EQ(ExifTag(Path(name), "Orientation"), "Rotate 90 CW");
+        const QString output = Path("out/" + name + ".jpeg");
+        WaterVars::MarkImg(Item(name), FolderItem::Make(output), false);
+        ASSERT_TRUE(QFileInfo::exists(output)) << m_messages.Messages().join(" | ").toStdString();
+        // Developed from the raw data, not read from a preview, and stood upright as it says.
+        EXPECT_EQ(Decoded(output).size(), QSize(48, 64));
+        EXPECT_EQ(ExifTag(output, "Make"), "Inkvane");
+        EXPECT_EQ(ExifTag(output, "Orientation"), "");
+        EXPECT_FALSE(ReadTags(output).contains("XMP-tiff:Orientation"));
+    }
+    // A JPEG keeps its own.
+    const QString source = CopyCorpus("orientation/landscape_6.jpg", "upright.jpg");
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/upright.jpg"), false);
+    EXPECT_EQ(ExifTag(Path("out/upright.jpg"), "Orientation"), ExifTag(source, "Orientation"));
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+}
+
+// The support folder's tool is a script that, as a sync tool might, renames another photo over
+// the source after its picture was decoded, and then runs the real exiftool.
+TEST_F(FlowsMetadataKept, ASourceReplacedWhileMarkedFailsAndNothingMixedIsWritten)
+{
+    const QString source = CopyCorpus("Canon_40D.jpg", "photos/a.jpg");
+    const QString other = CopyCorpus("Nikon_D70.jpg", "photos/.sync-a.jpg");
+    const QString tool = Path("Inkvane/Support/exiftool");
+    ASSERT_TRUE(QFile::remove(tool));
+    WriteAll(tool, "#!/bin/sh\n[ -e '" + QFile::encodeName(other) + "' ] && mv '" + QFile::encodeName(other) + "' '"
+                       + QFile::encodeName(source) + "'\nexec exiftool \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WritePlainJpeg(Path("out/a.jpg"), 32, 24, qRgb(0, 0, 255));
+    const QByteArray standing = ReadAll(Path("out/a.jpg"));
+
+    QStringList lines;
+    const MessageSink previous = SetMessageSink([&](const QString& text) { lines << MessageLine(text); });
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/a.jpg"), false);
+    SetMessageSink(previous);
+    ASSERT_FALSE(QFileInfo::exists(other));   // the script ran
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Problems copying the metadata: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(": the photo was replaced by another file while it was marked; its metadata were "
+                                  "not copied"))
+        << lines[0].toStdString();
+    // The output that stood there is left as it was, and no staged file remains.
+    EXPECT_EQ(ReadAll(Path("out/a.jpg")), standing);
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+
+    // Once the source stays what it is, the photo is marked with its own metadata.
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/a.jpg"), false);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+    EXPECT_EQ(ExifTag(Path("out/a.jpg"), "Model"), "NIKON D70");
+}
+
+// A damaged EXIF directory that exiftool copies as a block but will not edit: the tags are then
+// copied one by one, and the photo is written with them.
+TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
+{
+    const QString source = CopyCorpus("tests/30-type_error.jpg", "photos/damaged.jpg");
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/damaged.jpg"), false);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+    const Tags before = ReadTags(source);
+    const Tags after = ReadTags(Path("out/damaged.jpg"));
+    ASSERT_TRUE(before.contains("IFD0:Software"));
+    for (const QString key : {"IFD0:Software", "IFD0:Copyright", "IFD0:ModifyDate", "XMP-dc:Rights", "XMP-x:XMPToolkit",
+                              "XMP-exif:ExifImageWidth", "Photoshop:IPTCDigest"})
+        EXPECT_EQ(after.value(key), before.value(key)) << key.toStdString();
+    // A thumbnail of the marked picture, as for every output whose source had one.
+    const QByteArray thumbnail = fixtures::ExifTool({"-b", "-ThumbnailImage", Path("out/damaged.jpg")});
+    EXPECT_FALSE(thumbnail.isEmpty());
+    EXPECT_NE(thumbnail, fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
+}
+
+} // namespace

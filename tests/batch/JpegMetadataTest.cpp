@@ -1,0 +1,145 @@
+// A JPEG's metadata segments carried into another JPEG: where they go, what is left out, and files
+// that are no JPEG or whose segments are damaged.
+#include "batch/JpegMetadata.h"
+#include "common/CodecFixtures.h"
+#include "common/TestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+// The markers of the segments before the picture's data, in order.
+QList<int> Markers(const QByteArray& bytes)
+{
+    QList<int> markers;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF) {
+        const int marker = quint8(bytes[at + 1]);
+        if (marker == 0xDA)
+            break;
+        markers << marker;
+        at += 2 + ((quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]));
+    }
+    return markers;
+}
+
+QByteArray Segment(int marker, const QByteArray& payload)
+{
+    const qsizetype length = payload.size() + 2;
+    return QByteArray(1, char(0xFF)) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// A Photoshop resource block: signature, identifier, empty name, size, data padded to even.
+QByteArray Resource(quint16 id, const QByteArray& data)
+{
+    QByteArray resource("8BIM");
+    resource += char(id >> 8);
+    resource += char(id & 0xFF);
+    resource += QByteArray(2, '\0');
+    const quint32 size = quint32(data.size());
+    resource += char(size >> 24);
+    resource += char((size >> 16) & 0xFF);
+    resource += char((size >> 8) & 0xFF);
+    resource += char(size & 0xFF);
+    resource += data;
+    if (data.size() % 2)
+        resource += '\0';
+    return resource;
+}
+
+class JpegMetadataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QImage plain(32, 24, QImage::Format_RGB32);
+        plain.fill(Qt::gray);
+        ASSERT_TRUE(plain.save(Path("plain.jpg"), "JPEG"));
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The plain JPEG with `segments` put after its SOI.
+    QString WithSegments(const QString& name, const QByteArray& segments) const
+    {
+        const QByteArray plain = fixtures::ReadAll(Path("plain.jpg"));
+        fixtures::WriteAll(Path(name), plain.left(2) + segments + plain.mid(2));
+        return Path(name);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
+{
+    const QByteArray exif = Segment(0xE1, QByteArray("Exif\0\0", 6) + "II*\0\x08\0\0\0\0\0");
+    const QByteArray xmp = Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta/>");
+    const QByteArray photoshop = Segment(0xED, QByteArray("Photoshop 3.0\0", 14) + Resource(0x0404, "iptc"));
+    const QByteArray comment = Segment(0xFE, "a comment");
+    const QString source = WithSegments("source.jpg", comment + photoshop + xmp + exif);
+    const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(source);
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(segments->exif, exif);
+    EXPECT_EQ(segments->xmp, xmp);
+    EXPECT_EQ(segments->photoshop, photoshop);
+    EXPECT_EQ(segments->comments, comment);
+
+    // Into a file with a colour profile and a comment of its own: EXIF and XMP follow the JFIF
+    // header, the Photoshop resources and the comment follow the other application segments.
+    const QString target = WithSegments("target.jpg", Segment(0xE2, "ICC_PROFILE\0") + Segment(0xFE, "own"));
+    const QByteArray before = fixtures::ReadAll(target);
+    QByteArray kept;
+    ASSERT_TRUE(JpegMetadata::PutSegments(target, *segments, &kept));
+    EXPECT_EQ(kept, before);
+    const QByteArray after = fixtures::ReadAll(target);
+    EXPECT_EQ(Markers(after).mid(0, 6), QList<int>({0xE0, 0xE1, 0xE1, 0xE2, 0xED, 0xFE}));
+    EXPECT_FALSE(after.contains("own"));
+    EXPECT_TRUE(after.endsWith(before.mid(before.indexOf("\xFF\xDA"))));
+    // Again: the same file.
+    ASSERT_TRUE(JpegMetadata::PutSegments(target, *segments));
+    EXPECT_EQ(fixtures::ReadAll(target), after);
+    EXPECT_EQ(QImage(target).size(), QSize(32, 24));
+}
+
+TEST_F(JpegMetadataTest, PhotoshopThumbnailsAreLeftOut)
+{
+    const QByteArray iptc = Resource(0x0404, "iptc data");   // odd size: padded
+    const QByteArray digest = Resource(0x0425, QByteArray(16, 'd'));
+    const QByteArray header("Photoshop 3.0\0", 14);
+    const QString source = WithSegments(
+        "thumbs.jpg", Segment(0xED, header + iptc + Resource(0x040C, "new thumbnail") + digest +
+                                        Resource(0x0409, "old thumbnail")));
+    const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(source);
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(segments->photoshop, Segment(0xED, header + iptc + digest));
+
+    // Resources that break off are left out whole; the rest stays.
+    const QString damaged = WithSegments("damaged.jpg", Segment(0xED, header + iptc + iptc.left(9)) +
+                                                            Segment(0xFE, "kept"));
+    const std::optional<JpegMetadata::Segments> fromDamaged = JpegMetadata::SegmentsOf(damaged);
+    ASSERT_TRUE(fromDamaged);
+    EXPECT_TRUE(fromDamaged->photoshop.isEmpty());
+    EXPECT_EQ(fromDamaged->comments, Segment(0xFE, "kept"));
+}
+
+TEST_F(JpegMetadataTest, FilesThatAreNoJpegGiveNothing)
+{
+    fixtures::WriteAll(Path("text.jpg"), "not a picture at all");
+    EXPECT_FALSE(JpegMetadata::SegmentsOf(Path("text.jpg")));
+    EXPECT_FALSE(JpegMetadata::SegmentsOf(Path("missing.jpg")));
+    // Segments that run past the end of the file.
+    const QByteArray plain = fixtures::ReadAll(Path("plain.jpg"));
+    fixtures::WriteAll(Path("cut.jpg"), plain.left(2) + QByteArray("\xFF\xE1\x40\x00", 4) + "Exif");
+    EXPECT_FALSE(JpegMetadata::SegmentsOf(Path("cut.jpg")));
+
+    JpegMetadata::Segments segments;
+    segments.comments = Segment(0xFE, "x");
+    QString error;
+    EXPECT_FALSE(JpegMetadata::PutSegments(Path("text.jpg"), segments, nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fixtures::ReadAll(Path("text.jpg")), "not a picture at all");
+    EXPECT_FALSE(JpegMetadata::PutSegments(Path("missing.jpg"), segments));
+    EXPECT_FALSE(QFile::exists(Path("missing.jpg")));
+}
+
+} // namespace
