@@ -36,16 +36,8 @@ void SavedSetupSave::LoadSaved()
 void SavedSetupSave::PushButton1_Action(const Forms::Control&)
 {
     CatchAll(kSaveFailed, [this] {
-        auto* field = get<QLineEdit>("EditField1");
-        const QString name = Forms::Text(field);
-        // Without a name there is nothing to save: the window waits for one.
-        if (!WaterVars::NamesASetup(name)) {
-            field->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // The name goes as typed: the save operation refuses names that would leave the folder.
-        WaterVars::SavedSetupsSave(name);
-        close();
+        if (SaveUnderTypedName(get<QLineEdit>("EditField1")))
+            close();
     });
 }
 

@@ -38,6 +38,18 @@ QString CurrentSetupName()
     return at < 0 ? fileName : fileName.left(at);
 }
 
+bool SaveUnderTypedName(QLineEdit* field)
+{
+    const QString name = Forms::Text(field);
+    if (!WaterVars::NamesASetup(name)) {
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // The name goes as typed: the save operation refuses names that would leave the folder.
+    WaterVars::SavedSetupsSave(name);
+    return true;
+}
+
 std::vector<Forms::Binding> SavedSetupWin::Handlers()
 {
     return {FORMS_HANDLER(SSAddText_Open), FORMS_HANDLER(SSLoadButton_Action), FORMS_HANDLER(SSAddButton_Action),
@@ -87,15 +99,8 @@ void SavedSetupWin::SSLoadButton_Action(const Forms::Control&)
 void SavedSetupWin::SSAddButton_Action(const Forms::Control&)
 {
     CatchAll(kAddFailed, [this] {
-        auto* field = get<QLineEdit>("SSAddText");
-        const QString name = Forms::Text(field);
-        // Without a name there is nothing to add: the window waits for one.
-        if (!WaterVars::NamesASetup(name)) {
-            field->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        WaterVars::SavedSetupsSave(name);
-        close();
+        if (SaveUnderTypedName(get<QLineEdit>("SSAddText")))
+            close();
     });
 }
 

@@ -5,11 +5,17 @@
 
 #include <QString>
 
+class QLineEdit;
+
 const Forms::FormDef& SavedSetupWinForm();
 
 // The name of the current setup: the last field of App::WMfilePath without ".ikvss"; empty when no
 // setup file is current.
 QString CurrentSetupName();
+
+// Saves the settings under the name typed in `field` and gives true. Without a name there is
+// nothing to save: the field gets the focus, and its window waits for one.
+bool SaveUnderTypedName(QLineEdit* field);
 
 class SavedSetupWin : public Forms::Window
 {

@@ -45,6 +45,26 @@ Registry& Tracked()
     return *registry;
 }
 
+// Adds `entry` to one of the registry's lists and gives it the id that takes it off again.
+template <typename Entry>
+quint64 TrackEntry(std::vector<Entry> Registry::*list, Entry entry)
+{
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    entry.id = ++registry.lastId;
+    (registry.*list).push_back(std::move(entry));
+    return registry.lastId;
+}
+
+// Takes the entry `id` off the list again, if it is still there.
+template <typename Entry>
+void ForgetEntry(std::vector<Entry> Registry::*list, quint64 id)
+{
+    Registry& registry = Tracked();
+    const std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.*list, [&](const Entry& entry) { return entry.id == id; });
+}
+
 std::atomic<int> g_first{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
 int g_pipe[2] = {-1, -1};
@@ -177,60 +197,19 @@ Holding::Holding() : m_lock(Tracked().mutex)
 
 Holding::~Holding() = default;
 
-ScratchPath::ScratchPath(const QString& path, Kind kind)
+ScratchPath::ScratchPath() : Tracking([](quint64 id) { ForgetEntry(&Registry::paths, id); }) {}
+
+ScratchPath::ScratchPath(const QString& path, Kind kind) : ScratchPath()
 {
-    Registry& registry = Tracked();
-    const std::lock_guard lock(registry.mutex);
-    m_id = ++registry.lastId;
-    registry.paths.push_back({m_id, QFile::encodeName(path), kind == Kind::Folder});
+    m_id = TrackEntry(&Registry::paths, TrackedPath{0, QFile::encodeName(path), kind == Kind::Folder});
 }
 
-ScratchPath& ScratchPath::operator=(ScratchPath&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_id = std::exchange(other.m_id, 0);
-    }
-    return *this;
-}
+ChildProcess::ChildProcess() : Tracking([](quint64 id) { ForgetEntry(&Registry::processes, id); }) {}
 
-void ScratchPath::Release()
+ChildProcess::ChildProcess(pid_t group) : ChildProcess()
 {
-    if (m_id == 0)
-        return;
-    Registry& registry = Tracked();
-    const std::lock_guard lock(registry.mutex);
-    std::erase_if(registry.paths, [&](const TrackedPath& path) { return path.id == m_id; });
-    m_id = 0;
-}
-
-ChildProcess::ChildProcess(pid_t group)
-{
-    if (group <= 0)
-        return;
-    Registry& registry = Tracked();
-    const std::lock_guard lock(registry.mutex);
-    m_id = ++registry.lastId;
-    registry.processes.push_back({m_id, group});
-}
-
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_id = std::exchange(other.m_id, 0);
-    }
-    return *this;
-}
-
-void ChildProcess::Release()
-{
-    if (m_id == 0)
-        return;
-    Registry& registry = Tracked();
-    const std::lock_guard lock(registry.mutex);
-    std::erase_if(registry.processes, [&](const TrackedProcess& process) { return process.id == m_id; });
-    m_id = 0;
+    if (group > 0)
+        m_id = TrackEntry(&Registry::processes, TrackedProcess{0, group});
 }
 
 } // namespace Interruption

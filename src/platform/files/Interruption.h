@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <mutex>
+#include <utility>
 #include <sys/types.h>
 
 namespace Interruption {
@@ -40,44 +41,59 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
-// A file or folder the run makes for itself and removes (or renames into place) when done with
-// it: while the ScratchPath lives, a second signal removes it - a folder with its contents. Letting
-// it go removes nothing; the owner has done that or given the file its name. Any thread.
-class ScratchPath {
+// An entry a second signal acts on, taken off again when its owner lets it go (or is destroyed):
+// move-only. Any thread.
+class Tracking {
 public:
-    enum class Kind { File, Folder };
-    ScratchPath() = default;
-    explicit ScratchPath(const QString& path, Kind kind = Kind::File);
-    ~ScratchPath() { Release(); }
-    ScratchPath(ScratchPath&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
-    ScratchPath& operator=(ScratchPath&& other) noexcept;
-    ScratchPath(const ScratchPath&) = delete;
-    ScratchPath& operator=(const ScratchPath&) = delete;
+    Tracking(Tracking&& other) noexcept
+        : m_id(std::exchange(other.m_id, 0)), m_untrack(other.m_untrack) {}
+    Tracking& operator=(Tracking&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_id = std::exchange(other.m_id, 0);
+            m_untrack = other.m_untrack;
+        }
+        return *this;
+    }
+    Tracking(const Tracking&) = delete;
+    Tracking& operator=(const Tracking&) = delete;
+    ~Tracking() { Release(); }
 
-    // Forgets the path: nothing is removed on its account any more.
-    void Release();
+    // Forgets the entry: nothing is removed or ended on its account any more.
+    void Release()
+    {
+        if (m_id != 0)
+            m_untrack(m_id);
+        m_id = 0;
+    }
+
+protected:
+    using Untrack = void (*)(quint64 id);
+    explicit Tracking(Untrack untrack) : m_untrack(untrack) {}
+    quint64 m_id = 0;
 
 private:
-    quint64 m_id = 0;
+    Untrack m_untrack;
+};
+
+// A file or folder the run makes for itself and removes (or renames into place) when done with
+// it: while the ScratchPath lives, a second signal removes it - a folder with its contents. Letting
+// it go removes nothing; the owner has done that or given the file its name.
+class ScratchPath : public Tracking {
+public:
+    enum class Kind { File, Folder };
+    ScratchPath();
+    explicit ScratchPath(const QString& path, Kind kind = Kind::File);
 };
 
 // A process the run started (a metadata tool), in its own process group so that a terminal's
 // signal does not end it in the middle of a write: a second signal ends the group, and waits for
 // the process to be gone, before the run's files are removed.
-class ChildProcess {
+class ChildProcess : public Tracking {
 public:
-    ChildProcess() = default;
+    ChildProcess();
     explicit ChildProcess(pid_t group);
-    ~ChildProcess() { Release(); }
-    ChildProcess(ChildProcess&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
-    ChildProcess& operator=(ChildProcess&& other) noexcept;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    void Release();
-
-private:
-    quint64 m_id = 0;
 };
 
 } // namespace Interruption
