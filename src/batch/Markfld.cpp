@@ -113,10 +113,10 @@ bool IsAcceptedExtension(const QString& extension)
     return kAcceptedExtensions.contains(extension, Qt::CaseInsensitive);
 }
 
-// A copy of the source in "source images" of the output folder: why it could not be made, nothing
-// when the original is kept. An earlier copy there is never replaced - after a second run it may be
-// the only original left - and counts as kept.
-QString KeepOriginal(const FolderItemPtr& item, const QString& displayName, const FolderItemPtr& outputFolder)
+// A copy of the source photo in "source images" of the output folder: why it could not be made,
+// nothing when the copy is there. An earlier copy there is never replaced - after a second run into
+// the source folder it may be the only unmarked photo left - and counts as kept.
+QString KeepSourceCopy(const FolderItemPtr& item, const QString& displayName, const FolderItemPtr& outputFolder)
 {
     const FolderItemPtr copies = Deref(outputFolder).Child(kSourceCopiesFolder);
     if (::mkdir(QFile::encodeName(copies->AbsolutePath()).constData(), 0777) != 0 && errno != EEXIST)
@@ -206,10 +206,10 @@ void MarkEachInTurn(const FolderItem& sourceFolder, const QStringList& names, co
         if (!IsAcceptedExtension(extension) && !PictureOpen(item))
             continue;
 
-        // Without its copy the photo is left as it is: the user asked to keep the originals.
+        // Without its copy the photo is left as it is: the user asked for a copy of each source photo.
         if (Prefs::KeepOrginals) {
-            if (const QString why = KeepOriginal(item, displayName, output); !why.isEmpty()) {
-                MsgBox(kOriginalNotKept, why);
+            if (const QString why = KeepSourceCopy(item, displayName, output); !why.isEmpty()) {
+                MsgBox(kCopyNotKept, why);
                 CountPhoto(true, false, false);
                 continue;
             }
@@ -281,12 +281,12 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         }
 
         // The copy is made on the disk before the photo's write, which looks at its outcome there.
-        std::shared_ptr<QString> originalNotKept;
+        std::shared_ptr<QString> copyNotKept;
         if (Prefs::KeepOrginals) {
-            originalNotKept = std::make_shared<QString>();
+            copyNotKept = std::make_shared<QString>();
             pipeline.OnDisk(output->Child(kSourceCopiesFolder)->AbsolutePath() + QLatin1Char('/') + displayName,
-                            [item, displayName, output, originalNotKept] {
-                                *originalNotKept = KeepOriginal(item, displayName, output);
+                            [item, displayName, output, copyNotKept] {
+                                *copyNotKept = KeepSourceCopy(item, displayName, output);
                             });
         }
 
@@ -304,7 +304,7 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         FolderRunHooks hooks;
         hooks.handOver = [&](PhotoWrite&& write) {
             handedOver = true;
-            write.originalNotKept = originalNotKept;
+            write.copyNotKept = copyNotKept;
             write.damaged = NotesShown() != notesBefore;
             pipeline.HandOver(i, std::move(write), toldSoFar() > 0);
         };

@@ -293,9 +293,9 @@ void WriteToDisk(PhotoWrite& write, bool hold)
         held.emplace();
     bool outputWritten = false;
     CatchAll(kMarkImgFailed, [&] {
-        // The user asked to keep the originals: without a copy nothing may replace one.
-        if (write.originalNotKept && !write.originalNotKept->isEmpty()) {
-            MsgBox(kOriginalNotKept, *write.originalNotKept);
+        // The user asked for a copy of each source photo: without one, nothing may replace the photo.
+        if (write.copyNotKept && !write.copyNotKept->isEmpty()) {
+            MsgBox(kCopyNotKept, *write.copyNotKept);
             return;
         }
         const MessageSubject aboutOutput(write.output->AbsolutePath());

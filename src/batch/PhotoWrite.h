@@ -27,8 +27,9 @@ namespace WaterVars {
 // What the single-image flow tells when it fails as a whole, and when an output was not written.
 inline const QString kMarkImgFailed = QStringLiteral("Error in MarkImg");
 inline const QString kNotWritten = QStringLiteral("Problems watermarking the image");
-// What a folder run tells when "Keep originals" could not copy a photo, which it then leaves alone.
-inline const QString kOriginalNotKept = QStringLiteral("could not keep a copy of the original");
+// What a folder run tells when it could not copy a source photo into "source images", which it then
+// leaves alone.
+inline const QString kCopyNotKept = QStringLiteral("could not keep a copy of the photo");
 
 // The output as it now stands on disk; nothing, after telling so, when it is not there.
 FolderItemPtr WrittenOutput(const FolderItemPtr& output);
@@ -72,9 +73,9 @@ struct PhotoWrite {
     bool thumbnail = false;
     UprightTransform thumbnailUpright;   // how the thumbnail stands upright from the picture
     ThumbnailJob thumbnailJob;
-    // Set by a folder run that keeps the originals: why the copy of the source, made on the disk
+    // Set by a folder run that copies each source photo into "source images": why the copy, made on the disk
     // before this write, could not be made (empty when it was kept). The output is then not written.
-    std::shared_ptr<const QString> originalNotKept;
+    std::shared_ptr<const QString> copyNotKept;
     bool damaged = false;   // the photo was marked as far as it could be read (the run's tally)
 
     // Encode: the file's bytes, or why there are none.

@@ -87,7 +87,7 @@ protected:
     }
     void WriteOptions(const QByteArray& text) { test::WriteFile(Path("data/Inkvane/ikv_options"), text); }
     void ThumbnailsOn() { WriteOptions("<WaterVars.IKVThumbs>true</WaterVars.IKVThumbs>\r"); }
-    void KeepOriginalsOn() { WriteOptions("<KeepOrginals>true</KeepOrginals>\r"); }
+    void CopySourcesOn() { WriteOptions("<KeepOrginals>true</KeepOrginals>\r"); }
     // Runs on one core only, when taskset is there: one photo after the other.
     QStringList OneCore() const
     {
@@ -542,7 +542,7 @@ TEST_F(UnattendedRunTest, AnOutputNeverTakesThePlaceOfAnotherPhotoOfTheRun)
     }
 }
 
-TEST_F(UnattendedRunTest, KeepOriginalsNeverReplacesAPhotoWhoseCopyFailed)
+TEST_F(UnattendedRunTest, APhotoWhoseCopyFailedIsNeverReplaced)
 {
     MakeSupportFolder();
     test::CopyPhoto(Path("in/a.jpg"));
@@ -552,12 +552,12 @@ TEST_F(UnattendedRunTest, KeepOriginalsNeverReplacesAPhotoWhoseCopyFailed)
 
     // A file has the name of the folder for the copies.
     test::WriteFile(Path("in/source images"), "a file");
-    KeepOriginalsOn();
+    CopySourcesOn();
     Outcome run = Run({"-f", Path("in"), "-o", Path("in")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     for (const char* name : {"a.jpg", "b.jpg"})
-        EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/") + name + ": " +
+        EXPECT_TRUE(run.errors.contains("could not keep a copy of the photo: " + Path("in/") + name + ": " +
                                         Path("in/source images") + ": not a folder\n"))
             << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith("0 of 2 photos written, 2 failed\n")) << run.errors.toStdString();
@@ -573,11 +573,11 @@ TEST_F(UnattendedRunTest, KeepOriginalsNeverReplacesAPhotoWhoseCopyFailed)
         INKVANE_REQUIRE_MOUNTED(disk);
         ASSERT_TRUE(QFile::copy(Path("in/a.jpg"), Path("in/source images/a.jpg")));
         disk.Fill();
-        KeepOriginalsOn();
+        CopySourcesOn();
         run = Run({"-f", Path("in"), "-o", Path("in")});
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/b.jpg") + ": " +
+        EXPECT_TRUE(run.errors.contains("could not keep a copy of the photo: " + Path("in/b.jpg") + ": " +
                                         Path("in/source images/b.jpg") + ": No space left on device\n"))
             << run.errors.toStdString();
         EXPECT_TRUE(run.errors.endsWith("1 of 2 photos written, 1 failed\n")) << run.errors.toStdString();
@@ -597,12 +597,12 @@ TEST_F(UnattendedRunTest, KeepOriginalsNeverReplacesAPhotoWhoseCopyFailed)
     QString told;
     for (const QStringList& before : {QStringList(), OneCore()}) {
         SCOPED_TRACE(before.join(' ').toStdString());
-        KeepOriginalsOn();
+        CopySourcesOn();
         run = Run({"-f", Path("in"), "-o", Path("out")}, Headless(), before);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         for (const char* name : {"a.jpg", "b.jpg"})
-            EXPECT_TRUE(run.errors.contains("could not keep a copy of the original: " + Path("in/") + name + ": " +
+            EXPECT_TRUE(run.errors.contains("could not keep a copy of the photo: " + Path("in/") + name + ": " +
                                             Path("out/source images/") + name + ": No space left on device\n"))
                 << run.errors.toStdString();
         EXPECT_TRUE(run.errors.endsWith("0 of 2 photos written, 2 failed\n")) << run.errors.toStdString();
