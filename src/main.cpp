@@ -103,7 +103,7 @@ int RunProgram(int argc, char* argv[])
         const App::CommandLineOptions options = App::ParseCommandLine(App::CommandLineArguments);
         Dialogs::InstallQtService();
         // A command-line run tells every message on standard error and asks no one anything.
-        Dialogs::InstallMessageBoxSink(options.run && !options.ignored);
+        Dialogs::InstallMessageBoxSink(options.Runs());
         Forms::SetUnhandledErrorHandler([](std::exception_ptr error) { App::Event_UnhandledException(error); });
         App::InstallWindowHooks();
         App::InstallWindowLinks();
@@ -139,7 +139,7 @@ int main(int argc, char* argv[])
         break;
     }
     const App::CommandLineOptions options = App::ParseCommandLine(arguments);
-    const bool run = options.run && !options.ignored;
+    const bool run = options.Runs();
     // A run line that is not understood runs nothing and starts nothing.
     if (run && !options.refused.isEmpty()) {
         QTextStream(stderr) << "Inkvane: " << options.refused << Qt::endl;

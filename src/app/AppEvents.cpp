@@ -389,7 +389,7 @@ void ProcessCommandLine()
     CatchAll(kCommandLineFailed, [] {
         const CommandLineOptions options =
             ParseCommandLine(CommandLineArguments, [] { QCoreApplication::processEvents(); });
-        if (options.ignored || !options.run)
+        if (!options.Runs())
             return;
         // A run that cannot start says why and quits with 2, with a display or without: a script
         // waits for the program.

@@ -101,7 +101,7 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::fun
 bool AsksForRun(const QStringList& arguments)
 {
     const CommandLineOptions options = ParseCommandLine(arguments);
-    return options.run && !options.ignored;
+    return options.Runs();
 }
 
 InfoRequest AskedForInfo(const QStringList& arguments)

@@ -22,6 +22,9 @@ struct CommandLineOptions {
     QString w;            // name of a saved setup, without ".ikvss", blanks around it removed
     QString o;            // output: the folder of a folder run, the file of a single image
     QString refused;      // why a run line cannot be run as written; empty when it can
+
+    // Whether the line asks for a run: it holds "-f" and no "-psn" argument.
+    bool Runs() const { return run && !ignored; }
 };
 
 // `arguments` are the process's arguments, the program first. `afterEachPart` runs after each

@@ -43,6 +43,11 @@ QString LastDotField(const QString& name)
     return name.mid(name.lastIndexOf(u'.') + 1);
 }
 
+bool HasSetupExtension(const QString& name)
+{
+    return LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) == 0;
+}
+
 // The owner may write the file again (a file made read-only is replaced all the same).
 void AllowOwnerWrite(const FolderItem& file)
 {
@@ -95,7 +100,7 @@ void SavedSetupsLoad()
         for (const QString& name : names) {
             if (folder->Child(name)->Directory())
                 continue;
-            if (LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) != 0)
+            if (!HasSetupExtension(name))
                 continue;
             const qsizetype at = name.indexOf(extension, 0, Qt::CaseInsensitive);
             const QString setup = at < 0 ? name : name.left(at);
@@ -109,8 +114,7 @@ void SavedSetupsLoad()
 
 bool NamesASetup(const QString& name)
 {
-    const bool hasExtension = LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) == 0;
-    return !(hasExtension ? name.left(name.size() - kSetupExtension.size() - 1) : name).trimmed().isEmpty();
+    return !(HasSetupExtension(name) ? name.left(name.size() - kSetupExtension.size() - 1) : name).trimmed().isEmpty();
 }
 
 void SavedSetupsSave(const QString& name)
@@ -123,8 +127,7 @@ void SavedSetupsSave(const QString& name)
         const FolderItemPtr folder = SetupFolder();
         if (!CheckForWatermarkFolder())
             return;
-        const bool hasExtension = LastDotField(name).compare(kSetupExtension, Qt::CaseInsensitive) == 0;
-        const FolderItemPtr file = folder->Child(hasExtension ? name : name + u'.' + kSetupExtension);
+        const FolderItemPtr file = folder->Child(HasSetupExtension(name) ? name : name + u'.' + kSetupExtension);
         App::WMfilePath = file->AbsolutePath();
         SavedSetupList.append(name);
         WriteCurrentSetup(*file);

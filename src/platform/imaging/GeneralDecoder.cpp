@@ -103,20 +103,18 @@ PicturePtr CIImageMBS::RenderPicture(int32_t width, int32_t height, bool)
     m_developed = false;
     try {
         PicturePtr picture = ReadRaw(m_file);
-        m_developed = picture != nullptr;
+        const bool developed = picture != nullptr;
         if (!picture)
             picture = ReadWithQt(m_file);
         if (picture && width > 0 && height > 0 && (width != picture->Width() || height != picture->Height())) {
-            if (!codec::FitsInMemory(width, height)) {
-                m_developed = false;
+            if (!codec::FitsInMemory(width, height))
                 return nullptr;
-            }
             QImage scaled = picture->Image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             picture = codec::ToPicture(std::move(scaled));
         }
+        m_developed = developed;
         return picture;
     } catch (const std::exception&) {
-        m_developed = false;
         return nullptr;
     }
 }
