@@ -1,6 +1,7 @@
 #include "batch/JpegMetadata.h"
 
 #include "platform/files/SafeFile.h"
+#include "platform/imaging/JpegSegments.h"
 
 #include <QFile>
 #include <algorithm>
@@ -108,30 +109,15 @@ struct Parsed {
 // when the bytes are no JPEG or break off.
 std::optional<std::pair<QList<Parsed>, qsizetype>> HeaderOf(const QByteArray& bytes)
 {
-    if (!bytes.startsWith("\xFF\xD8"))
+    const std::optional<JpegSegments::Header> header = JpegSegments::HeaderOf(bytes);
+    if (!header)
         return std::nullopt;
     QList<Parsed> segments;
-    qsizetype at = 2;
-    while (at + 2 <= bytes.size()) {
-        if (quint8(bytes[at]) != 0xFF)
-            return std::nullopt;
-        const quint8 marker = quint8(bytes[at + 1]);
-        if (marker == 0xFF) {   // a fill byte
-            ++at;
-            continue;
-        }
-        if (marker == kStartOfScan || marker == kEndOfImage)
-            return std::make_pair(segments, at);
-        if (at + 4 > bytes.size())
-            return std::nullopt;
-        const qsizetype length = BigEndian(bytes, at + 2, 2);
-        if (length < 2 || at + 2 + length > bytes.size())
-            return std::nullopt;
-        const QByteArray segment = bytes.mid(at, 2 + length);
-        segments.append({marker, segment, KindOf(marker, segment.mid(4))});
-        at += 2 + length;
+    for (const JpegSegments::Segment& at : header->segments) {
+        const QByteArray segment = bytes.mid(at.at, at.size);
+        segments.append({at.marker, segment, KindOf(at.marker, segment.mid(4))});
     }
-    return std::nullopt;
+    return std::make_pair(segments, header->end);
 }
 
 } // namespace

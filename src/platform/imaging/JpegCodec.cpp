@@ -3,6 +3,7 @@
 #include "platform/files/Errors.h"
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/JpegSegments.h"
 #include "platform/imaging/JpegSupport.h"
 #include "platform/files/SafeFile.h"
 
@@ -226,40 +227,26 @@ QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const Col
     if (icc.isEmpty() || chunks > 255)
         return {};
 
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
+    // A file without picture data gets no profile.
+    const std::optional<JpegSegments::Header> header = JpegSegments::HeaderOf(bytes);
+    if (!header || header->endMarker != 0xDA)
         return {};
+    const qsizetype n = bytes.size();
+    const qsizetype pos = header->end;
 
     // The segments before the picture data: the JFIF and EXIF segments that open the file stay in
     // front, the profile follows them, every other segment keeps its order after it.
     QByteArray leading, others;
     bool hadProfile = false;
     bool inLeading = true;
-    qsizetype pos = 2;
-    for (;;) {
-        if (pos + 4 > n || b[pos] != 0xFF)
-            return {};
-        const uchar marker = b[pos + 1];
-        if (marker == 0xFF) {   // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0xDA)     // start of scan: the rest is copied as it stands
-            break;
-        if (marker == 0xD9 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-            return {};
-        const qsizetype length = qFromBigEndian<quint16>(b + pos + 2);
-        if (length < 2 || pos + 2 + length > n)
-            return {};
-        const QByteArray segment = bytes.mid(pos, 2 + length);
-        const bool isProfile = marker == 0xE2 && length >= 2 + kIccHeader
+    for (const JpegSegments::Segment& at : header->segments) {
+        const QByteArray segment = bytes.mid(at.at, at.size);
+        const bool isProfile = at.marker == 0xE2 && at.size >= 4 + kIccHeader
                                && std::equal(kIccTag, kIccTag + 12, segment.constData() + 4);
         hadProfile = hadProfile || isProfile;
-        inLeading = inLeading && (marker == 0xE0 || marker == 0xE1);
+        inLeading = inLeading && (at.marker == 0xE0 || at.marker == 0xE1);
         if (!isProfile || !replace)
             (inLeading ? leading : others) += segment;
-        pos += 2 + length;
     }
 
     QByteArray result;

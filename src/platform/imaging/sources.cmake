@@ -7,6 +7,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CodecSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegSegments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TiffCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralDecoder.cpp
