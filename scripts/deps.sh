@@ -18,7 +18,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-image-formats-plugins
   libjpeg62-turbo-dev libtiff-dev libpng-dev zlib1g-dev
-  libraw-dev liblcms2-dev libarchive-dev
+  libraw-dev liblcms2-dev libarchive-dev libxcb1-dev
   libimage-exiftool-perl
   libjpeg-turbo-progs imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -5,11 +5,13 @@
 #include "app/AppEvents.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/WindowLinks.h"
+#include "batch/ExifTool.h"
 #include "platform/files/Interruption.h"
 #include "platform/files/Messages.h"
 #include "platform/forms/Forms.h"
@@ -52,21 +54,6 @@ void OpenDocumentsLater(const QStringList& paths)
             QCoreApplication::processEvents();
         }
     });
-}
-
-// Whether the windows would be seen by no one: no platform and no display named, or only platforms
-// that show nothing (as scripts on servers set). The window program would wait there for ever.
-bool HasNoDisplay()
-{
-    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (platforms.trimmed().isEmpty())
-        return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    for (const QString& platform : platforms.split(u';', Qt::SkipEmptyParts)) {
-        const QString name = platform.section(u':', 0, 0).trimmed();
-        if (name != QLatin1String("offscreen") && name != QLatin1String("minimal"))
-            return false;
-    }
-    return true;
 }
 
 QStringList Arguments(int argc, char* argv[])
@@ -149,16 +136,22 @@ int main(int argc, char* argv[])
     // under way and leaves no half-made file behind.
     if (run)
         Interruption::Install();
-    if (HasNoDisplay()) {
-        // Only a run can do its work without a display, on the offscreen platform.
-        if (!run) {
-            QTextStream(stderr) << App::UsageText();
-            return 2;
-        }
-        if (qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().isEmpty())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (run)
+    if (run) {
+        // A run does its work offscreen where no display is named or the one named does not open.
+        if (const QByteArray platforms = App::RunPlatforms(); !platforms.isEmpty())
+            qputenv("QT_QPA_PLATFORM", platforms);
         qInstallMessageHandler(KeepQtNotesOffStderr);
+    } else if (App::HasNoDisplay()) {
+        // Only a run can do its work without a display.
+        QTextStream(stderr) << App::UsageText();
+        return 2;
+    } else if (const QString display = App::UnopenedDisplay(); !display.isEmpty()) {
+        // The windows never go offscreen, where the program would wait unseen until killed.
+        QTextStream(stderr) << "Inkvane: cannot open the display " << display << Qt::endl;
+        return 1;
+    }
+    // The tests wait less for a metadata tool that never answers.
+    if (const int seconds = qEnvironmentVariableIntValue("INKVANE_EXIFTOOL_TIME_LIMIT"); seconds > 0)
+        ExifTool::TimeLimitMs = seconds * 1000;
     return RunProgram(argc, argv);
 }

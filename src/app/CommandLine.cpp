@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QDir>
+#include <utility>
 
 namespace App {
 
@@ -63,6 +64,8 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::fun
         else
             refuse(QStringLiteral("argument \"%1\" before -f not understood").arg(arguments[i]));
     }
+    bool setupSeen = false;
+    bool outputSeen = false;
     for (qsizetype i = start; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!isAnyOption(argument)) {
@@ -74,6 +77,10 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments, const std::fun
             refuse(QStringLiteral("-f is given more than once: a run marks one photo or folder"));
             break;
         }
+        if (IsOption(argument, kSetupOption) && std::exchange(setupSeen, true))
+            refuse(QStringLiteral("-w is given more than once: a run marks with one setup"));
+        if (IsOption(argument, kOutputOption) && std::exchange(outputSeen, true))
+            refuse(QStringLiteral("-o is given more than once: a run has one output"));
         // An option's value is the next argument; another option there means the value is missing.
         const bool hasValue = i + 1 < arguments.size() && !isAnyOption(arguments[i + 1]);
         const QString value = hasValue ? arguments[i + 1] : QString();
@@ -122,11 +129,13 @@ InfoRequest AskedForInfo(const QStringList& arguments)
 QString UsageText()
 {
     return QStringLiteral(
-        "Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>\n"
+        "Usage: inkvane -f <photo or folder> -w <saved setup name> -o <a folder, or for one photo a file>\n"
         "Marks a photo or every photo of a folder with a saved setup, without asking anything.\n"
         "For one photo, -o names the output file, never a folder: an existing file that the result\n"
-        "replaces, or a new one in an existing folder. Options come after -f, in any order; each\n"
-        "value is the whole next argument. -w may be left out to mark with the current setup.\n"
+        "replaces, or a new one in an existing folder; a name that does not end in \".jpg\" or\n"
+        "\".jpeg\" gets \".jpeg\" added (-o out.png writes out.png.jpeg). Options come after -f, in\n"
+        "any order, each once; each value is the whole next argument. -w may be left out to mark\n"
+        "with the current setup.\n"
         "  -h, --help   show this text\n"
         "  --version    show the version\n"
         "Exit status:\n"

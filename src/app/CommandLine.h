@@ -4,9 +4,9 @@
 //
 // A run starts at the first "-f"; every option comes after it. Each of "-f", "-w" and "-o" (in any
 // letter case) takes the whole next argument as its value, so paths may hold "-", blanks and
-// anything else a file name can. A later "-w" or "-o" replaces an earlier one. A run line that
-// holds anything else - an argument before "-f", a second "-f", an option without its value, an
-// unknown option - is refused, naming what was not understood, before anything is done. An
+// anything else a file name can. A run line that holds anything else - an argument before "-f",
+// an option given twice, an option without its value, an unknown option - is refused, naming what
+// was not understood, before anything is done. An
 // argument starting with "-psn" in the place of an option, as a desktop may pass one, leaves the
 // whole line unread.
 #include <QString>

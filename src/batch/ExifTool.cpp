@@ -2,6 +2,7 @@
 
 #include "batch/JpegMetadata.h"
 #include "platform/files/Interruption.h"
+#include "platform/files/Messages.h"
 #include "platform/files/SafeFile.h"
 
 #include <QDeadlineTimer>
@@ -9,11 +10,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -28,18 +31,35 @@ const QString kNextCommand = QStringLiteral("-execute");
 // A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
 // camera raw) hold no segments to carry: their tags are copied one by one, each into the group it
 // came from, with its raw value.
-const QStringList kTagByTag = {QStringLiteral("-all:all"), QStringLiteral("--ThumbnailImage"),
+// exiftool leaves out of a group copy the tags it calls unsafe, though a camera's values are kept
+// as they stand: those of the EXIF and Interop directories are named one by one. IFD0's YCbCr
+// tags and transfer function describe a TIFF's or raw file's own pixels, not the JPEG's, and stay
+// behind.
+const QStringList kTagByTag = {QStringLiteral("-all:all"),
+                               QStringLiteral("-ExifIFD:ComponentsConfiguration"),
+                               QStringLiteral("-ExifIFD:CompressedBitsPerPixel"),
+                               QStringLiteral("-InteropIFD:InteropIndex"),
+                               QStringLiteral("-InteropIFD:InteropVersion"),
+                               QStringLiteral("-InteropIFD:RelatedImageWidth"),
+                               QStringLiteral("-InteropIFD:RelatedImageHeight"),
+                               QStringLiteral("--ThumbnailImage"),
                                QStringLiteral("--PreviewImage")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
-// tags, each into its own directory, and the maker notes as a block.
+// tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
+// tags among them, which describe the same kind of pixels in the output), and the maker notes as
+// a block.
 const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),       QStringLiteral("-ExifIFD:all"),
                                    QStringLiteral("-GPS:all"),        QStringLiteral("-InteropIFD:all"),
-                                   QStringLiteral("-MakerNotes"),     QStringLiteral("--ThumbnailImage"),
-                                   QStringLiteral("--PreviewImage")};
+                                   QStringLiteral("-unsafe"),         QStringLiteral("-MakerNotes"),
+                                   QStringLiteral("--ThumbnailImage"), QStringLiteral("--PreviewImage")};
+// Cameras often write maker notes that exiftool finds slightly off (an entry of an unknown format,
+// an offset it does not trust); it then refuses to edit the file at all unless told to pass over
+// such minor faults. The data is carried as the camera wrote it; a real fault still fails the edit.
+const QString kPassOverMinorFaults = QStringLiteral("-m");
 // The destination's own tags are written only where the copied data holds them ("-wm w"), so that
 // nothing is added that the source did not have. The resolution is the JFIF header's, which the
 // export wrote (72 dpi unless the source's was asked for).
-const QStringList kOwnTags = {QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"), kTagsFromFile,
+const QStringList kOwnTags = {kPassOverMinorFaults, QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"), kTagsFromFile,
                               QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
                               QStringLiteral("-IFD0:YResolution<JFIF:YResolution"),
                               QStringLiteral("-IFD0:ResolutionUnit=2"),
@@ -52,6 +72,9 @@ const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 // Printed by the kept process after each command, followed by that command's exit status.
 const QByteArray kStatusLine = "inkvane-status ";
 const int kQuitWaitMs = 5000;
+// A wait for the tool looks this often whether a signal has asked the run to stop.
+const qint64 kWaitSliceMs = 100;
+const QString kStopped = QStringLiteral("the run was stopped before exiftool answered");
 
 // The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
 const QString kThumbnail = QStringLiteral("ThumbnailImage");
@@ -71,8 +94,8 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
                         + newThumbnail + QStringList{destinationPath};
     else if (kind == Copy::ExifTagByTag)
-        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), QStringLiteral("-n"), kTagsFromFile,
-                                sourcePath} + kExifTagByTag + newThumbnail + QStringList{destinationPath};
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults, QStringLiteral("-n"),
+                                kTagsFromFile, sourcePath} + kExifTagByTag + newThumbnail + QStringList{destinationPath};
 
     QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
     ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
@@ -191,6 +214,78 @@ void SetReason(QString* reason, const QString& text)
         *reason = text;
 }
 
+// The tools that did not answer within the time limit in this run. Each is named once and not
+// started again until the run is over: every photo would otherwise wait the whole limit for it.
+struct Unanswered {
+    std::mutex mutex;
+    QSet<QString> programs;
+    int runs = 0;   // KeptRunning scopes alive on any thread
+};
+
+Unanswered& UnansweredTools()
+{
+    static Unanswered unanswered;
+    return unanswered;
+}
+
+bool DidNotAnswer(const QString& program)
+{
+    Unanswered& unanswered = UnansweredTools();
+    const std::lock_guard lock(unanswered.mutex);
+    return unanswered.programs.contains(program);
+}
+
+void NoteDidNotAnswer(const QString& program)
+{
+    Unanswered& unanswered = UnansweredTools();
+    const std::lock_guard lock(unanswered.mutex);
+    if (unanswered.programs.contains(program))
+        return;
+    unanswered.programs.insert(program);
+    qCWarning(ProgramLog).noquote() << QStringLiteral("%1 did not answer within %2 s and is not asked again in this run")
+                                           .arg(program)
+                                           .arg(TimeLimitMs / 1000.0);
+}
+
+// How a wait for the tool ended.
+enum class Wait { Done, TimeLimit, Stopped };
+
+// Waits by slices for `answered` (which waits at most the milliseconds it is given and tells
+// whether the tool has answered or is gone) until `limit` is over, or until a few seconds after a
+// signal asked the run to stop.
+template <class Answered>
+Wait WaitFor(const QDeadlineTimer& limit, Answered&& answered)
+{
+    while (true) {
+        const QDeadlineTimer deadline = Interruption::WithinGrace(limit);
+        if (deadline.hasExpired())
+            return limit.hasExpired() ? Wait::TimeLimit : Wait::Stopped;
+        if (answered(static_cast<int>(std::min(deadline.remainingTime(), kWaitSliceMs))))
+            return Wait::Done;
+    }
+}
+
+// Ends the tool and whatever it started: it runs in a process group of its own (EndWithParent).
+void EndGroup(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    process.kill();
+    process.waitForFinished(kQuitWaitMs);
+}
+
+// The reason for a tool that did not answer in time, noted for the rest of the run, or that a
+// signal cut short.
+QString NotAnswered(Wait wait, const QString& program)
+{
+    if (wait == Wait::Stopped)
+        return kStopped;
+    NoteDidNotAnswer(program);
+    return QStringLiteral("exiftool did not answer within the time limit");
+}
+
 // The tool's status was 0 (true) or not (false); nothing when it did not start or did not end in
 // time.
 std::optional<bool> RunOnce(const QString& program, const QStringList& arguments, QString* reason)
@@ -208,10 +303,12 @@ std::optional<bool> RunOnce(const QString& program, const QStringList& arguments
         return std::nullopt;
     }
     const Interruption::ChildProcess running(static_cast<pid_t>(process.processId()));
-    if (!process.waitForFinished(TimeLimitMs)) {
-        process.kill();
-        process.waitForFinished(kQuitWaitMs);
-        SetReason(reason, QStringLiteral("exiftool did not finish in time"));
+    const Wait wait = WaitFor(QDeadlineTimer(TimeLimitMs), [&](int ms) {
+        return process.waitForFinished(ms) || process.state() == QProcess::NotRunning;
+    });
+    if (wait != Wait::Done) {
+        EndGroup(process);
+        SetReason(reason, NotAnswered(wait, program));
         return std::nullopt;
     }
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
@@ -245,10 +342,8 @@ public:
             return;
         m_process.write("-stay_open\nFalse\n");
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(kQuitWaitMs)) {
-            m_process.kill();
-            m_process.waitForFinished(kQuitWaitMs);
-        }
+        if (!m_process.waitForFinished(kQuitWaitMs))
+            EndGroup(m_process);
     }
 
     // The command's exit status was 0 (true) or not (false); nothing when the process did not
@@ -268,7 +363,8 @@ public:
         m_process.write(command);
 
         const QByteArray ready = "{ready" + number + "}\n";
-        const QDeadlineTimer deadline(TimeLimitMs);
+        const QDeadlineTimer limit(TimeLimitMs);
+        Wait wait = Wait::Done;
         while (true) {
             m_output += m_process.readAllStandardOutput();
             const qsizetype at = m_output.indexOf(ready);
@@ -289,13 +385,18 @@ public:
                                                             .arg(QString::fromLatin1(code))));
                 return false;
             }
-            if (m_process.state() != QProcess::Running || deadline.hasExpired())
+            if (m_process.state() != QProcess::Running)
                 break;
-            m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+            // Output or a slice of the wait, whichever comes first; then the output is looked at.
+            wait = WaitFor(limit, [&](int ms) {
+                return m_process.waitForReadyRead(ms) || m_process.state() != QProcess::Running;
+            });
+            if (wait != Wait::Done)
+                break;
         }
-        SetReason(reason, QStringLiteral("exiftool stopped answering"));
-        m_process.kill();
-        m_process.waitForFinished(kQuitWaitMs);
+        SetReason(reason, wait == Wait::Done ? QStringLiteral("exiftool stopped answering")
+                                             : NotAnswered(wait, m_process.program()));
+        EndGroup(m_process);
         return std::nullopt;
     }
 
@@ -366,6 +467,16 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("not an absolute path"));
         return false;
     }
+    // After a signal, nothing more is asked of any tool once its grace is over; a tool that did not
+    // answer earlier in the run is not asked again.
+    if (Interruption::WithinGrace(QDeadlineTimer(QDeadlineTimer::Forever)).hasExpired()) {
+        SetReason(reason, kStopped);
+        return false;
+    }
+    if (DidNotAnswer(program)) {
+        SetReason(reason, program + QStringLiteral(" did not answer earlier in this run"));
+        return false;
+    }
     const PlainSourcePath source(sourcePath);
     if (source.Path().isEmpty()) {
         SetReason(reason, QStringLiteral("no plain path could be made for the source"));
@@ -403,20 +514,33 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
 void StartKept(const QString& program)
 {
     Session& session = KeptSession();
-    if (session.depth == 0 || program.isEmpty())
+    if (session.depth == 0 || program.isEmpty() || DidNotAnswer(program))
         return;
     std::unique_ptr<KeptProcess>& process = session.processes[program];
     if (!process)
         process = std::make_unique<KeptProcess>(program);
 }
 
-KeptRunning::KeptRunning() { ++KeptSession().depth; }
+KeptRunning::KeptRunning()
+{
+    if (++KeptSession().depth > 1)
+        return;
+    // A new run asks every tool again.
+    Unanswered& unanswered = UnansweredTools();
+    const std::lock_guard lock(unanswered.mutex);
+    if (unanswered.runs++ == 0)
+        unanswered.programs.clear();
+}
 
 KeptRunning::~KeptRunning()
 {
     Session& session = KeptSession();
-    if (--session.depth == 0)
-        session.processes.clear();
+    if (--session.depth > 0)
+        return;
+    session.processes.clear();
+    Unanswered& unanswered = UnansweredTools();
+    const std::lock_guard lock(unanswered.mutex);
+    --unanswered.runs;
 }
 
 } // namespace ExifTool

@@ -12,7 +12,11 @@
 
 namespace ExifTool {
 
-// How long one copy may take before the tool is ended and the copy counts as failed.
+// How long one copy may take before the tool is ended and the copy counts as failed. A tool that
+// did not answer in that time is named once on standard error and not asked again in this run: a
+// copy with it fails at once, until a KeptRunning is made while none lives on any thread (a new
+// folder run). After a signal asked the run to stop, a copy waits a few seconds at most
+// (Interruption::kGraceMs), then fails, and no new one is made.
 inline int TimeLimitMs = 120000;
 
 // What the copy writes itself over the source's tags, in the same run.
@@ -37,8 +41,9 @@ struct OwnTags {
 // camera raw) the tool copies them tag by tag, each into the group it came from, with its raw
 // value. Then, where the copied data holds them: the resolution of the destination's JFIF header,
 // the thumbnail and image size of `own`; preview images (which show the unmarked photo) are
-// removed. True when the tool ran to its end with exit status 0; a tool that does not start or
-// does not end in time gives false, and a copy that fails leaves the destination as it was. Both
+// removed. Minor faults exiftool finds in the carried data (maker notes it does not trust) do not
+// stop the edit. True when the tool ran to its end with exit status 0; a tool that does not start
+// or does not end in time gives false, and a copy that fails leaves the destination as it was. Both
 // paths must be absolute, else false without a run. On a failure `reason` (when given) gets the
 // tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,

@@ -155,8 +155,8 @@ PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded)
     decoded = {};
     decoded.identity = FileIdentity::Of(Deref(source).AbsolutePath());
     PicturePtr picture = DecodeAsIs(source, decoded.upright);
-    // A damaged JPEG is marked with what could be read of it, and named.
-    const QString damage = IsCameraRawName(Deref(source).Name()) ? QString() : LastJpegDamage();
+    // A damaged picture is marked with what could be read of it, and named.
+    const QString damage = LastDecodeDamage();
     if (picture && !damage.isEmpty()) {
         const MessageSubject about(Deref(source).AbsolutePath());
         TellNote(kDamaged, damage);

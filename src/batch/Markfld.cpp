@@ -114,8 +114,11 @@ bool IsAcceptedExtension(const QString& extension)
 }
 
 // A copy of the source photo in "source images" of the output folder: why it could not be made,
-// nothing when the copy is there. An earlier copy there is never replaced - after a second run into
-// the source folder it may be the only unmarked photo left - and counts as kept.
+// nothing when the copy is there. A file already there is never replaced: after a second run into
+// the source folder it may be the only unmarked photo left. It counts as the copy only when it
+// holds the photo's very bytes (an earlier run's copy); a copy cut short, or another photo of the
+// same name (cameras count their names anew), is left be, and the copy takes the next free name
+// ("A-1.jpg").
 QString KeepSourceCopy(const FolderItemPtr& item, const QString& displayName, const FolderItemPtr& outputFolder)
 {
     const FolderItemPtr copies = Deref(outputFolder).Child(kSourceCopiesFolder);
@@ -123,18 +126,25 @@ QString KeepSourceCopy(const FolderItemPtr& item, const QString& displayName, co
         return copies->AbsolutePath() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
     if (!copies->Directory())
         return copies->AbsolutePath() + QStringLiteral(": not a folder");
-    const QString copy = copies->Child(displayName)->AbsolutePath();
-    const auto kept = [&] {
-        struct stat earlier {};
-        return ::lstat(QFile::encodeName(copy).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
-    };
-    if (kept())
-        return {};
-    // Complete or not at all: a half copy under the original's name would pass for the original.
-    QString why;
-    if (CopyFileSafely(Deref(item).AbsolutePath(), copy, &why) || kept())
-        return {};
-    return copy + QStringLiteral(": ") + why;
+    const QString source = Deref(item).AbsolutePath();
+    for (int n = 0;;) {
+        const QString copy =
+            copies->Child(n == 0 ? displayName : OutputNames::NumberedName(displayName, n))->AbsolutePath();
+        struct stat standing {};
+        if (::lstat(QFile::encodeName(copy).constData(), &standing) == 0) {
+            if (S_ISREG(standing.st_mode) && SameBytes(source, copy))
+                return {};
+            ++n;
+            continue;
+        }
+        // Complete or not at all: a half copy under the photo's name would pass for the photo.
+        QString why;
+        if (CopyFileSafely(source, copy, &why))
+            return {};
+        // A file that took the name meanwhile is looked at as any other.
+        if (::lstat(QFile::encodeName(copy).constData(), &standing) != 0)
+            return copy + QStringLiteral(": ") + why;
+    }
 }
 
 // Whether a signal asked the run to stop: it then starts no new photo, and counts the photos from

@@ -68,13 +68,17 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination,
         const FolderItemPtr support = Prefs::appStoreFolder ? Prefs::appStoreFolder->Child(kSupportFolderName) : nullptr;
         if (!support)
             MsgBox(kNoSupportFolderItem);
-        else if (!support->Exists())
-            MsgBox(kNoSupportFolder);
         const FolderItemPtr tool = Deref(support).Child(kToolName);
-        // Without its own copy the program still tries it, then the search path's.
+        // Without its own copy the program still tries it, then the search path's. That the copy
+        // is missing is only noted: the photo fails when neither tool copies, and says so then.
         const bool ownTool = tool && tool->Exists();
-        if (!ownTool)
-            MsgBox(kNoTool);
+        {
+            const NotCounted note;
+            if (!support->Exists())
+                MsgBox(kNoSupportFolder);
+            if (!ownTool)
+                MsgBox(kNoTool);
+        }
 
         const QString sourcePath = Deref(source).AbsolutePath();
         const QString destinationPath = Deref(destination).AbsolutePath();

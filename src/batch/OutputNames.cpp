@@ -46,6 +46,13 @@ QString NameBase(const QString& name)
     return dot < 0 ? name : name.left(dot);
 }
 
+QString NumberedName(const QString& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    const QString number = QStringLiteral("-%1").arg(n);
+    return dot < 0 ? name + number : name.left(dot) + number + name.mid(dot);
+}
+
 QString RenamingText(const QString& text)
 {
     QString part = text;
@@ -119,10 +126,8 @@ FolderItemPtr RunOutputs::Claim(const FolderItemPtr& output, const FolderItemPtr
     }
     const FolderItemPtr folder = item.Parent();
     Deref(folder);
-    const QString base = NameBase(item.Name());
-    const QString extension = NameExtension(item.Name());
     for (int n = 1;; ++n) {
-        const FolderItemPtr candidate = folder->Child(QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(extension));
+        const FolderItemPtr candidate = folder->Child(NumberedName(item.Name(), n));
         if (!m_taken.contains(candidate->AbsolutePath()) && !candidate->Exists() &&
             !QFileInfo(candidate->AbsolutePath()).isSymLink() && !IsOtherSource(*candidate, sourceKey)) {
             m_taken.insert(candidate->AbsolutePath());

@@ -15,6 +15,10 @@ QString NameExtension(const QString& name);
 // The file name without its last "." and extension. A name without "." is its own base name.
 QString NameBase(const QString& name);
 
+// `name` with "-n" before its extension ("scan.jpeg", 1: "scan-1.jpeg"), or after a name without
+// one ("scan", 2: "scan-2"): the name a file takes when `name` is taken.
+QString NumberedName(const QString& name, int n);
+
 // A renaming text as it can stand in a file name: "/" becomes "_" and NUL characters are dropped,
 // so an output always lies in its output folder.
 QString RenamingText(const QString& text);

@@ -37,8 +37,11 @@ const LineCase kLines[] = {
     {{"-w", "Proof", "-f", "/src", "-o", "/out"}, false, true, "/src", "", "/out",
      "the option -w comes before -f: options follow -f"},
     {{"x.jpg", "-f", "/src", "-o", "/out"}, false, true, "/src", "", "/out", "argument \"x.jpg\" before -f not understood"},
-    // A later option with the same key wins.
-    {{"-f", "/src", "-w", "One", "-w", "Two", "-o", "/out"}, false, true, "/src", "Two", "/out"},
+    // An option given twice is refused: which of its values would the run take?
+    {{"-f", "/src", "-w", "One", "-w", "Two", "-o", "/out"}, false, true, "/src", "Two", "/out",
+     "-w is given more than once: a run marks with one setup"},
+    {{"-f", "/src", "-o", "/out", "-O", "/out2"}, false, true, "/src", "", "/out2",
+     "-o is given more than once: a run has one output"},
     // A second "-f" ends what is read, and the line is refused.
     {{"-f", "/src", "-o", "/out", "-f", "/other", "-o", "/elsewhere"}, false, true, "/src", "", "/out",
      "-f is given more than once: a run marks one photo or folder"},

@@ -239,6 +239,9 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
         {{"-f", Path("in"), "-o", Path("out"), "--force"}, "unknown option \"--force\""},
         {{"-f", Path("in"), "-o", Path("out"), "extra"}, "argument \"extra\" not understood"},
         {{"-f", Path("in"), "-o", Path("out"), "-F", Path("in/a.jpg")}, "-f is given more than once"},
+        {{"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg"), "-o", Path("out/b.jpg")}, "-o is given more than once"},
+        {{"-f", Path("in"), "-w", "DefaultWatermark", "-o", Path("out"), "-w", "DefaultWatermark"},
+         "-w is given more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

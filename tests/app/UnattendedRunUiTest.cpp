@@ -162,7 +162,7 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
             ASSERT_TRUE(run.finished);
             EXPECT_EQ(run.exitCode, c.status) << run.errors.toStdString();
             const QString& usage = c.usageOnStdout ? run.out : run.errors;
-            EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <output folder>"))
+            EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <a folder, or for one photo a file>"))
                 << usage.toStdString();
             EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
             EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());

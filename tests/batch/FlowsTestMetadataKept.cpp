@@ -99,6 +99,73 @@ const char* const kPhotos[] = {
     "xmp/BlueSquare.jpg",
 };
 
+// The bytes of a camera photo with one field of its EXIF data changed, as a damaged file holds it.
+class ExifBytes {
+public:
+    explicit ExifBytes(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        m_tiff = m_bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+        m_little = m_bytes.mid(m_tiff, 2) == "II";
+        m_ifd0 = m_tiff + U32(m_tiff + 4);
+    }
+    const QByteArray& Bytes() const { return m_bytes; }
+    bool Found() const { return m_tiff > 6; }
+
+    // The file offset of entry `index` of IFD0.
+    qsizetype Ifd0Entry(int index) const { return m_ifd0 + 2 + 12 * index; }
+    // The file offset of entry `index` of the maker notes: a directory of its own, behind a header
+    // for some makers ("FUJIFILM" and the directory's offset from it, always little-endian).
+    qsizetype MakerNoteEntry(int index)
+    {
+        const qsizetype exif = m_tiff + U32(Entry(m_ifd0, 0x8769) + 8);
+        const qsizetype notes = m_tiff + U32(Entry(exif, 0x927c) + 8);
+        if (m_bytes.mid(notes, 8) == "FUJIFILM") {
+            m_little = true;
+            return notes + U32(notes + 8) + 2 + 12 * index;
+        }
+        return notes + 2 + 12 * index;
+    }
+    // An entry's format (2 bytes) and count (4 bytes), in the byte order of its directory.
+    void SetFormat(qsizetype entry, quint16 format) { Put(entry + 2, format, 2); }
+    void SetCount(qsizetype entry, quint32 count) { Put(entry + 4, count, 4); }
+
+private:
+    quint32 U32(qsizetype at) const
+    {
+        quint32 value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const quint32 byte = static_cast<uchar>(m_bytes.at(at + i));
+            value |= m_little ? byte << (8 * i) : byte << (8 * (3 - i));
+        }
+        return value;
+    }
+    quint16 U16(qsizetype at) const
+    {
+        const quint16 a = static_cast<uchar>(m_bytes.at(at)), b = static_cast<uchar>(m_bytes.at(at + 1));
+        return m_little ? static_cast<quint16>(a | b << 8) : static_cast<quint16>(a << 8 | b);
+    }
+    // The entry of `tag` in the directory at `directory`.
+    qsizetype Entry(qsizetype directory, quint16 tag) const
+    {
+        for (int i = 0; i < U16(directory); ++i) {
+            if (U16(directory + 2 + 12 * i) == tag)
+                return directory + 2 + 12 * i;
+        }
+        ADD_FAILURE() << "no tag " << tag;
+        return directory;
+    }
+    void Put(qsizetype at, quint32 value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            m_bytes[at + i] = static_cast<char>(value >> (8 * (m_little ? i : size - 1 - i)));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_tiff = 0;
+    qsizetype m_ifd0 = 0;
+    bool m_little = true;
+};
+
 class FlowsMetadataKept : public FlowTest {
 protected:
     void SetUp() override
@@ -108,6 +175,24 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Path("out")));
     }
 };
+
+// Every tag of `groups` (all groups when empty) that exiftool reads from the source is in the
+// output with its value, but the output's own.
+void ExpectTagsKept(const QString& source, const QString& output, const QStringList& groups = {})
+{
+    const Tags before = ReadTags(source);
+    const Tags after = ReadTags(output);
+    const bool resized = Decoded(source).size() != Decoded(output).size();
+    ASSERT_FALSE(before.isEmpty());
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QString& key = it.key();
+        if (!Carried(key) || OwnTag(key) || (resized && ImageSizeTag(key)))
+            continue;
+        if (!groups.isEmpty() && !groups.contains(key.section(':', 0, 0)))
+            continue;
+        EXPECT_EQ(after.value(key), it.value()) << key.toStdString();
+    }
+}
 
 TEST_F(FlowsMetadataKept, EveryTagOfTheSourceIsInTheOutputWithItsValue)
 {
@@ -238,6 +323,64 @@ TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
     const QByteArray thumbnail = fixtures::ExifTool({"-b", "-ThumbnailImage", Path("out/damaged.jpg")});
     EXPECT_FALSE(thumbnail.isEmpty());
     EXPECT_NE(thumbnail, fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
+}
+
+// An IFD0 entry of format 0, which exiftool will not edit past: copied tag by tag, every tag of the
+// EXIF directories keeps its value, those exiftool calls unsafe (the YCbCr positioning, the
+// compression and Interop tags) included.
+TEST_F(FlowsMetadataKept, TagByTagEveryExifTagKeepsItsValue)
+{
+    // Between them: YCbCrPositioning 2, ComponentsConfiguration, CompressedBitsPerPixel and the four
+    // Interop tags.
+    for (const char* photo : {"Sony_HDR-HC3.jpg", "Canon_DIGITAL_IXUS_400.jpg", "Fujifilm_FinePix_E500.jpg"}) {
+        SCOPED_TRACE(photo);
+        ExifBytes exif(ReadAll(test::CorpusPath(photo)));
+        ASSERT_TRUE(exif.Found());
+        exif.SetFormat(exif.Ifd0Entry(1), 0);
+        const QString source = Path(QString(photo));
+        WriteAll(source, exif.Bytes());
+        ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Bad format (0) for IFD0 entry 1"));
+        const QString output = Path("out/" + QString(photo));
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+        ExpectTagsKept(source, output, {"IFD0", "ExifIFD", "GPS", "InteropIFD"});
+        EXPECT_EQ(ReadTags(output).value("InteropIFD:InteropIndex"), QStringList{"R98"});
+    }
+}
+
+// Maker notes that exiftool finds slightly off - an entry of an unknown format, an offset beyond
+// them - do not keep a photo from being marked, and every value is carried over.
+TEST_F(FlowsMetadataKept, MakerNotesWithMinorFaultsAreCarriedAsTheyAre)
+{
+    struct Case {
+        const char* photo;
+        bool format;   // the first entry's format changed, else its count (which sends its offset off)
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"Fujifilm_FinePix_E500.jpg", true, "[minor] Bad format (260) for MakerNotes entry 0"},
+        {"Canon_DIGITAL_IXUS_400.jpg", false, "[minor] Bad offset for MakerNotes tag 0x0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo);
+        ExifBytes exif(ReadAll(test::CorpusPath(c.photo)));
+        ASSERT_TRUE(exif.Found());
+        const qsizetype entry = exif.MakerNoteEntry(0);
+        if (c.format)
+            exif.SetFormat(entry, 260);
+        else
+            exif.SetCount(entry, 0x10000);
+        const QString source = Path(QString(c.photo));
+        WriteAll(source, exif.Bytes());
+        ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains(c.warning));
+        const QString output = Path("out/" + QString(c.photo));
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+        ASSERT_TRUE(QFileInfo::exists(output));
+        // exiftool may leave the faulty entry out where it writes the maker notes anew; it reads no
+        // value from that entry either.
+        ExpectTagsKept(source, output);
+    }
 }
 
 } // namespace

@@ -326,7 +326,8 @@ TEST_F(FlowsOverlap, PhotosPiledUpBehindASlowDiskComeOutInPhotoOrder)
                 << Path(QStringLiteral("four/wm-%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(Lines(written), Lines(inOrder));
     EXPECT_EQ(overlapped.messages.size(), kPhotos) << Lines(overlapped.messages);
-    EXPECT_EQ(overlapped.failed, kPhotos);
+    // The note fails no photo: each was written with its metadata.
+    EXPECT_EQ(overlapped.failed, 0);
     EXPECT_EQ(previews.size(), kPhotos);
     EXPECT_EQ(Lines(m_launched), Lines(previews));
     ExpectSameRun(sequential, overlapped);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -143,12 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostileNameTest, ::testing::Values(Mode::OneProc
                              return info.param == Mode::KeptRunning ? "KeptRunning" : "OneProcessPerCopy";
                          });
 
+// That the support folder's copy is missing is told, but counts as no failure: the search path's
+// tool copies the metadata.
 TEST_F(MetadataCopyTest, MissingToolIsReportedAndTheSearchPathCopies)
 {
     QFile::remove(ToolPath());
     MakeFiles("photos/a b.jpg", "photos/out/a b.jpg");
-    WaterVars::copyMetaData(Item("photos/a b.jpg"), Item("photos/out/a b.jpg"));
+    const qint64 failures = MessagesShown();
+    EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/a b.jpg"), Item("photos/out/a b.jpg")));
     EXPECT_EQ(m_messages.Messages(), QStringList({"Can not copy metadata, missing exiftool"}));
+    EXPECT_EQ(MessagesShown(), failures);
     EXPECT_EQ(Tags("photos/out/a b.jpg"), m_expected);
 }
 
@@ -156,9 +161,11 @@ TEST_F(MetadataCopyTest, MissingSupportFolderIsReportedAndTheSearchPathCopies)
 {
     ASSERT_TRUE(QDir(Path("Inkvane/Support")).removeRecursively());
     MakeFiles("photos/a.jpg", "photos/out/a.jpg");
-    WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg"));
+    const qint64 failures = MessagesShown();
+    EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/a.jpg"), Item("photos/out/a.jpg")));
     EXPECT_EQ(m_messages.Messages(), QStringList({"Can not copy metadata, missing support folder (f.exists=false)",
                                                   "Can not copy metadata, missing exiftool"}));
+    EXPECT_EQ(MessagesShown(), failures);
     EXPECT_EQ(Tags("photos/out/a.jpg"), m_expected);
 }
 
@@ -212,12 +219,12 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     // own tags over them. Once more with the EXIF tags copied one by one, for a damaged EXIF block.
     const QString source = Path("photos/q\"$(x).jpg");
     const QString destination = Path("photos/out/q\"$(x).jpg");
-    const QString ownTags = "-overwrite_original\n-n\n-wm\nw\n-tagsFromFile\n@\n"
+    const QString ownTags = "-overwrite_original\n-m\n-n\n-wm\nw\n-tagsFromFile\n@\n"
                             "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n"
                             "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n";
     EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              ownTags + "-overwrite_original\n-EXIF=\n-n\n-tagsFromFile\n" + source +
-                  "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-MakerNotes\n--ThumbnailImage\n"
+              ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
+                  "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-MakerNotes\n--ThumbnailImage\n"
                   "--PreviewImage\n" + destination + "\n-execute\n" + ownTags);
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
@@ -234,23 +241,39 @@ TEST_F(MetadataCopyTest, SuccessOfTheSupportCopyEndsTheCall)
     EXPECT_FALSE(ReadTag(Path("photos/out/a.jpg"), "ThumbnailImage").isEmpty());
 }
 
-TEST_F(MetadataCopyTest, HangingToolIsEndedAndCountsAsFailed)
+// A tool that does not answer in time is ended, and not started again in the run: the search
+// path's copies instead. The next run asks it again.
+TEST_F(MetadataCopyTest, AToolThatDoesNotAnswerIsEndedAndNotAskedAgainInTheRun)
 {
-    StubTool("exec sleep 60");
-    MakeFiles("photos/a.jpg", "photos/out/a.jpg");
+    StubTool("echo started >> \"" + QFile::encodeName(Path("starts.txt")) + "\"\nexec sleep 60");
     for (const Mode mode : {Mode::OneProcessPerCopy, Mode::KeptRunning}) {
         SCOPED_TRACE(mode == Mode::KeptRunning ? "kept running" : "one process per copy");
-        std::unique_ptr<ExifTool::KeptRunning> kept;
+        QFile::remove(Path("starts.txt"));
+        // The kept-running scope is a run of its own: it asks the tool again.
+        std::optional<ExifTool::KeptRunning> kept;
         if (mode == Mode::KeptRunning)
-            kept = std::make_unique<ExifTool::KeptRunning>();
+            kept.emplace();
+        MakeFiles("photos/a.jpg", "photos/out/a.jpg");
         ExifTool::TimeLimitMs = 300;
-        EXPECT_FALSE(ExifTool::CopyTags(ToolPath(), Path("photos/a.jpg"), Path("photos/out/a.jpg")));
-        // The ended tool is replaced by a fresh one on the next copy.
+        QString reason;
+        EXPECT_FALSE(ExifTool::CopyTags(ToolPath(), Path("photos/a.jpg"), Path("photos/out/a.jpg"), {}, &reason));
+        EXPECT_EQ(reason, "exiftool did not answer within the time limit");
+        EXPECT_EQ(Tags("photos/out/a.jpg"), "-\n-\n-\n");
+        QFile::remove(Path("photos/a.jpg"));
+        QFile::remove(Path("photos/out/a.jpg"));
+        // Long enough for the search path's tool to start.
         ExifTool::TimeLimitMs = 120000;
-        LinkTool(QStandardPaths::findExecutable("exiftool"));
-        EXPECT_TRUE(ExifTool::CopyTags(ToolPath(), Path("photos/a.jpg"), Path("photos/out/a.jpg")));
-        EXPECT_EQ(Tags("photos/out/a.jpg"), m_expected);
-        StubTool("exec sleep 60");
+        for (const QString name : {"1.jpg", "2.jpg", "3.jpg"}) {
+            MakeFiles("photos/" + name, "photos/out/" + name);
+            EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/" + name), Item("photos/out/" + name))) << name.toStdString();
+            EXPECT_EQ(Tags("photos/out/" + name), m_expected) << name.toStdString();
+            QFile::remove(Path("photos/" + name));
+            QFile::remove(Path("photos/out/" + name));
+        }
+        QFile starts(Path("starts.txt"));
+        ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+        EXPECT_EQ(starts.readAll(), "started\n");
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
     }
 }
 

@@ -66,6 +66,8 @@ void ForgetEntry(std::vector<Entry> Registry::*list, quint64 id)
 }
 
 std::atomic<int> g_first{0};
+// When the first signal was read, in QDeadlineTimer's milliseconds; 0 while none was.
+std::atomic<qint64> g_firstAt{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
 int g_pipe[2] = {-1, -1};
 pid_t g_owner = 0;
@@ -154,7 +156,9 @@ void Watch()
         if (n <= 0)
             return;
         // The first signal is the run's to act on (Requested); a second one ends the program.
-        if (++received >= 2)
+        if (++received == 1)
+            g_firstAt = QDeadlineTimer::current().deadline();
+        if (received >= 2)
             Abandon(signal);
     }
 }
@@ -189,6 +193,16 @@ void Install()
 int Requested()
 {
     return g_first.load();
+}
+
+QDeadlineTimer WithinGrace(QDeadlineTimer deadline)
+{
+    const qint64 at = g_firstAt.load();
+    if (at == 0)
+        return deadline;
+    QDeadlineTimer graceEnds;
+    graceEnds.setDeadline(at + kGraceMs);
+    return graceEnds.deadline() < deadline.deadline() ? graceEnds : deadline;
 }
 
 Holding::Holding() : m_lock(Tracked().mutex)

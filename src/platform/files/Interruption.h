@@ -10,6 +10,7 @@
 //
 // The signal handler only records the signal and writes a byte to a pipe; a thread of this module
 // reads the pipe and does the rest, outside the handler, where any call is allowed.
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <mutex>
@@ -24,6 +25,13 @@ void Install();
 
 // The first of those signals received, 0 while none was. Any thread.
 int Requested();
+
+// Once a first signal has asked the run to stop, work under way waits for an outside tool this much
+// longer at most, then gives up: the run then ends within seconds whatever the tool does.
+inline constexpr qint64 kGraceMs = 3000;
+
+// `deadline`, brought forward to the end of that grace once a first signal came. Any thread.
+QDeadlineTimer WithinGrace(QDeadlineTimer deadline);
 
 // The exit status of a program ended by `signal`, as a shell reports one: 128 + the signal.
 inline int ExitStatusFor(int signal) { return 128 + signal; }

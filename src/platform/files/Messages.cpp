@@ -15,7 +15,7 @@ MessageSink g_noteSink;
 std::atomic<qint64> g_shown{0};
 std::atomic<qint64> g_apart{0};
 std::atomic<qint64> g_notes{0};
-thread_local bool t_apart = false;
+thread_local MessageCount t_count = MessageCount::Failure;
 thread_local QString t_subject;
 thread_local QString t_reason;
 thread_local HeldMessages* t_held = nullptr;
@@ -48,7 +48,7 @@ MessageSink SetNoteSink(MessageSink sink)
 void Tell(const QString& text, const QString& reason, bool note)
 {
     if (t_held) {
-        t_held->m_messages.append({text, reason, t_subject, note, t_apart});
+        t_held->m_messages.append({text, reason, t_subject, note, t_count});
         return;
     }
     if (t_before && *t_before && !t_inBefore) {
@@ -73,7 +73,10 @@ void Tell(const QString& text, const QString& reason, bool note)
             QTextStream(stderr) << MessageLine(text) << Qt::endl;
         return;
     }
-    ++(t_apart ? g_apart : g_shown);
+    if (t_count == MessageCount::Failure)
+        ++g_shown;
+    else if (t_count == MessageCount::Apart)
+        ++g_apart;
     if (g_sink) {
         // The reason is cleared again whatever the sink does.
         struct Restore {
@@ -103,14 +106,14 @@ qint64 NotesShown()
     return g_notes;
 }
 
-CountedApart::CountedApart() : m_outer(t_apart)
+MessagesCounted::MessagesCounted(MessageCount count) : m_outer(t_count)
 {
-    t_apart = true;
+    t_count = count;
 }
 
-CountedApart::~CountedApart()
+MessagesCounted::~MessagesCounted()
 {
-    t_apart = m_outer;
+    t_count = m_outer;
 }
 
 MessageSink SetMessageSink(MessageSink sink)
@@ -140,9 +143,7 @@ void ShowHeld(const QList<HeldMessage>& messages)
 {
     for (const HeldMessage& message : messages) {
         const MessageSubject about(message.subject);
-        std::optional<CountedApart> apart;
-        if (message.apart)
-            apart.emplace();
+        const MessagesCounted counted(message.count);
         Tell(message.text, message.reason, message.note);
     }
 }

@@ -37,18 +37,35 @@ qint64 MessagesApart();
 // How many notes have been told since the program started.
 qint64 NotesShown();
 
-// While one lives, the messages of this thread are shown as usual but counted apart from
-// MessagesShown: the failure of extra work that leaves the work asked for done (the thumbnail of a
-// photo that was written). A message kept meanwhile stays counted apart when it is shown.
-class CountedApart {
+// How a message shown counts: as a failure (MessagesShown), apart from those (MessagesApart), or
+// not at all.
+enum class MessageCount { Failure, Apart, None };
+
+// While one lives, the messages of this thread are shown as usual but counted `count`. A message
+// kept meanwhile keeps that count when it is shown.
+class MessagesCounted {
 public:
-    CountedApart();
-    ~CountedApart();
-    CountedApart(const CountedApart&) = delete;
-    CountedApart& operator=(const CountedApart&) = delete;
+    explicit MessagesCounted(MessageCount count);
+    ~MessagesCounted();
+    MessagesCounted(const MessagesCounted&) = delete;
+    MessagesCounted& operator=(const MessagesCounted&) = delete;
 
 private:
-    bool m_outer;
+    MessageCount m_outer;
+};
+
+// Counted apart from MessagesShown: the failure of extra work that leaves the work asked for done
+// (the thumbnail of a photo that was written).
+class CountedApart : public MessagesCounted {
+public:
+    CountedApart() : MessagesCounted(MessageCount::Apart) {}
+};
+
+// Counted nowhere: a message that only notes something, the work asked for being done all the same
+// (the metadata copied by the search path's exiftool where the support folder's copy is missing).
+class NotCounted : public MessagesCounted {
+public:
+    NotCounted() : MessagesCounted(MessageCount::None) {}
 };
 
 // Installs the sink and returns the previous one. An empty sink writes to standard error.
@@ -72,7 +89,7 @@ struct HeldMessage {
     QString reason;
     QString subject;
     bool note = false;
-    bool apart = false;   // counted apart when shown
+    MessageCount count = MessageCount::Failure;   // how it counts when shown
 };
 
 // While one lives, the messages of this thread are kept here instead of shown (and are not counted

@@ -216,6 +216,26 @@ bool CopyFileSafely(const QString& from, const QString& to, QString* error)
     return true;
 }
 
+bool SameBytes(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kBlock = 1 << 16;
+    QByteArray one(kBlock, Qt::Uninitialized);
+    QByteArray two(kBlock, Qt::Uninitialized);
+    while (true) {
+        const qint64 n = first.read(one.data(), kBlock);
+        if (n < 0 || second.read(two.data(), kBlock) != n)
+            return false;
+        if (n == 0)
+            return true;
+        if (std::memcmp(one.constData(), two.constData(), static_cast<size_t>(n)) != 0)
+            return false;
+    }
+}
+
 bool ReadSmallFile(const QString& path, qint64 limit, QByteArray* bytes, QString* error)
 {
     auto fail = [&](const QString& reason) {

@@ -63,6 +63,9 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
 // Copies the file `from` to `to` through a SafeFile; an existing `to` is kept, never replaced.
 bool CopyFileSafely(const QString& from, const QString& to, QString* error = nullptr);
 
+// Whether the files `a` and `b` hold the same bytes; false when either cannot be read whole.
+bool SameBytes(const QString& a, const QString& b);
+
 // A file that replaces another is synced to the disk before its name moves, and its folder after,
 // so that a power cut leaves the old file or the new one under the name, never a name pointing to
 // data that never reached the disk. A file taking a new name replaces nothing and needs neither.

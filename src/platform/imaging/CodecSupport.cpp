@@ -281,6 +281,15 @@ PicturePtr ToPicture(QImage&& image)
     }
 }
 
+namespace {
+thread_local QString t_lastDamage;
+}
+
+void SetLastDamage(const QString& why)
+{
+    t_lastDamage = why;
+}
+
 QByteArray Head(const FolderItemPtr& file, int count)
 {
     InputFile in(file);
@@ -385,4 +394,9 @@ int32_t VerticalResolution(const PicturePtr& picture)
 void SetResolution(const PicturePtr& picture, double horizontal, double vertical)
 {
     codec::SetDpi(Deref(picture).Image(), horizontal, vertical);
+}
+
+QString LastDecodeDamage()
+{
+    return codec::t_lastDamage;
 }

@@ -54,6 +54,10 @@ PicturePtr ToPicture(QImage&& image);
 // The first `count` bytes of the file (fewer when it is shorter); empty when it cannot be read.
 QByteArray Head(const FolderItemPtr& file, int count);
 
+// Why the picture the last decoder of this thread gave is damaged (ImageCodecs' LastDecodeDamage);
+// each decoder sets it, empty for a whole picture.
+void SetLastDamage(const QString& why);
+
 // File signatures.
 bool LooksLikeJpeg(const QByteArray& head);
 bool LooksLikePng(const QByteArray& head);

@@ -2,6 +2,7 @@
 // and the framework's own picture opener.
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/PictureCompleteness.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -49,9 +50,12 @@ PicturePtr ReadWithQt(const FolderItemPtr& file)
     const QSize size = reader.size();
     if (size.isValid() && !codec::FitsInMemory(size.width(), size.height()))
         return nullptr;
+    // Asked before the picture is read: the reader forgets it once it has read one.
+    const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull())
         return nullptr;
+    codec::SetLastDamage(codec::MissingPictureData(format, device));
     DefaultResolution(image);
     return codec::ToPicture(std::move(image));
 }
@@ -101,6 +105,7 @@ CIImageMBS::CIImageMBS(const FolderItemPtr& file) : m_file(file) {}
 PicturePtr CIImageMBS::RenderPicture(int32_t width, int32_t height, bool)
 {
     m_developed = false;
+    codec::SetLastDamage({});
     try {
         PicturePtr picture = ReadRaw(m_file);
         const bool developed = picture != nullptr;

@@ -24,9 +24,11 @@
 // without it such a file gives nothing. Recoverable corruption that the decoder itself passes over
 // (a file that ends early, stray bytes) decodes either way.
 PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged = true);
-// Why the picture the last OpenAsJPEGMBS of this thread gave is damaged (libjpeg's text: "Corrupt
-// JPEG data: premature end of data segment"); empty when it is whole or nothing was given.
-QString LastJpegDamage();
+// Why the picture the last OpenAsJPEGMBS or CIImageMBS::RenderPicture of this thread gave is
+// damaged (libjpeg's text: "Corrupt JPEG data: premature end of data segment"; for a BMP or GIF cut
+// short, that its file ends before its picture data does); empty when it is whole or nothing was
+// given.
+QString LastDecodeDamage();
 
 // What the TIFF reader gives: the picture (nothing with `headerOnly` or when the pixels cannot be
 // read) and the first image's pixel size.
@@ -56,7 +58,7 @@ PNGPictureMBSPtr OpenAsPNGMBS(const FolderItemPtr& file, float gamma = 0.0f, boo
 
 // The general decoder: camera raw through LibRaw (developed with the camera's white balance into
 // sRGB, stood upright as the raw file says), every other format Qt's image readers know (GIF, BMP,
-// WebP, ...).
+// WebP, ...). A BMP or GIF cut short gives the rows it holds (LastDecodeDamage says so).
 class CIImageMBS {
 public:
     explicit CIImageMBS(const FolderItemPtr& file);

@@ -130,8 +130,6 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
     return true;
 }
 
-thread_local QString t_lastDamage;
-
 PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
 {
     codec::InputFile input(file);
@@ -145,20 +143,15 @@ PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
     d->created = true;
     if (!RunDecode(*d, in, allowDamaged))
         return nullptr;
-    t_lastDamage = d->damage;
+    codec::SetLastDamage(d->damage);
     return codec::ToPicture(std::move(d->image));
 }
 
 } // namespace
 
-QString LastJpegDamage()
-{
-    return t_lastDamage;
-}
-
 PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
 {
-    t_lastDamage.clear();
+    codec::SetLastDamage({});
     try {
         return DecodeJpeg(file, allowDamaged);
     } catch (const std::exception&) {
