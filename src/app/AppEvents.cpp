@@ -93,15 +93,16 @@ FolderItemPtr ShellPathItem(const QString& text)
 }
 
 // Counts the messages shown while it lives: in a command-line run each one is a file that was not
-// written as asked. The notes told meanwhile (damaged photos, marked as far as they could be read)
-// go to standard error too.
+// written as asked, but those that only note something (NotCounted). The notes told meanwhile
+// (damaged photos, marked as far as they could be read) go to standard error too.
 class MessageCounter
 {
   public:
     MessageCounter()
     {
         m_previous = SetMessageSink([this](const QString& text) {
-            ++m_count;
+            if (MessageCounting() != MessageCount::None)
+                ++m_count;
             if (m_previous)
                 m_previous(text);
             else

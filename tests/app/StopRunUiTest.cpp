@@ -259,4 +259,128 @@ TEST_F(StopRunTest, ASignalFinishesThePhotosUnderWayAndASecondEndsAtOnceLeavingN
     }
 }
 
+// ---- A metadata tool that never answers ---------------------------------------------------------
+
+// The support folder's tool stands for a broken installation, or one stuck on a network folder: it
+// notes each start (its process id) in $INKVANE_TEST_STARTS and never answers.
+const QByteArray kSilentTool = "#!/bin/sh\necho $$ >> \"$INKVANE_TEST_STARTS\"\nexec sleep 600\n";
+
+class SilentToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        test::CopyPhoto(Path("first.jpg"));
+        QProcess first;
+        first.setProcessEnvironment(Environment());
+        first.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("first.jpg"), "-o", Path("first-out.jpg")});
+        ASSERT_TRUE(first.waitForFinished(kBoundMs));
+        ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        const QString tool = Path("data/Inkvane/Support/exiftool");
+        ASSERT_TRUE(QFile::remove(tool));
+        test::WriteFile(tool, kSilentTool);
+        ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        for (int i = 1; i <= kPhotos; ++i)
+            test::CopyPhoto(Path(QStringLiteral("in/p%1.jpg").arg(i)));
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+        ASSERT_TRUE(QDir().mkpath(Path("tmp")));
+    }
+    QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("TMPDIR", Path("tmp"));
+        env.insert("INKVANE_TEST_STARTS", Path("starts"));
+        return env;
+    }
+    // The process ids of the tool's starts so far.
+    QStringList Starts() const
+    {
+        QFile starts(Path("starts"));
+        if (!starts.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(starts.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Nothing of the run's own is left, and no tool it started runs on.
+    void ExpectNothingLeft() const
+    {
+        for (const QString& name : Entries(Path("out"))) {
+            EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+            EXPECT_FALSE(name.endsWith("_exiftool_tmp")) << name.toStdString();
+        }
+        EXPECT_TRUE(Entries(Path("tmp")).filter(QRegularExpression("^inkvane|^Inkvane")).isEmpty())
+            << Entries(Path("tmp")).join(' ').toStdString();
+        for (const QString& pid : Starts())
+            EXPECT_TRUE(Eventually([&] { return !Running(pid.toLongLong()); })) << pid.toStdString();
+    }
+
+    static constexpr int kPhotos = 3;
+    static constexpr int kAfterSignalBoundMs = 30000;
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/inkvane-silent-XXXXXX")};
+};
+
+// Asked once, named once: after its time limit the run asks the search path's tool, which copies
+// the metadata of every photo, instead of waiting the whole limit again for each.
+TEST_F(SilentToolTest, AToolThatDoesNotAnswerIsAskedOnceInARun)
+{
+    QProcessEnvironment env = Environment();
+    env.insert("INKVANE_EXIFTOOL_TIME_LIMIT", "2");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(program.waitForFinished(kBoundMs));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors, Path("data/Inkvane/Support/exiftool") +
+                          " did not answer within 2 s and is not asked again in this run\n3 of 3 photos written, 0 failed\n");
+    EXPECT_EQ(Starts().size(), 1) << Starts().join(' ').toStdString();
+    for (int i = 1; i <= kPhotos; ++i)
+        EXPECT_EQ(Tag(Path(QStringLiteral("out/p%1.jpg").arg(i)), "Model"), "Canon EOS 40D") << i;
+    ExpectNothingLeft();
+}
+
+// A first signal while photos wait for the tool (its time limit two minutes): they wait a few
+// seconds more at most, fail, and the run ends with its summary, leaving nothing behind.
+TEST_F(SilentToolTest, AFirstSignalEndsARunThatWaitsForTheTool)
+{
+    struct Case {
+        const char* name;
+        QString source;
+        QString output;
+        QString summary;
+    };
+    const QList<Case> cases = {
+        {"one photo", Path("in/p1.jpg"), Path("out/p1.jpg"), "^0 of 1 photos written, 1 failed; stopped$"},
+        {"a folder", Path("in"), Path("out"), "^0 of 3 photos written, [1-3] failed; stopped$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("starts"));
+        QProcess program;
+        program.setProcessEnvironment(Environment());
+        program.setChildProcessModifier([] { ::setsid(); });
+        program.start(QStringLiteral(INKVANE_BINARY), {"-f", c.source, "-o", c.output});
+        ASSERT_TRUE(program.waitForStarted(kBoundMs));
+        ASSERT_TRUE(Eventually([&] { return !Starts().isEmpty(); })) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        // Well before the tool's time limit is over (it ends in about four seconds: the wait after
+        // the signal, then the second before the program quits); a bound, not a timing.
+        ASSERT_TRUE(program.waitForFinished(kAfterSignalBoundMs));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 143) << errors.toStdString();
+        EXPECT_TRUE(QRegularExpression(c.summary, QRegularExpression::MultilineOption).match(errors).hasMatch())
+            << errors.toStdString();
+        EXPECT_TRUE(errors.contains("Problems copying the metadata: " + Path("out/p1.jpg") +
+                                    ": the run was stopped before exiftool answered"))
+            << errors.toStdString();
+        EXPECT_TRUE(Entries(Path("out")).isEmpty()) << Entries(Path("out")).join(' ').toStdString();
+        ExpectNothingLeft();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The real program driven as scripts and servers drive it: it never waits for a person, with a
 // display or without, always ends, and its closing line and exit status tell what was done.
 #include "AppUiFixture.h"
+#include "common/CodecFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/XServer.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -221,6 +223,54 @@ TEST_F(UnattendedRunTest, WithADisplayARunEndsByItselfAndTellsEverythingOnStanda
     EXPECT_TRUE(help.out.startsWith("Usage: inkvane")) << help.out.toStdString();
 }
 
+// ---- A display that is gone ---------------------------------------------------------------------
+
+// A display number no X server answers on (as after an ssh session that ended, or for a cron job
+// that kept DISPLAY).
+QString DeadDisplay()
+{
+    for (int n = 90 + ::getpid() % 100;; n += 11) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    }
+}
+
+TEST_F(UnattendedRunTest, ADisplayThatIsGoneLeavesARunOffscreenAndTheWindowsEndWithALine)
+{
+    const QString dead = DeadDisplay();
+    QProcessEnvironment platformOnly = Headless();
+    platformOnly.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment both = WithDisplay(dead);
+    both.insert("QT_QPA_PLATFORM", "xcb");
+    struct Case {
+        const char* name;
+        QProcessEnvironment env;
+        QString display;
+    };
+    const QList<Case> cases = {
+        {"DISPLAY naming no server", WithDisplay(dead), dead},
+        {"the X11 platform without DISPLAY", platformOnly, "(DISPLAY is not set)"},
+        {"the X11 platform and DISPLAY naming no server", both, dead},
+    };
+    test::CopyPhoto(Path("in/a.jpg"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("out/a.jpg"));
+        // A command-line run does its work offscreen.
+        const Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")}, c.env);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+        EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+        // The windows never go offscreen: one line, status 1, no abort.
+        const Outcome windows = Run({}, c.env);
+        ASSERT_TRUE(windows.finished);
+        EXPECT_EQ(windows.exitCode, 1) << windows.errors.toStdString();
+        EXPECT_EQ(windows.errors, "Inkvane: cannot open the display " + c.display + "\n");
+    }
+}
+
 // ---- No crash after a successful run -----------------------------------------------------------
 
 TEST_F(UnattendedRunTest, ALargeOverlayAndFramePictureEndWithZero)
@@ -360,6 +410,116 @@ TEST_F(UnattendedRunTest, ASummaryLineAndAStatusThatAgree)
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed; the overlay picture could not be read\n"))
         << run.errors.toStdString();
+}
+
+// The support folder without its exiftool: the one on the search path copies the metadata, and
+// the note of the missing copy fails no photo. What the summary counts is what the disk holds.
+TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)
+{
+    MakeSupportFolder();
+    ASSERT_TRUE(QFile::remove(Path("data/Inkvane/Support/exiftool")));
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::CopyPhoto(Path("in/b.jpg"), "Nikon_D70.jpg");
+    const QByteArray a = test::Sha256(Path("in/a.jpg"));
+    const QByteArray b = test::Sha256(Path("in/b.jpg"));
+    const auto make = [](const QString& file) {
+        return QString::fromUtf8(fixtures::ExifTool({"-s3", "-Make", file})).trimmed();
+    };
+
+    // One photo into another folder.
+    Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("Can not copy metadata, missing exiftool: " + Path("out/a.jpg"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("\n1 of 1 photos written, 0 failed\n")) << run.errors.toStdString();
+    EXPECT_EQ(make(Path("out/a.jpg")), "Canon");
+
+    // A folder into itself: each photo is replaced by its marked copy, as counted.
+    run = Run({"-f", Path("in"), "-o", Path("in")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count("Can not copy metadata, missing exiftool: "), 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("\n2 of 2 photos written, 0 failed\n")) << run.errors.toStdString();
+    EXPECT_NE(test::Sha256(Path("in/a.jpg")), a);
+    EXPECT_NE(test::Sha256(Path("in/b.jpg")), b);
+    EXPECT_EQ(make(Path("in/a.jpg")), "Canon");
+    EXPECT_EQ(make(Path("in/b.jpg")), "NIKON CORPORATION");
+}
+
+// A picture cut short is never a clean success: it does not open, or it fails with its reason, or
+// it is marked as far as it reads, named and counted damaged.
+TEST_F(UnattendedRunTest, APictureCutShortIsNeverACleanSuccess)
+{
+    MakeSupportFolder();
+    const QImage photo = QImage(test::CorpusPath("Canon_40D.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(photo.isNull());
+    ASSERT_TRUE(QDir().mkpath(Path("whole")));
+    ASSERT_TRUE(photo.save(Path("whole/photo.bmp"), "BMP"));
+    ASSERT_TRUE(photo.save(Path("whole/photo.png"), "PNG"));
+    ASSERT_TRUE(photo.save(Path("whole/photo.tif"), "TIFF"));
+    test::WriteFile(Path("whole/photo.jpg"), PhotoBytes());
+    test::WriteFile(Path("whole/rle.bmp"), fixtures::RleBmp(photo.width(), photo.height()));
+    const QRgb palette[4] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    std::vector<int> indexes(size_t(photo.width()) * size_t(photo.height()));
+    for (size_t i = 0; i < indexes.size(); ++i)
+        indexes[i] = static_cast<int>((i / 7 + i % 5) % 4);
+    fixtures::WriteGif(Path("whole/photo.gif"), photo.width(), photo.height(), palette, indexes);
+    fixtures::WriteLinearDng(Path("whole/photo.dng"), 96, 64, 0xC000, 0x0800);
+
+    enum class Ends { Refused, Damaged, DamagedAndFailed };
+    struct Case {
+        const char* name;
+        Ends ends;
+    };
+    const Case cases[] = {
+        {"photo.jpg", Ends::Damaged},
+        {"photo.bmp", Ends::Damaged},
+        {"rle.bmp", Ends::Damaged},
+        // exiftool refuses the file for its metadata.
+        {"photo.gif", Ends::DamagedAndFailed},
+        {"photo.png", Ends::Refused},
+        {"photo.tif", Ends::Refused},
+        {"photo.dng", Ends::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = Path(QString("in/") + c.name);
+        const QString output = Path(QString("out/") + c.name + ".jpeg");
+        // The whole picture is marked cleanly.
+        test::WriteFile(source, test::ReadFile(Path(QString("whole/") + c.name)));
+        Outcome run = Run({"-f", source, "-o", output});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+        QFile::remove(output);
+
+        // Cut in half; a JPEG in the middle of its picture data, after its header segments.
+        const QByteArray whole = test::ReadFile(source);
+        test::WriteFile(source, QString(c.name).endsWith(".jpg") ? CutShort() : whole.left(whole.size() / 2));
+        run = Run({"-f", source, "-o", output});
+        ASSERT_TRUE(run.finished);
+        const QString damaged = "the picture is damaged, marked as far as it could be read: " + source + ": ";
+        switch (c.ends) {
+        case Ends::Refused:
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains("unable to open picture: " + source)) << run.errors.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(output));
+            break;
+        case Ends::Damaged:
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(damaged)) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 damaged\n")) << run.errors.toStdString();
+            EXPECT_FALSE(QImage(output).isNull());
+            break;
+        case Ends::DamagedAndFailed:
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(damaged)) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith("0 of 1 photos written, 1 failed\n")) << run.errors.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(output));
+            break;
+        }
+        QFile::remove(output);
+    }
 }
 
 // ---- Messages that say what happened, in order --------------------------------------------------
@@ -611,6 +771,55 @@ TEST_F(UnattendedRunTest, APhotoWhoseCopyFailedIsNeverReplaced)
             EXPECT_EQ(run.errors, told);
         }
         told = run.errors;
+    }
+}
+
+// What stands in "source images" under a photo's name counts as its copy only when it holds the
+// photo's bytes; anything else there is left as it is, and the copy takes the next free name.
+TEST_F(UnattendedRunTest, AKeptCopyIsThePhotoItselfAndReplacesNothing)
+{
+    MakeSupportFolder();
+    struct Case {
+        const char* name;
+        const char* photo;            // the corpus photo it holds
+        const char* standing;         // what stands in "source images" under its name: a corpus photo,
+                                      // "" for an empty file, "self" for a copy of the photo itself
+        QStringList copies;           // "source images" afterwards, for this photo
+    };
+    const QList<Case> cases = {
+        {"A.jpg", "Canon_40D.jpg", "Nikon_D70.jpg", {"A-1.jpg", "A.jpg"}},   // another photo of the name
+        {"B.jpg", "Pentax_K10D.jpg", "", {"B-1.jpg", "B.jpg"}},              // a copy cut off at nothing
+        {"C.jpg", "Sony_HDR-HC3.jpg", "self", {"C.jpg"}},                     // an earlier run's copy
+    };
+    QStringList expected;
+    QMap<QString, QByteArray> standing;
+    for (const Case& c : cases) {
+        test::CopyPhoto(Path(QString("in/") + c.name), c.photo);
+        const QString there = Path(QString("in/source images/") + c.name);
+        if (QString(c.standing) == "self")
+            test::CopyPhoto(there, c.photo);
+        else if (QString(c.standing).isEmpty())
+            test::WriteFile(there, "");
+        else
+            test::CopyPhoto(there, c.standing);
+        standing[c.name] = test::Sha256(there);
+        expected << c.copies;
+    }
+    CopySourcesOn();
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("in")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("3 of 3 photos written, 0 failed\n")) << run.errors.toStdString();
+    expected.sort();
+    EXPECT_EQ(QDir(Path("in/source images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                        QDir::Name),
+              expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What stood there stays; the photo, marked in its folder, is kept whole in its copy.
+        EXPECT_EQ(test::Sha256(Path(QString("in/source images/") + c.name)), standing[c.name]);
+        EXPECT_EQ(test::Sha256(Path("in/source images/" + c.copies.front())), test::Sha256(test::CorpusPath(c.photo)));
+        EXPECT_NE(test::Sha256(Path(QString("in/") + c.name)), test::Sha256(test::CorpusPath(c.photo)));
     }
 }
 

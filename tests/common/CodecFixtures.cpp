@@ -208,6 +208,48 @@ void WritePng(const QString& path, int width, int height, const std::vector<uint
     std::fclose(out);
 }
 
+QByteArray RleBmp(int width, int height, bool fourBits)
+{
+    const int colours = fourBits ? 16 : 256;
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            const int run = std::min(width - x, 8);
+            pixels += char(run);
+            const int index = (x / 8 + y / 8) % colours;
+            pixels += char(fourBits ? (index << 4 | index) : index);
+            x += run;
+        }
+        pixels += QByteArray("\0\0", 2);
+    }
+    pixels.chop(2);
+    pixels += QByteArray("\0\1", 2);
+    QByteArray header;
+    auto u16 = [&header](int v) { header += char(v & 0xFF), header += char((v >> 8) & 0xFF); };
+    auto u32 = [&](qint64 v) { u16(int(v & 0xFFFF)), u16(int((v >> 16) & 0xFFFF)); };
+    const int offset = 14 + 40 + 4 * colours;
+    header += "BM";
+    u32(offset + pixels.size());
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(width);
+    u32(height);
+    u16(1);
+    u16(fourBits ? 4 : 8);
+    u32(fourBits ? 2 : 1);
+    u32(pixels.size());
+    u32(2835);
+    u32(2835);
+    u32(colours);
+    u32(0);
+    for (int i = 0; i < colours; ++i) {
+        const int grey = i * 255 / (colours - 1);
+        header += char(grey), header += char(grey), header += char(grey), header += char(0);
+    }
+    return header + pixels;
+}
+
 void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes)
 {
     QByteArray gif("GIF89a");

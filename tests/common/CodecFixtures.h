@@ -67,6 +67,11 @@ void WritePng(const QString& path, int width, int height, const std::vector<uint
 // A GIF of up to four colours written by hand (Qt reads GIF but cannot write it).
 void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes);
 
+// An RLE-compressed BMP (8 or 4 bits a pixel, as the header's compression 1 or 2 says) of grey
+// squares, written by hand (Qt reads it but writes BMP uncompressed only). Each row is runs of eight
+// pixels of one index, closed by an end-of-line code; the last by the end-of-bitmap code.
+QByteArray RleBmp(int width, int height, bool fourBits = false);
+
 // A minimal linear DNG written with libtiff, as a camera-raw file: 16-bit grey samples, `bright`
 // in the left half and `dark` in the right half. With `withPreview`, a 16 x 12 preview comes first
 // and the sensor data lies in a sub-image.

@@ -170,6 +170,55 @@ TEST_F(ImageDecodersTest, GifAndBmpDecodeThroughTheGeneralDecoderAndTheFramework
     EXPECT_EQ(CIImageMBS(Item("pic.bmp")).RenderPicture(24, 16)->Width(), 24);
 }
 
+// A BMP or GIF is decoded from a file cut short as far as it holds the picture; the decoder says
+// so only when data the header promises is missing.
+TEST_F(ImageDecodersTest, ABmpOrGifCutShortIsToldDamaged)
+{
+    const QRgb palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    std::vector<int> indexes(33 * 20);
+    for (size_t i = 0; i < indexes.size(); ++i)
+        indexes[i] = static_cast<int>((i / 3 + i / 33) % 4);
+    WriteGif(Path("pic.gif"), 33, 20, palette, indexes);
+    const QByteArray gif = ReadAll(Path("pic.gif"));
+    // A second picture after the first (an animation): only the first is decoded.
+    QByteArray animation = gif.left(gif.size() - 1) + gif.mid(gif.indexOf('\x2C')).chopped(1) + ';';
+    ASSERT_TRUE(BlockImage(33, 20).convertToFormat(QImage::Format_RGB888).save(Path("pic.bmp"), "BMP"));
+    const QByteArray bmp = ReadAll(Path("pic.bmp"));
+    const QByteArray rle8 = RleBmp(33, 20);
+    const QByteArray rle4 = RleBmp(33, 20, true);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+    };
+    const QList<Case> cases = {
+        {"whole.gif", gif, false},
+        {"without its trailer.gif", gif.chopped(1), false},
+        {"cut in its picture.gif", gif.left(gif.size() * 2 / 3), true},
+        {"cut in its second picture.gif", animation.chopped(20), false},
+        {"whole.bmp", bmp, false},
+        // 33 pixels of 3 bytes a row: the last row's one byte of padding is left out by some writers.
+        {"without its last padding.bmp", bmp.chopped(1), false},
+        {"missing a pixel.bmp", bmp.chopped(4), true},
+        {"cut in half.bmp", bmp.left(bmp.size() / 2), true},
+        {"rle8.bmp", rle8, false},
+        {"rle8 without its end code.bmp", rle8.chopped(2), true},
+        {"rle8 cut in half.bmp", rle8.left(rle8.size() - (rle8.size() - 14 - 40 - 1024) / 2), true},
+        {"rle4.bmp", rle4, false},
+        {"rle4 without its end code.bmp", rle4.chopped(2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path(c.name), c.bytes);
+        const PicturePtr picture = CIImageMBS(Item(c.name)).RenderPicture(0, 0, false);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(QSize(picture->Width(), picture->Height()), QSize(33, 20));
+        EXPECT_EQ(LastDecodeDamage(),
+                  c.damaged ? QStringLiteral("the file ends before its picture data does") : QString());
+    }
+}
+
 TEST_F(ImageDecodersTest, CameraRawDecodesThroughLibRawOnly)
 {
     WriteLinearDng(Path("photo.dng"), 64, 48, 0xC000, 0x0800);

@@ -179,6 +179,11 @@ QString MessageReason()
     return t_reason;
 }
 
+MessageCount MessageCounting()
+{
+    return t_count;
+}
+
 QString EscapedName(const QString& name)
 {
     QString shown;

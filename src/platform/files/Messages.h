@@ -144,9 +144,11 @@ private:
     std::function<void()>* m_outer;
 };
 
-// Inside a sink: the file the message being shown is about, and its reason (both may be empty).
+// Inside a sink: the file the message being shown is about, and its reason (both may be empty),
+// and how it counts.
 QString MessageFile();
 QString MessageReason();
+MessageCount MessageCounting();
 // A file name as one line shows it: a line break or another control character in it is written
 // escaped ("a\nb.jpg").
 QString EscapedName(const QString& name);
