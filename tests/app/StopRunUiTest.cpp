@@ -134,23 +134,29 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A first run in `folder` (with `env`, whose XDG_DATA_HOME is `folder`/data) makes the support
+// folder with its default setup; the exiftool in it is then replaced by the script `tool`.
+void MakeSupportFolderWithTool(const QString& folder, const QProcessEnvironment& env, const QByteArray& tool)
+{
+    test::CopyPhoto(folder + "/first.jpg");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(INKVANE_BINARY), {"-f", folder + "/first.jpg", "-o", folder + "/first-out.jpg"});
+    ASSERT_TRUE(first.waitForFinished(kBoundMs));
+    ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QString path = folder + "/data/Inkvane/Support/exiftool";
+    ASSERT_TRUE(QFile::remove(path));
+    test::WriteFile(path, tool);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
 class StopRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        // A first run makes the support folder with its default setup; the tool in it is then the
-        // holding one.
-        test::CopyPhoto(Path("first.jpg"));
-        QProcess first;
-        first.setProcessEnvironment(Environment(Path("first-tmp"), Path("first-hold")));
-        first.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("first.jpg"), "-o", Path("first-out.jpg")});
-        ASSERT_TRUE(first.waitForFinished(kBoundMs));
-        ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-        const QString tool = Path("data/Inkvane/Support/exiftool");
-        ASSERT_TRUE(QFile::remove(tool));
-        test::WriteFile(tool, kHoldingTool);
-        ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        ASSERT_NO_FATAL_FAILURE(
+            MakeSupportFolderWithTool(m_dir.path(), Environment(Path("first-tmp"), Path("first-hold")), kHoldingTool));
     }
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
 
@@ -270,20 +276,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        test::CopyPhoto(Path("first.jpg"));
-        QProcess first;
-        first.setProcessEnvironment(Environment());
-        first.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("first.jpg"), "-o", Path("first-out.jpg")});
-        ASSERT_TRUE(first.waitForFinished(kBoundMs));
-        ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-        const QString tool = Path("data/Inkvane/Support/exiftool");
-        ASSERT_TRUE(QFile::remove(tool));
-        test::WriteFile(tool, kSilentTool);
-        ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        ASSERT_TRUE(QDir().mkpath(Path("tmp")));
+        ASSERT_NO_FATAL_FAILURE(MakeSupportFolderWithTool(m_dir.path(), Environment(), kSilentTool));
         for (int i = 1; i <= kPhotos; ++i)
             test::CopyPhoto(Path(QStringLiteral("in/p%1.jpg").arg(i)));
         ASSERT_TRUE(QDir().mkpath(Path("out")));
-        ASSERT_TRUE(QDir().mkpath(Path("tmp")));
     }
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
 
