@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,8 +60,8 @@ const QString kPassOverMinorFaults = QStringLiteral("-m");
 // The destination's own tags are written only where the copied data holds them ("-wm w"), so that
 // nothing is added that the source did not have. The resolution is the JFIF header's, which the
 // export wrote (72 dpi unless the source's was asked for).
-const QStringList kOwnTags = {kPassOverMinorFaults, QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"), kTagsFromFile,
-                              QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
+const QStringList kOwnTags = {kPassOverMinorFaults, QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"),
+                              kTagsFromFile, QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
                               QStringLiteral("-IFD0:YResolution<JFIF:YResolution"),
                               QStringLiteral("-IFD0:ResolutionUnit=2"),
                               // Preview images in maker notes show the photo unmarked.
@@ -94,8 +95,9 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
                         + newThumbnail + QStringList{destinationPath};
     else if (kind == Copy::ExifTagByTag)
-        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults, QStringLiteral("-n"),
-                                kTagsFromFile, sourcePath} + kExifTagByTag + newThumbnail + QStringList{destinationPath};
+        commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults,
+                                QStringLiteral("-n"), kTagsFromFile, sourcePath}
+                        + kExifTagByTag + newThumbnail + QStringList{destinationPath};
 
     QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
     ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
@@ -242,13 +244,16 @@ void NoteDidNotAnswer(const QString& program)
     if (unanswered.programs.contains(program))
         return;
     unanswered.programs.insert(program);
-    qCWarning(ProgramLog).noquote() << QStringLiteral("%1 did not answer within %2 s and is not asked again in this run")
-                                           .arg(program)
-                                           .arg(TimeLimitMs / 1000.0);
+    const QString text = QStringLiteral("%1 did not answer within %2 s and is not asked again in this run");
+    qCWarning(ProgramLog).noquote() << text.arg(program).arg(TimeLimitMs / 1000.0);
 }
 
 // How a wait for the tool ended.
 enum class Wait { Done, TimeLimit, Stopped };
+
+// Once a wait for a tool was cut short by a signal, the run asks no tool for anything any more: the
+// photos still to be written fail at once.
+std::atomic<bool> g_cutShort{false};
 
 // Waits by slices for `answered` (which waits at most the milliseconds it is given and tells
 // whether the tool has answered or is gone) until `limit` is over, or until a few seconds after a
@@ -256,8 +261,9 @@ enum class Wait { Done, TimeLimit, Stopped };
 template <class Answered>
 Wait WaitFor(const QDeadlineTimer& limit, Answered&& answered)
 {
+    const QDeadlineTimer began = QDeadlineTimer::current();
     while (true) {
-        const QDeadlineTimer deadline = Interruption::WithinGrace(limit);
+        const QDeadlineTimer deadline = Interruption::WithinGrace(limit, began);
         if (deadline.hasExpired())
             return limit.hasExpired() ? Wait::TimeLimit : Wait::Stopped;
         if (answered(static_cast<int>(std::min(deadline.remainingTime(), kWaitSliceMs))))
@@ -280,8 +286,10 @@ void EndGroup(QProcess& process)
 // signal cut short.
 QString NotAnswered(Wait wait, const QString& program)
 {
-    if (wait == Wait::Stopped)
+    if (wait == Wait::Stopped) {
+        g_cutShort = true;
         return kStopped;
+    }
     NoteDidNotAnswer(program);
     return QStringLiteral("exiftool did not answer within the time limit");
 }
@@ -467,9 +475,9 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         SetReason(reason, QStringLiteral("not an absolute path"));
         return false;
     }
-    // After a signal, nothing more is asked of any tool once its grace is over; a tool that did not
-    // answer earlier in the run is not asked again.
-    if (Interruption::WithinGrace(QDeadlineTimer(QDeadlineTimer::Forever)).hasExpired()) {
+    // After a signal cut a wait short, nothing more is asked of any tool; a tool that did not answer
+    // earlier in the run is not asked again.
+    if (g_cutShort) {
         SetReason(reason, kStopped);
         return false;
     }

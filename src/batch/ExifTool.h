@@ -16,7 +16,8 @@ namespace ExifTool {
 // did not answer in that time is named once on standard error and not asked again in this run: a
 // copy with it fails at once, until a KeptRunning is made while none lives on any thread (a new
 // folder run). After a signal asked the run to stop, a copy waits a few seconds at most
-// (Interruption::kGraceMs), then fails, and no new one is made.
+// (Interruption::kGraceMs); one that then fails ends every copy of the run: the later ones fail at
+// once.
 inline int TimeLimitMs = 120000;
 
 // What the copy writes itself over the source's tags, in the same run.

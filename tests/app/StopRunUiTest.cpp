@@ -332,8 +332,8 @@ TEST_F(SilentToolTest, AToolThatDoesNotAnswerIsAskedOnceInARun)
     ASSERT_TRUE(program.waitForFinished(kBoundMs));
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(errors, Path("data/Inkvane/Support/exiftool") +
-                          " did not answer within 2 s and is not asked again in this run\n3 of 3 photos written, 0 failed\n");
+    EXPECT_EQ(errors, Path("data/Inkvane/Support/exiftool") + " did not answer within 2 s and is not asked again in "
+                                                              "this run\n3 of 3 photos written, 0 failed\n");
     EXPECT_EQ(Starts().size(), 1) << Starts().join(' ').toStdString();
     for (int i = 1; i <= kPhotos; ++i)
         EXPECT_EQ(Tag(Path(QStringLiteral("out/p%1.jpg").arg(i)), "Model"), "Canon EOS 40D") << i;

@@ -164,7 +164,8 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
             ASSERT_TRUE(run.finished);
             EXPECT_EQ(run.exitCode, c.status) << run.errors.toStdString();
             const QString& usage = c.usageOnStdout ? run.out : run.errors;
-            EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> -o <a folder, or for one photo a file>"))
+            EXPECT_TRUE(usage.startsWith("Usage: inkvane -f <photo or folder> -w <saved setup name> "
+                                         "-o <a folder, or for one photo a file>"))
                 << usage.toStdString();
             EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
             EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
@@ -430,7 +431,8 @@ TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)
     Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("Can not copy metadata, missing exiftool: " + Path("out/a.jpg"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("Can not copy metadata, missing exiftool: " + Path("out/a.jpg")))
+        << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith("\n1 of 1 photos written, 0 failed\n")) << run.errors.toStdString();
     EXPECT_EQ(make(Path("out/a.jpg")), "Canon");
 
@@ -508,7 +510,8 @@ TEST_F(UnattendedRunTest, APictureCutShortIsNeverACleanSuccess)
         case Ends::Damaged:
             EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
             EXPECT_TRUE(run.errors.contains(damaged)) << run.errors.toStdString();
-            EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 damaged\n")) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 damaged\n"))
+                << run.errors.toStdString();
             EXPECT_FALSE(QImage(output).isNull());
             break;
         case Ends::DamagedAndFailed:

@@ -339,7 +339,8 @@ TEST_F(FlowsMetadataKept, TagByTagEveryExifTagKeepsItsValue)
         exif.SetFormat(exif.Ifd0Entry(1), 0);
         const QString source = Path(QString(photo));
         WriteAll(source, exif.Bytes());
-        ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Bad format (0) for IFD0 entry 1"));
+        ASSERT_TRUE(
+            fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Bad format (0) for IFD0 entry 1"));
         const QString output = Path("out/" + QString(photo));
         WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
         EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();

@@ -265,7 +265,8 @@ TEST_F(MetadataCopyTest, AToolThatDoesNotAnswerIsEndedAndNotAskedAgainInTheRun)
         ExifTool::TimeLimitMs = 120000;
         for (const QString name : {"1.jpg", "2.jpg", "3.jpg"}) {
             MakeFiles("photos/" + name, "photos/out/" + name);
-            EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/" + name), Item("photos/out/" + name))) << name.toStdString();
+            EXPECT_TRUE(WaterVars::copyMetaData(Item("photos/" + name), Item("photos/out/" + name)))
+                << name.toStdString();
             EXPECT_EQ(Tags("photos/out/" + name), m_expected) << name.toStdString();
             QFile::remove(Path("photos/" + name));
             QFile::remove(Path("photos/out/" + name));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -195,13 +196,13 @@ int Requested()
     return g_first.load();
 }
 
-QDeadlineTimer WithinGrace(QDeadlineTimer deadline)
+QDeadlineTimer WithinGrace(const QDeadlineTimer& deadline, const QDeadlineTimer& began)
 {
     const qint64 at = g_firstAt.load();
     if (at == 0)
         return deadline;
     QDeadlineTimer graceEnds;
-    graceEnds.setDeadline(at + kGraceMs);
+    graceEnds.setDeadline(std::max(at, began.deadline()) + kGraceMs);
     return graceEnds.deadline() < deadline.deadline() ? graceEnds : deadline;
 }
 

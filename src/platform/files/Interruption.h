@@ -30,8 +30,10 @@ int Requested();
 // longer at most, then gives up: the run then ends within seconds whatever the tool does.
 inline constexpr qint64 kGraceMs = 3000;
 
-// `deadline`, brought forward to the end of that grace once a first signal came. Any thread.
-QDeadlineTimer WithinGrace(QDeadlineTimer deadline);
+// The deadline of a wait for an outside tool that began at `began` (QDeadlineTimer::current()) and
+// may last until `deadline`: once a first signal came, brought forward to kGraceMs after the signal,
+// or after `began` for a wait that began later. Any thread.
+QDeadlineTimer WithinGrace(const QDeadlineTimer& deadline, const QDeadlineTimer& began);
 
 // The exit status of a program ended by `signal`, as a shell reports one: 128 + the signal.
 inline int ExitStatusFor(int signal) { return 128 + signal; }
