@@ -1,5 +1,6 @@
 #include "batch/ExifThumbnail.h"
 
+#include "batch/ExifLayout.h"
 #include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
@@ -10,85 +11,10 @@
 namespace WaterVars {
 namespace {
 
-// Tags of the second image directory that place the JPEG thumbnail.
-constexpr quint16 kThumbnailOffset = 0x0201;
-constexpr quint16 kThumbnailLength = 0x0202;
-constexpr int kEntrySize = 12;
-constexpr int kMaxEntries = 1000;
 // Scaled first by picking pixels to this many times the thumbnail's size, then averaged down: the
 // averaging sees enough of the photo, and the cost does not grow with the photo's size.
 constexpr int kSampling = 4;
 constexpr int kQuality = 80;
-
-// Reads numbers of a TIFF structure that starts at `base` in the file.
-class TiffReader {
-public:
-    TiffReader(QFile& file, qint64 base, bool intel) : m_file(file), m_base(base), m_intel(intel) {}
-
-    std::optional<quint32> Number(qint64 offset, int size)
-    {
-        if (!m_file.seek(m_base + offset))
-            return std::nullopt;
-        const QByteArray bytes = m_file.read(size);
-        if (bytes.size() != size)
-            return std::nullopt;
-        quint32 value = 0;
-        for (int i = 0; i < size; ++i) {
-            const quint32 byte = quint8(bytes[m_intel ? size - 1 - i : i]);
-            value = (value << 8) | byte;
-        }
-        return value;
-    }
-
-    // Whether the directory after the first one places a JPEG of some length.
-    bool SecondDirectoryHasThumbnail()
-    {
-        const std::optional<quint32> first = Number(4, 4);
-        if (!first || *first < 8)
-            return false;
-        const std::optional<quint32> entries = Number(*first, 2);
-        if (!entries || *entries > kMaxEntries)
-            return false;
-        const std::optional<quint32> second = Number(*first + 2 + qint64(*entries) * kEntrySize, 4);
-        if (!second || *second < 8 || *second == *first)
-            return false;
-        const std::optional<quint32> count = Number(*second, 2);
-        if (!count || *count > kMaxEntries)
-            return false;
-        bool offset = false;
-        quint32 length = 0;
-        for (quint32 i = 0; i < *count; ++i) {
-            const qint64 entry = *second + 2 + qint64(i) * kEntrySize;
-            const std::optional<quint32> tag = Number(entry, 2);
-            const std::optional<quint32> type = Number(entry + 2, 2);
-            if (!tag || !type)
-                return false;
-            // A LONG value, or a SHORT one in the first two bytes of the value field.
-            const std::optional<quint32> value = Number(entry + 8, *type == 3 ? 2 : 4);
-            if (!value)
-                return false;
-            if (*tag == kThumbnailOffset)
-                offset = *value != 0;
-            else if (*tag == kThumbnailLength)
-                length = *value;
-        }
-        return offset && length > 0;
-    }
-
-private:
-    QFile& m_file;
-    qint64 m_base;
-    bool m_intel;
-};
-
-std::optional<bool> ByteOrder(const QByteArray& header)
-{
-    if (header.startsWith(QByteArray("II*\0", 4)))
-        return true;
-    if (header.startsWith(QByteArray("MM\0*", 4)))
-        return false;
-    return std::nullopt;
-}
 
 // Where the TIFF structure of a JPEG's EXIF segment starts; nothing without one.
 std::optional<qint64> ExifBaseInJpeg(QFile& file)
@@ -119,20 +45,22 @@ bool HasExifThumbnail(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray start = file.read(4);
     qint64 base = 0;
-    if (start.startsWith("\xFF\xD8")) {
+    const bool jpeg = file.read(2) == QByteArray("\xFF\xD8");
+    if (jpeg) {
         const std::optional<qint64> exif = ExifBaseInJpeg(file);
         if (!exif)
             return false;
         base = *exif;
     }
-    if (!file.seek(base))
+    const std::optional<ExifLayout::Layout> layout = ExifLayout::Read([&](qint64 offset, qint64 size) {
+        return file.seek(base + offset) ? file.read(size) : QByteArray();
+    });
+    if (!layout)
         return false;
-    const std::optional<bool> intel = ByteOrder(file.read(4));
-    if (!intel)
-        return false;
-    return TiffReader(file, base, *intel).SecondDirectoryHasThumbnail();
+    // In a JPEG's EXIF data the second directory is the thumbnail's, whatever form it takes; in a
+    // TIFF it may be another page, and only a JPEG there is a thumbnail.
+    return jpeg ? layout->HasThumbnail() : layout->jpegThumbnail.at >= 0;
 }
 
 QByteArray ExifThumbnailOf(const PicturePtr& picture)

@@ -1,5 +1,6 @@
 #include "batch/ExifTool.h"
 
+#include "batch/ExifLayout.h"
 #include "batch/JpegMetadata.h"
 #include "platform/files/Interruption.h"
 #include "platform/files/Messages.h"
@@ -8,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -43,29 +45,58 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("-InteropIFD:InteropVersion"),
                                QStringLiteral("-InteropIFD:RelatedImageWidth"),
                                QStringLiteral("-InteropIFD:RelatedImageHeight"),
+                               // The thumbnail's directory is the output's own, and the pictures
+                               // of the source show it unmarked.
+                               QStringLiteral("--IFD1:all"),
                                QStringLiteral("--ThumbnailImage"),
-                               QStringLiteral("--PreviewImage")};
+                               QStringLiteral("--PreviewImage"),
+                               QStringLiteral("--JpgFromRaw"),
+                               QStringLiteral("--OtherImage")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
 // tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
 // tags among them, which describe the same kind of pixels in the output), and the maker notes as
 // a block.
-const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),       QStringLiteral("-ExifIFD:all"),
-                                   QStringLiteral("-GPS:all"),        QStringLiteral("-InteropIFD:all"),
-                                   QStringLiteral("-unsafe"),         QStringLiteral("-MakerNotes"),
-                                   QStringLiteral("--ThumbnailImage"), QStringLiteral("--PreviewImage")};
+const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),
+                                   QStringLiteral("-ExifIFD:all"),
+                                   QStringLiteral("-GPS:all"),
+                                   QStringLiteral("-InteropIFD:all"),
+                                   QStringLiteral("-unsafe"),
+                                   // IFD0 tags the unsafe ones leave out, which some cameras write.
+                                   QStringLiteral("-IFD0:YCbCrSubSampling"),
+                                   QStringLiteral("-IFD0:RelatedImageWidth"),
+                                   QStringLiteral("-IFD0:RelatedImageHeight"),
+                                   QStringLiteral("-MakerNotes"),
+                                   QStringLiteral("--ThumbnailImage"),
+                                   QStringLiteral("--PreviewImage"),
+                                   QStringLiteral("--JpgFromRaw"),
+                                   QStringLiteral("--OtherImage")};
 // Cameras often write maker notes that exiftool finds slightly off (an entry of an unknown format,
 // an offset it does not trust); it then refuses to edit the file at all unless told to pass over
 // such minor faults. The data is carried as the camera wrote it; a real fault still fails the edit.
 const QString kPassOverMinorFaults = QStringLiteral("-m");
-// The destination's own tags are written only where the copied data holds them ("-wm w"), so that
-// nothing is added that the source did not have. The resolution is the JFIF header's, which the
-// export wrote (72 dpi unless the source's was asked for).
-const QStringList kOwnTags = {kPassOverMinorFaults, QStringLiteral("-n"), QStringLiteral("-wm"), QStringLiteral("w"),
-                              kTagsFromFile, QStringLiteral("@"), QStringLiteral("-IFD0:XResolution<JFIF:XResolution"),
-                              QStringLiteral("-IFD0:YResolution<JFIF:YResolution"),
-                              QStringLiteral("-IFD0:ResolutionUnit=2"),
-                              // Preview images in maker notes show the photo unmarked.
-                              QStringLiteral("-PreviewImage=")};
+// The destination's own tags are written only where the copied data holds them, so that nothing is
+// added that the source did not have: named one by one where the carried EXIF data shows which it
+// has, else left to the tool ("-wm w"). The resolution is the JFIF header's, which the export wrote
+// (72 dpi unless the source's was asked for).
+const QString kFromItself = QStringLiteral("@");
+const QString kXResolution = QStringLiteral("-IFD0:XResolution<JFIF:XResolution");
+const QString kYResolution = QStringLiteral("-IFD0:YResolution<JFIF:YResolution");
+const QString kResolutionUnit = QStringLiteral("-IFD0:ResolutionUnit=2");
+// The thumbnail's directory is made anew: whatever form the source's took (a JPEG, or strips of
+// pixels), nothing of it stays.
+const QString kNoSecondDirectory = QStringLiteral("-IFD1:all=");
+// Pictures that show the photo unmarked: preview images (in maker notes too) and the larger
+// pictures raw files hold.
+const QStringList kNoPictures = {QStringLiteral("-PreviewImage="), QStringLiteral("-JpgFromRaw="),
+                                 QStringLiteral("-OtherImage=")};
+// The thumbnails an XMP packet may hold (as Base64 text), dropped where the packet has them.
+const QString kXmpThumbnails = QStringLiteral("-XMP-xmp:Thumbnails=");
+const QByteArray kXmpThumbnailField = "xmpGImg:image";
+// The maker-note values as exiftool reads them, of the source and of the destination.
+const QStringList kReadMakerNotes = {QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"),
+                                     QStringLiteral("-n"), QStringLiteral("-s"), QStringLiteral("-MakerNotes:all")};
+const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
+const QString kNoExif = QStringLiteral("-EXIF:all=");
 const QStringList kStayOpen = {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
                                QStringLiteral("-")};
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
@@ -82,10 +113,51 @@ const QString kThumbnail = QStringLiteral("ThumbnailImage");
 
 enum class Copy { Carried, TagByTag, ExifTagByTag };
 
+// The tags the destination holds of its own, written over the copied ones. `layout` is that of the
+// carried EXIF data, when it reads: the tags are then named where it has them; else the tool keeps
+// to the tags it finds.
+QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, const ExifLayout::Layout* layout,
+                           const QString& destinationPath)
+{
+    QStringList command{kOverwriteOriginal, kPassOverMinorFaults, QStringLiteral("-n")};
+    const auto inIfd0 = [&](quint16 tag) { return !layout || layout->ifd0.contains(tag); };
+    const auto inExif = [&](quint16 tag) { return !layout || layout->exif.contains(tag); };
+    if (!layout)
+        command << QStringLiteral("-wm") << QStringLiteral("w");
+    if (inIfd0(ExifLayout::kXResolution) || inIfd0(ExifLayout::kYResolution))
+        command << kTagsFromFile << kFromItself;
+    if (inIfd0(ExifLayout::kXResolution))
+        command << kXResolution;
+    if (inIfd0(ExifLayout::kYResolution))
+        command << kYResolution;
+    if (inIfd0(ExifLayout::kResolutionUnit))
+        command << kResolutionUnit;
+    command << kNoPictures;
+    if (!layout)
+        command << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
+    else {
+        if (layout->secondDirectory)
+            command << kNoSecondDirectory;
+        if (layout->HasThumbnail() && !thumbnailPath.isEmpty())
+            command << "-" + kThumbnail + "<=" + thumbnailPath;
+    }
+    if (own.imageSize.isValid()) {
+        if (inExif(ExifLayout::kExifImageWidth))
+            command << QStringLiteral("-ExifIFD:ExifImageWidth=%1").arg(own.imageSize.width());
+        if (inExif(ExifLayout::kExifImageHeight))
+            command << QStringLiteral("-ExifIFD:ExifImageHeight=%1").arg(own.imageSize.height());
+    }
+    if (own.dropOrientation)
+        command << QStringLiteral("-Orientation=");
+    if (own.carried && own.carried->xmp.contains(kXmpThumbnailField))
+        command << kXmpThumbnails;
+    return command << destinationPath;
+}
+
 // The copy of the source's tags (none where the segments were carried), then the destination's own
 // tags over them.
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
-                                const OwnTags& own, const QString& thumbnailPath)
+                                const OwnTags& own, const QString& thumbnailPath, const ExifLayout::Layout* layout)
 {
     // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
     const QStringList newThumbnail =
@@ -98,16 +170,8 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults,
                                 QStringLiteral("-n"), kTagsFromFile, sourcePath}
                         + kExifTagByTag + newThumbnail + QStringList{destinationPath};
-
-    QStringList ownTags = QStringList{kOverwriteOriginal} + kOwnTags;
-    ownTags << (thumbnailPath.isEmpty() ? "-" + kThumbnail + "=" : "-" + kThumbnail + "<=" + thumbnailPath);
-    if (own.imageSize.isValid())
-        ownTags << QStringLiteral("-ExifIFD:ExifImageWidth=%1").arg(own.imageSize.width())
-                << QStringLiteral("-ExifIFD:ExifImageHeight=%1").arg(own.imageSize.height());
-    if (own.dropOrientation)
-        ownTags << QStringLiteral("-Orientation=");
-    ownTags << destinationPath;
-    return commands << ownTags;
+    // Copied tag by tag, the EXIF data is the tool's own making, not the carried segment.
+    return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr, destinationPath);
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -295,15 +359,19 @@ QString NotAnswered(Wait wait, const QString& program)
 }
 
 // The tool's status was 0 (true) or not (false); nothing when it did not start or did not end in
-// time.
-std::optional<bool> RunOnce(const QString& program, const QStringList& arguments, QString* reason)
+// time. `output` (when given) gets what it printed, its errors among it.
+std::optional<bool> RunOnce(const QString& program, const QStringList& arguments, QString* reason,
+                            QByteArray* output)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    // Only the tool's errors are read, to tell why a copy failed.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    // Unless what it prints is asked for, only the tool's errors are read, to tell why a copy failed.
+    if (output)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        process.setStandardOutputFile(QProcess::nullDevice());
     EndWithParent(process);
     process.start();
     if (!process.waitForStarted(TimeLimitMs)) {
@@ -319,9 +387,11 @@ std::optional<bool> RunOnce(const QString& program, const QStringList& arguments
         SetReason(reason, NotAnswered(wait, program));
         return std::nullopt;
     }
+    if (output)
+        *output = process.readAllStandardOutput();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
-    SetReason(reason, FailureReason(process.readAllStandardError(),
+    SetReason(reason, FailureReason(output ? *output : process.readAllStandardError(),
                                     QStringLiteral("exiftool ended with status %1").arg(process.exitCode())));
     return false;
 }
@@ -355,8 +425,9 @@ public:
     }
 
     // The command's exit status was 0 (true) or not (false); nothing when the process did not
-    // start, died or did not answer in time - it is then of no further use.
-    std::optional<bool> Run(const QStringList& arguments, QString* reason)
+    // start, died or did not answer in time - it is then of no further use. `output` (when given)
+    // gets what the command printed, its errors among it.
+    std::optional<bool> Run(const QStringList& arguments, QString* reason, QByteArray* output)
     {
         if (!m_started) {
             SetReason(reason, m_process.program() + QStringLiteral(": ") + m_process.errorString());
@@ -385,10 +456,12 @@ public:
                     status < 0 ? QByteArray("?")
                                : report.mid(status + kStatusLine.size(), statusEnd < 0 ? -1 : statusEnd - status - kStatusLine.size())
                                      .trimmed();
-                if (code == "0")
-                    return true;
                 // The tool's own lines, without the status line.
                 const QByteArray errors = status < 0 ? report : report.left(status) + report.mid(statusEnd < 0 ? report.size() : statusEnd);
+                if (output)
+                    *output = errors;
+                if (code == "0")
+                    return true;
                 SetReason(reason, FailureReason(errors, QStringLiteral("exiftool ended with status %1")
                                                             .arg(QString::fromLatin1(code))));
                 return false;
@@ -440,8 +513,9 @@ bool FitsOnLines(const QStringList& arguments)
 
 // Runs the commands one after the other with `program`, kept running when a KeptRunning lives on
 // this thread: true when each ended with status 0, false after the first that did not, nothing
-// when the tool did not run or answer.
-std::optional<bool> RunCommands(const QString& program, const QList<QStringList>& commands, QString* reason)
+// when the tool did not run or answer. `output` (when given) gets what the last one printed.
+std::optional<bool> RunCommands(const QString& program, const QList<QStringList>& commands, QString* reason,
+                                QByteArray* output = nullptr)
 {
     Session& session = KeptSession();
     if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
@@ -449,13 +523,13 @@ std::optional<bool> RunCommands(const QString& program, const QList<QStringList>
         QStringList arguments = commands.front();
         for (qsizetype i = 1; i < commands.size(); ++i)
             arguments << kNextCommand << commands[i];
-        return RunOnce(program, arguments, reason);
+        return RunOnce(program, arguments, reason, output);
     }
     for (const QStringList& command : commands) {
         std::unique_ptr<KeptProcess>& process = session.processes[program];
         if (!process)
             process = std::make_unique<KeptProcess>(program);
-        const std::optional<bool> result = process->Run(command, reason);
+        const std::optional<bool> result = process->Run(command, reason, output);
         if (!result) {
             session.processes.erase(program);
             return std::nullopt;
@@ -466,11 +540,118 @@ std::optional<bool> RunCommands(const QString& program, const QList<QStringList>
     return true;
 }
 
+// What the destination leaves out of the source's metadata, and why.
+const QString kMakerNotesLeftOut = QStringLiteral("the maker notes were left out");
+const QString kExifLeftOut = QStringLiteral("the EXIF data were left out");
+const QString kValuesWouldChange = QStringLiteral("exiftool could not keep their values as the camera wrote them");
+const QString kPictureInside =
+    QStringLiteral("they hold a picture of the photo without its mark that exiftool could not remove");
+const QString kPictureStays = QStringLiteral("a picture of the photo without its mark could not be removed");
+
+// A read of two files' maker notes (kReadMakerNotes): whether every value of the first is in the
+// second as it stands, and the second adds nothing but blocks of data (which exiftool shows in a
+// file whose maker-note offsets it has mended, where it hid them in the source). The preview
+// images, which the destination leaves out on purpose, are not compared.
+bool MakerNotesKept(const QByteArray& report)
+{
+    static const QRegularExpression summary(QStringLiteral("^\\s*\\d+ (image )?files? "));
+    QList<QMap<QString, int>> files;
+    for (const QByteArray& raw : report.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith(QLatin1String("======== "))) {
+            files.append(QMap<QString, int>());
+            continue;
+        }
+        if (files.isEmpty() || line.trimmed().isEmpty() || summary.match(line).hasMatch()
+            || line.startsWith(QLatin1String("Warning:")) || line.startsWith(QLatin1String("Error:")))
+            continue;
+        const qsizetype close = line.indexOf(u']');
+        if (line.startsWith(u'[') && close > 0 && line.mid(close + 1).trimmed().startsWith(QLatin1String("PreviewImage")))
+            continue;
+        ++files.last()[line];
+    }
+    if (files.size() != 2)
+        return false;
+    const QMap<QString, int>& source = files[0];
+    const QMap<QString, int>& destination = files[1];
+    for (auto it = source.begin(); it != source.end(); ++it)
+        if (destination.value(it.key()) < it.value())
+            return false;
+    for (auto it = destination.begin(); it != destination.end(); ++it)
+        if (source.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
+            return false;
+    return true;
+}
+
+// Where pictures stand in the EXIF data of the JPEG file `path`, its thumbnail left aside.
+struct PicturesLeft {
+    bool inMakerNotes = false;
+    bool elsewhere = false;
+
+    explicit PicturesLeft(const QString& path)
+    {
+        const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(path);
+        const QByteArray tiff = segments ? ExifLayout::TiffOf(segments->exif) : QByteArray();
+        const std::optional<ExifLayout::Layout> layout = ExifLayout::Of(tiff);
+        for (const qint64 at : ExifLayout::PicturesIn(tiff)) {
+            if (layout && at == layout->jpegThumbnail.at)
+                continue;
+            (layout && layout->makerNotes.Holds(at) ? inMakerNotes : elsewhere) = true;
+        }
+    }
+};
+
+// After the copy, the destination's maker notes hold the source's values, and its EXIF data no
+// picture of the photo but the thumbnail made from the marked one. Where exiftool could not keep
+// to that, the maker notes are left out, and should a picture stand elsewhere, the EXIF data; each
+// is told in `leftOut`. True when the destination is then as it should be; false, or nothing when
+// the tool did not answer, where it is not.
+std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
+                                           const QString& destinationPath, bool compareMakerNotes,
+                                           QList<LeftOut>& leftOut, QString* reason)
+{
+    QString why;
+    if (compareMakerNotes) {
+        QByteArray report;
+        const std::optional<bool> read =
+            RunCommands(program, {kReadMakerNotes + QStringList{sourcePath, destinationPath}}, reason, &report);
+        if (!read)
+            return std::nullopt;
+        if (!*read || !MakerNotesKept(report))
+            why = kValuesWouldChange;
+    }
+    PicturesLeft pictures(destinationPath);
+    if (why.isEmpty() && pictures.inMakerNotes)
+        why = kPictureInside;
+    const auto leaveOut = [&](const QString& tags) {
+        return RunCommands(program, {{kOverwriteOriginal, kPassOverMinorFaults, tags, destinationPath}}, reason);
+    };
+    if (!why.isEmpty()) {
+        if (const std::optional<bool> done = leaveOut(kNoMakerNotes); done != true)
+            return done;
+        leftOut.append(LeftOut{kMakerNotesLeftOut, why});
+        pictures = PicturesLeft(destinationPath);
+    }
+    if (pictures.inMakerNotes || pictures.elsewhere) {
+        if (const std::optional<bool> done = leaveOut(kNoExif); done != true)
+            return done;
+        leftOut.append(LeftOut{kExifLeftOut, kPictureInside});
+        const PicturesLeft after(destinationPath);
+        if (after.inMakerNotes || after.elsewhere) {
+            SetReason(reason, kPictureStays);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
-              QString* reason)
+              QString* reason, QList<LeftOut>* leftOut)
 {
+    if (leftOut)
+        leftOut->clear();
     if (!sourcePath.startsWith('/') || !destinationPath.startsWith('/')) {
         SetReason(reason, QStringLiteral("not an absolute path"));
         return false;
@@ -496,26 +677,39 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     if (!own.carried && carried && !carried->IsEmpty()
         && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
         return false;
+    const std::optional<ExifLayout::Layout> layout =
+        carried ? ExifLayout::Of(ExifLayout::TiffOf(carried->exif)) : std::nullopt;
     const ThumbnailFile thumbnailFile(own.thumbnail);
     // The tool's own temporary file is left behind when its write is cut short (the time limit, the
     // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
     const QString toolTemporary = destinationPath + kToolTemporarySuffix;
     const Interruption::ScratchPath toolScratch(toolTemporary);
+    Copy kind = carried ? Copy::Carried : Copy::TagByTag;
     std::optional<bool> copied = RunCommands(
-        program, CopyCommands(carried ? Copy::Carried : Copy::TagByTag, source.Path(), destinationPath, own,
-                              thumbnailFile.Path()),
+        program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), layout ? &*layout : nullptr),
         reason);
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.
-    if (carried && !carried->exif.isEmpty() && copied == false)
+    if (carried && !carried->exif.isEmpty() && copied == false) {
+        kind = Copy::ExifTagByTag;
         copied = RunCommands(
-            program, CopyCommands(Copy::ExifTagByTag, source.Path(), destinationPath, own, thumbnailFile.Path()), reason);
+            program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), nullptr), reason);
+    }
+    // Maker notes are compared wherever the tool wrote them: all but a carried EXIF segment that
+    // reads and has none.
+    QList<LeftOut> left;
+    if (copied == true) {
+        const bool makerNotes = kind != Copy::Carried || (!carried->exif.isEmpty() && (!layout || layout->makerNotes.at >= 0));
+        copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, left, reason);
+    }
     // A copy that failed leaves the destination as it was, without the source's thumbnail among
     // the carried segments.
     if (copied != true)
         QFile::remove(toolTemporary);
     if (copied != true && !before.isEmpty())
         WriteFileSafely(destinationPath, before, nullptr, SafeFile::Flush::No);
+    if (copied == true && leftOut)
+        *leftOut = left;
     return copied.value_or(false);
 }
 

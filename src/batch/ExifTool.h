@@ -5,6 +5,7 @@
 #include "batch/JpegMetadata.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -35,20 +36,30 @@ struct OwnTags {
     std::optional<JpegMetadata::Segments> carried;
 };
 
+// What the destination was written without, told to the user: the maker notes where exiftool
+// could not keep their values or could not remove a picture inside them, the EXIF data where such
+// a picture stands elsewhere in them.
+struct LeftOut {
+    QString what;   // "the maker notes were left out"
+    QString why;
+};
+
 // Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool
 // `program` (an absolute path, or a bare name looked up on the search path) write the
 // destination's own tags over them. From a JPEG the metadata segments are carried over byte for
 // byte (JpegMetadata.h), so every value keeps its bytes and its place; from other files (TIFF,
 // camera raw) the tool copies them tag by tag, each into the group it came from, with its raw
 // value. Then, where the copied data holds them: the resolution of the destination's JFIF header,
-// the thumbnail and image size of `own`; preview images (which show the unmarked photo) are
-// removed. Minor faults exiftool finds in the carried data (maker notes it does not trust) do not
-// stop the edit. True when the tool ran to its end with exit status 0; a tool that does not start
-// or does not end in time gives false, and a copy that fails leaves the destination as it was. Both
-// paths must be absolute, else false without a run. On a failure `reason` (when given) gets the
-// tool's error lines, or why it did not run.
+// the thumbnail and image size of `own`. The source's thumbnail (whatever its form) and every
+// other picture of the photo are removed. Minor faults exiftool finds in the carried data (maker
+// notes it does not trust) do not stop the edit; but the maker notes it wrote are read back, and
+// where a value changed, or a picture inside them stayed, the destination is written without them
+// (told in `leftOut`). True when the tool ran to its end with exit status 0; a tool that does not
+// start or does not end in time gives false, and a copy that fails leaves the destination as it
+// was. Both paths must be absolute, else false without a run. On a failure `reason` (when given)
+// gets the tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
-              const OwnTags& own = {}, QString* reason = nullptr);
+              const OwnTags& own = {}, QString* reason = nullptr, QList<LeftOut>* leftOut = nullptr);
 
 // While one of these is alive, CopyTags keeps one exiftool process per program running and hands
 // it each copy, instead of paying the tool's start-up for every file of a folder run. It holds for

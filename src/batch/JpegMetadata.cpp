@@ -11,6 +11,7 @@ namespace {
 
 constexpr quint8 kApp0 = 0xE0;
 constexpr quint8 kApp1 = 0xE1;
+constexpr quint8 kApp12 = 0xEC;
 constexpr quint8 kApp13 = 0xED;
 constexpr quint8 kApp15 = 0xEF;
 constexpr quint8 kComment = 0xFE;
@@ -21,13 +22,16 @@ const QByteArray kExifHeader("Exif\0", 5);
 const QByteArray kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
 const QByteArray kXmpExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 const QByteArray kPhotoshopHeader("Photoshop 3.0\0", 14);
+// Photoshop's Save for Web; other APP12 segments (the PictureInfo text of early Olympus cameras)
+// stay behind.
+const QByteArray kDuckyHeader("Ducky", 5);
 // The thumbnail resources: Photoshop 4, and Photoshop 5 and later.
 constexpr quint16 kThumbnailOld = 0x0409;
 constexpr quint16 kThumbnail = 0x040C;
 // A segment's length field counts itself; the Photoshop header follows it.
 constexpr qsizetype kMaxPhotoshopPayload = 0xFFFF - 2 - 14;
 
-enum class Kind { Jfif, Exif, Xmp, Photoshop, Comment, OtherApplication, Other };
+enum class Kind { Jfif, Exif, Xmp, Photoshop, Ducky, Comment, OtherApplication, Other };
 
 Kind KindOf(quint8 marker, const QByteArray& payload)
 {
@@ -43,6 +47,8 @@ Kind KindOf(quint8 marker, const QByteArray& payload)
         return Kind::Xmp;
     if (marker == kApp13 && payload.startsWith(kPhotoshopHeader))
         return Kind::Photoshop;
+    if (marker == kApp12 && payload.startsWith(kDuckyHeader))
+        return Kind::Ducky;
     return Kind::OtherApplication;
 }
 
@@ -146,7 +152,7 @@ std::optional<Segments> SegmentsOf(const QString& path)
         const qsizetype length = BigEndian(lengthBytes, 0, 2);
         if (length < 2)
             return std::nullopt;
-        if (kind != kApp1 && kind != kApp13 && kind != kComment) {
+        if (kind != kApp1 && kind != kApp12 && kind != kApp13 && kind != kComment) {
             if (!file.seek(file.pos() + length - 2) || file.pos() > file.size())
                 return std::nullopt;
             continue;
@@ -165,6 +171,10 @@ std::optional<Segments> SegmentsOf(const QString& path)
         case Kind::Photoshop:
             resources += payload.mid(kPhotoshopHeader.size());
             photoshop = true;
+            break;
+        case Kind::Ducky:
+            if (segments.ducky.isEmpty())
+                segments.ducky = Segment(kind, payload);
             break;
         case Kind::Comment:
             segments.comments += Segment(kind, payload);
@@ -196,11 +206,12 @@ std::optional<QByteArray> WithSegments(const QByteArray& jpeg, const Segments& s
     const auto either = [&](const QByteArray& given, Kind kind) { return given.isEmpty() ? own(kind) : given; };
     QByteArray result;
     result.reserve(jpeg.size() + segments.exif.size() + segments.xmp.size() + segments.photoshop.size()
-                   + segments.comments.size());
+                   + segments.ducky.size() + segments.comments.size());
     result += jpeg.left(2);
     result += own(Kind::Jfif);
     result += either(segments.exif, Kind::Exif);
     result += either(segments.xmp, Kind::Xmp);
+    result += either(segments.ducky, Kind::Ducky);
     result += own(Kind::OtherApplication);
     result += either(segments.photoshop, Kind::Photoshop);
     result += either(segments.comments, Kind::Comment);

@@ -1,7 +1,8 @@
 #pragma once
 // A JPEG photo's metadata segments, carried into another JPEG as they stand: the EXIF data (with
 // the maker notes), the XMP packets, the Photoshop resources (where editors keep the IPTC data, its
-// digest, print and slice settings) and the comments. Copied byte for byte, every value keeps its
+// digest, print and slice settings), the "Ducky" segment of Photoshop's Save for Web (quality,
+// comment, copyright) and the comments. Copied byte for byte, every value keeps its
 // bytes and its place; exiftool, copying tag by tag, would write each value anew through its
 // display form, move some into XMP, add tags the source never held and drop those it cannot write.
 // The Photoshop thumbnail, which shows the photo unmarked, is left out.
@@ -17,9 +18,13 @@ struct Segments {
     QByteArray exif;        // the first EXIF segment
     QByteArray xmp;         // the XMP packet and its extensions
     QByteArray photoshop;   // the Photoshop resources without thumbnails
+    QByteArray ducky;       // the first Save for Web segment
     QByteArray comments;
 
-    bool IsEmpty() const { return exif.isEmpty() && xmp.isEmpty() && photoshop.isEmpty() && comments.isEmpty(); }
+    bool IsEmpty() const
+    {
+        return exif.isEmpty() && xmp.isEmpty() && photoshop.isEmpty() && ducky.isEmpty() && comments.isEmpty();
+    }
 };
 
 // The metadata segments of the JPEG file `path`; nothing when it is no JPEG or its segments break
@@ -31,8 +36,8 @@ std::optional<Segments> SegmentsOf(const QString& path);
 std::optional<QByteArray> WithSegments(const QByteArray& jpeg, const Segments& segments);
 
 // Puts `segments` into the JPEG file `path` in place of its own of each kind the segments hold, in
-// the order readers expect: EXIF and XMP after the JFIF header, the Photoshop resources and the
-// comments after the other application segments. The file is replaced whole or not at all, and
+// the order readers expect: EXIF, XMP and the Save for Web segment after the JFIF header, the
+// Photoshop resources and the comments after the other application segments. The file is replaced whole or not at all, and
 // `before` (when given) gets its bytes as they were. False, with the reason, when the file is no
 // JPEG or cannot be written.
 bool PutSegments(const QString& path, const Segments& segments, QByteArray* before = nullptr, QString* error = nullptr);

@@ -84,9 +84,10 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination,
         const QString destinationPath = Deref(destination).AbsolutePath();
         QString reason;
         QString fallbackReason;
+        QList<ExifTool::LeftOut> leftOut;
         const bool copied =
-            ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, own, &reason)
-            || ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, own, &fallbackReason);
+            ExifTool::CopyTags(Deref(tool).AbsolutePath(), sourcePath, destinationPath, own, &reason, &leftOut)
+            || ExifTool::CopyTags(kSearchPathTool, sourcePath, destinationPath, own, &fallbackReason, &leftOut);
         if (!copied) {
             // The program's own tool says best what went wrong; without it, the search path's.
             MsgBox(kCopyProblems, ownTool ? reason : fallbackReason);
@@ -99,6 +100,9 @@ bool copyMetaData(const FolderItemPtr& source, const FolderItemPtr& destination,
             MsgBox(kCopyProblems, kSourceReplaced);
             return false;
         }
+        // The photo is written; what it was written without is told, never passed over.
+        for (const ExifTool::LeftOut& left : leftOut)
+            TellNote(left.what, left.why);
         return true;
     });
 }

@@ -4,6 +4,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifTool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegMetadata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifThumbnail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Thumbnails.cpp

@@ -7,7 +7,6 @@
 #include "engine/WaterVars.h"
 
 #include <QFileInfo>
-#include <cstdlib>
 
 namespace {
 
@@ -16,22 +15,6 @@ using namespace flows;
 QByteArray Embedded(const QString& path, const QString& tag)
 {
     return fixtures::ExifTool({"-b", "-" + tag, path});
-}
-
-// The mean difference per channel of two pictures of one size, in levels.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row);
-            const QRgb q = y.pixel(column, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 class FlowsExifThumbnail : public FlowTest {
@@ -62,10 +45,13 @@ TEST_F(FlowsExifThumbnail, AnOutputsThumbnailShowsTheMarkedPictureAndOnlyWhereTh
         WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(out), false);
         ASSERT_TRUE(QFileInfo::exists(out));
 
+        // A JPEG, or strips of pixels as some cameras store it.
         const QByteArray before = Embedded(source, "ThumbnailImage");
+        const bool strips = !Embedded(source, "IFD1:StripOffsets").isEmpty();
         const QByteArray after = Embedded(out, "ThumbnailImage");
-        EXPECT_EQ(WaterVars::HasExifThumbnail(source), !before.isEmpty());
-        if (before.isEmpty()) {
+        EXPECT_EQ(WaterVars::HasExifThumbnail(source), !before.isEmpty() || strips);
+        EXPECT_TRUE(Embedded(out, "IFD1:StripOffsets").isEmpty());
+        if (before.isEmpty() && !strips) {
             EXPECT_TRUE(after.isEmpty());
             continue;
         }
@@ -81,7 +67,7 @@ TEST_F(FlowsExifThumbnail, AnOutputsThumbnailShowsTheMarkedPictureAndOnlyWhereTh
         const QImage scaled = written.scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(MeanDifference(scaled, thumbnail), 8.0);
     }
-    EXPECT_GE(withThumbnail, 15);
+    EXPECT_GE(withThumbnail, 16);
     EXPECT_EQ(m_messages.Messages(), QStringList());
 }
 

@@ -37,13 +37,13 @@ Tags ReadTags(const QString& path)
 }
 
 // What is not metadata that the copy carries: facts of the file and exiftool's own notes, the
-// JFIF header the export writes (and the unmarked thumbnail a JFIF extension holds), the segments
-// the JPEG encoder writes for itself (Adobe, Ducky), and PictureInfo, a text segment of early
-// Olympus cameras that exiftool cannot write.
+// JFIF header the export writes (and the unmarked thumbnail a JFIF extension holds), the segment
+// the JPEG encoder writes for itself (Adobe), and PictureInfo, a text segment of early Olympus
+// cameras that exiftool cannot write.
 bool Carried(const QString& key)
 {
-    static const QSet<QString> kNotCarried = {"System", "Composite", "ExifTool", "JFIF", "JFXX",
-                                              "Adobe",  "Ducky",     "PictureInfo"};
+    static const QSet<QString> kNotCarried = {"System", "Composite", "ExifTool", "JFIF",
+                                              "JFXX",   "Adobe",     "PictureInfo"};
     const QString group = key.section(':', 0, 0);
     if (group == QLatin1String("File"))
         return key == QLatin1String("File:Comment");
@@ -123,8 +123,16 @@ public:
             m_little = true;
             return notes + U32(notes + 8) + 2 + 12 * index;
         }
+        // Headers of a fixed size before the directory: Olympus, early Nikon, Casio.
+        for (const auto& [header, size] : {std::pair<QByteArray, int>{"OLYMP", 8}, {QByteArray("Nikon\0\1", 7), 8},
+                                           {QByteArray("QVC\0", 4), 6}})
+            if (m_bytes.mid(notes, header.size()) == header)
+                return notes + size + 2 + 12 * index;
         return notes + 2 + 12 * index;
     }
+    // The entry count of the directory whose first entry stands at `first`.
+    quint16 Count(qsizetype first) const { return U16(first - 2); }
+    void SetCount16(qsizetype first, quint16 count) { Put(first - 2, count, 2); }
     // An entry's format (2 bytes) and count (4 bytes), in the byte order of its directory.
     void SetFormat(qsizetype entry, quint16 format) { Put(entry + 2, format, 2); }
     void SetCount(qsizetype entry, quint32 count) { Put(entry + 4, count, 4); }
@@ -241,7 +249,10 @@ TEST_F(FlowsMetadataKept, EveryTagOfTheSourceIsInTheOutputWithItsValue)
             EXPECT_EQ(after.value("ExifIFD:ExifImageWidth"), QStringList{QString::number(outputPicture.width())});
             EXPECT_EQ(after.value("ExifIFD:ExifImageHeight"), QStringList{QString::number(outputPicture.height())});
         }
-        EXPECT_EQ(after.contains("IFD1:ThumbnailImage"), before.contains("IFD1:ThumbnailImage"));
+        // A thumbnail the source held as a JPEG or as strips of pixels: the output's is a JPEG.
+        EXPECT_EQ(after.contains("IFD1:ThumbnailImage"),
+                  before.contains("IFD1:ThumbnailImage") || before.contains("IFD1:StripOffsets"));
+        EXPECT_FALSE(after.contains("IFD1:StripOffsets"));
         EXPECT_FALSE(after.contains("Photoshop:PhotoshopThumbnail"));
         for (const QString& key : after.keys())
             EXPECT_FALSE(key.section(':', 1) == QLatin1String("PreviewImage")) << key.toStdString();
@@ -331,10 +342,18 @@ TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
 TEST_F(FlowsMetadataKept, TagByTagEveryExifTagKeepsItsValue)
 {
     // Between them: YCbCrPositioning 2, ComponentsConfiguration, CompressedBitsPerPixel and the four
-    // Interop tags.
+    // Interop tags; and in IFD0 the subsampling and the related image size some Canon PowerShots
+    // write there, given to the Canon here.
     for (const char* photo : {"Sony_HDR-HC3.jpg", "Canon_DIGITAL_IXUS_400.jpg", "Fujifilm_FinePix_E500.jpg"}) {
         SCOPED_TRACE(photo);
-        ExifBytes exif(ReadAll(test::CorpusPath(photo)));
+        const QString canon = Path("canon.jpg");
+        const bool related = QString(photo).startsWith("Canon");
+        if (related) {
+            ASSERT_TRUE(QFile::copy(test::CorpusPath(photo), canon));
+            fixtures::ExifTool({"-q", "-overwrite_original", "-IFD0:YCbCrSubSampling=2 1", "-IFD0:RelatedImageWidth=2272",
+                                "-IFD0:RelatedImageHeight=1704", canon});
+        }
+        ExifBytes exif(ReadAll(related ? canon : test::CorpusPath(photo)));
         ASSERT_TRUE(exif.Found());
         exif.SetFormat(exif.Ifd0Entry(1), 0);
         const QString source = Path(QString(photo));
@@ -346,41 +365,113 @@ TEST_F(FlowsMetadataKept, TagByTagEveryExifTagKeepsItsValue)
         EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
         ExpectTagsKept(source, output, {"IFD0", "ExifIFD", "GPS", "InteropIFD"});
         EXPECT_EQ(ReadTags(output).value("InteropIFD:InteropIndex"), QStringList{"R98"});
+        if (related) {
+            for (const char* tag : {"IFD0:YCbCrSubSampling", "IFD0:RelatedImageWidth", "IFD0:RelatedImageHeight"})
+                EXPECT_FALSE(ReadTags(source).value(tag).isEmpty()) << tag;
+        }
     }
 }
 
-// Maker notes that exiftool finds slightly off - an entry of an unknown format, an offset beyond
-// them - do not keep a photo from being marked, and every value is carried over.
-TEST_F(FlowsMetadataKept, MakerNotesWithMinorFaultsAreCarriedAsTheyAre)
+// The only picture an output carries besides its own is the EXIF thumbnail made from the marked
+// picture: not the source's, whether a JPEG or strips of pixels (Kodak DC210), nor a preview
+// exiftool cannot remove from maker notes it calls faulty (a Casio's, its directory counting three
+// entries too many), which are then left out and told.
+TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 {
     struct Case {
         const char* photo;
-        bool format;   // the first entry's format changed, else its count (which sends its offset off)
-        const char* warning;
+        int moreEntries;   // added to the maker-note directory's count
+        const char* note;
     };
     const Case cases[] = {
-        {"Fujifilm_FinePix_E500.jpg", true, "[minor] Bad format (260) for MakerNotes entry 0"},
-        {"Canon_DIGITAL_IXUS_400.jpg", false, "[minor] Bad offset for MakerNotes tag 0x0000"},
+        {"exif-org/kodak-dc210.jpg", 0, ""},
+        {"tests/35-empty.jpg", 3,
+         "the maker notes were left out: %1: they hold a picture of the photo without its mark that exiftool could "
+         "not remove"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo);
+        QByteArray bytes = ReadAll(test::CorpusPath(c.photo));
+        if (c.moreEntries) {
+            ExifBytes exif(bytes);
+            const qsizetype entry = exif.MakerNoteEntry(0);
+            exif.SetCount16(entry, exif.Count(entry) + c.moreEntries);
+            bytes = exif.Bytes();
+        }
+        const QString name = QFileInfo(c.photo).fileName();
+        WriteAll(Path(name), bytes);
+        const QString output = Path("out/" + name);
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(Path(name)), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        ASSERT_TRUE(QFileInfo::exists(output));
+        EXPECT_EQ(notes.join(" | "), QString(c.note).arg(output));
+
+        // Two pictures: the output's own and its thumbnail, a JPEG that shows the marked picture.
+        EXPECT_EQ(ReadAll(output).count(QByteArray("\xFF\xD8\xFF", 3)), 2);
+        EXPECT_TRUE(fixtures::ExifTool({"-IFD1:StripOffsets", output}).isEmpty());
+        const QImage thumbnail = QImage::fromData(fixtures::ExifTool({"-b", "-ThumbnailImage", output}), "JPG");
+        ASSERT_FALSE(thumbnail.isNull());
+        const QImage marked = Decoded(output).scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(MeanDifference(marked, thumbnail), 8.0);
+    }
+}
+
+// Maker notes that exiftool finds off - an entry of an unknown format, an offset beyond them, a
+// directory that counts more entries than it holds - do not keep a photo from being marked. Their
+// values are carried over as the camera wrote them, or, where exiftool would have written them
+// anew with other values, the output is written without them, and that is told.
+TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
+{
+    enum class Fault { Format, Offset, Count };
+    struct Case {
+        const char* photo;
+        Fault fault;
+        const char* warning;   // what exiftool says of the source, where it says something
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"Fujifilm_FinePix_E500.jpg", Fault::Format, "[minor] Bad format (260) for MakerNotes entry 0", false},
+        {"Canon_DIGITAL_IXUS_400.jpg", Fault::Offset, "[minor] Bad offset for MakerNotes tag 0x0000", false},
+        // exiftool writes an Olympus's camera name and a Nikon's digital zoom anew as other values.
+        {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
+        {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
+        {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photo);
         ExifBytes exif(ReadAll(test::CorpusPath(c.photo)));
         ASSERT_TRUE(exif.Found());
         const qsizetype entry = exif.MakerNoteEntry(0);
-        if (c.format)
+        if (c.fault == Fault::Format)
             exif.SetFormat(entry, 260);
-        else
+        else if (c.fault == Fault::Offset)
             exif.SetCount(entry, 0x10000);
-        const QString source = Path(QString(c.photo));
+        else
+            exif.SetCount16(entry, exif.Count(entry) + 3);
+        const QString name = QFileInfo(c.photo).fileName();
+        const QString source = Path(name);
         WriteAll(source, exif.Bytes());
-        ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains(c.warning));
-        const QString output = Path("out/" + QString(c.photo));
+        EXPECT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains(c.warning));
+        const QString output = Path("out/" + name);
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
         WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
         EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
         ASSERT_TRUE(QFileInfo::exists(output));
-        // exiftool may leave the faulty entry out where it writes the maker notes anew; it reads no
-        // value from that entry either.
-        ExpectTagsKept(source, output);
+        if (c.leftOut) {
+            EXPECT_EQ(notes, QStringList{"the maker notes were left out: " + output
+                                         + ": exiftool could not keep their values as the camera wrote them"});
+            EXPECT_TRUE(fixtures::ExifTool({"-a", "-s", "-MakerNotes:all", "-ExifIFD:MakerNote*", output}).isEmpty());
+            ExpectTagsKept(source, output, {"IFD0", "ExifIFD", "GPS", "InteropIFD"});
+        } else {
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(" | ").toStdString();
+            // exiftool may leave the faulty entry out where it writes the maker notes anew; it
+            // reads no value from that entry either.
+            ExpectTagsKept(source, output);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "settings/Prefs.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -45,6 +46,22 @@ QString ExifTag(const QString& path, const QString& tag)
 QByteArray IccProfile(const QString& path)
 {
     return RunExifTool({"-b", "-ICC_Profile", path});
+}
+
+// The mean difference per channel of two pictures of one size, in levels.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
 }
 
 QImage Decoded(const QString& path)

@@ -32,6 +32,8 @@ QByteArray IccProfile(const QString& path);
 
 // A decoded JPEG, not turned by its orientation.
 QImage Decoded(const QString& path);
+// The mean difference per channel of two pictures of one size, in levels.
+double MeanDifference(const QImage& a, const QImage& b);
 
 // A JPEG of flat colour written by the program's own writer, without metadata.
 void WritePlainJpeg(const QString& path, int width, int height, QRgb color);

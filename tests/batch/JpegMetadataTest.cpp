@@ -76,23 +76,29 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
     const QByteArray xmp = Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta/>");
     const QByteArray photoshop = Segment(0xED, QByteArray("Photoshop 3.0\0", 14) + Resource(0x0404, "iptc"));
     const QByteArray comment = Segment(0xFE, "a comment");
-    const QString source = WithSegments("source.jpg", comment + photoshop + xmp + exif);
+    // Photoshop's Save for Web segment is carried; the PictureInfo text of early Olympus cameras,
+    // another APP12 segment, is not.
+    const QByteArray ducky = Segment(0xEC, QByteArray("Ducky\0\x01\0\x04\0\0\0\x50\0\0", 15));
+    const QByteArray pictureInfo = Segment(0xEC, "[picture info]\r\nTimeDate=966600000\r\n");
+    const QString source = WithSegments("source.jpg", comment + photoshop + pictureInfo + ducky + xmp + exif);
     const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(source);
     ASSERT_TRUE(segments);
     EXPECT_EQ(segments->exif, exif);
     EXPECT_EQ(segments->xmp, xmp);
     EXPECT_EQ(segments->photoshop, photoshop);
+    EXPECT_EQ(segments->ducky, ducky);
     EXPECT_EQ(segments->comments, comment);
 
-    // Into a file with a colour profile and a comment of its own: EXIF and XMP follow the JFIF
-    // header, the Photoshop resources and the comment follow the other application segments.
+    // Into a file with a colour profile and a comment of its own: EXIF, XMP and Save for Web follow
+    // the JFIF header, the Photoshop resources and the comment follow the other application segments.
     const QString target = WithSegments("target.jpg", Segment(0xE2, "ICC_PROFILE\0") + Segment(0xFE, "own"));
     const QByteArray before = fixtures::ReadAll(target);
     QByteArray kept;
     ASSERT_TRUE(JpegMetadata::PutSegments(target, *segments, &kept));
     EXPECT_EQ(kept, before);
     const QByteArray after = fixtures::ReadAll(target);
-    EXPECT_EQ(Markers(after).mid(0, 6), QList<int>({0xE0, 0xE1, 0xE1, 0xE2, 0xED, 0xFE}));
+    EXPECT_EQ(Markers(after).mid(0, 7), QList<int>({0xE0, 0xE1, 0xE1, 0xEC, 0xE2, 0xED, 0xFE}));
+    EXPECT_FALSE(after.contains("[picture info]"));
     EXPECT_FALSE(after.contains("own"));
     EXPECT_TRUE(after.endsWith(before.mid(before.indexOf("\xFF\xDA"))));
     // Again: the same file.

@@ -219,13 +219,21 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     // own tags over them. Once more with the EXIF tags copied one by one, for a damaged EXIF block.
     const QString source = Path("photos/q\"$(x).jpg");
     const QString destination = Path("photos/out/q\"$(x).jpg");
-    const QString ownTags = "-overwrite_original\n-m\n-n\n-wm\nw\n-tagsFromFile\n@\n"
-                            "-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n"
-                            "-IFD0:ResolutionUnit=2\n-PreviewImage=\n-ThumbnailImage=\n" + destination + "\n";
-    EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
-                  "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-MakerNotes\n--ThumbnailImage\n"
-                  "--PreviewImage\n" + destination + "\n-execute\n" + ownTags);
+    // The carried EXIF data shows which of the output's own tags it has: those are named, and the
+    // thumbnail's directory goes (this copy makes no new thumbnail). Copied tag by tag, the tool
+    // writes them where it finds them.
+    const QString pictures = "-PreviewImage=\n-JpgFromRaw=\n-OtherImage=\n";
+    const QString resolution = "-tagsFromFile\n@\n-IFD0:XResolution<JFIF:XResolution\n-IFD0:YResolution<JFIF:YResolution\n"
+                               "-IFD0:ResolutionUnit=2\n";
+    const QString ownTags = "-overwrite_original\n-m\n-n\n" + resolution + pictures + "-IFD1:all=\n" + destination + "\n";
+    const QString ownTagsFound =
+        "-overwrite_original\n-m\n-n\n-wm\nw\n" + resolution + pictures + "-ThumbnailImage=\n" + destination + "\n";
+    EXPECT_EQ(args.readAll().toStdString(),
+              (ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
+               "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-IFD0:YCbCrSubSampling\n"
+               "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-MakerNotes\n--ThumbnailImage\n--PreviewImage\n"
+               "--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
+                  .toStdString());
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
 }
