@@ -137,7 +137,8 @@ int main(int argc, char* argv[])
     if (run)
         Interruption::Install();
     if (run) {
-        // A run does its work offscreen where no display is named or the one named does not open.
+        // A run does its work offscreen where no display is named or the one named does not open
+        // or does not answer.
         if (const QByteArray platforms = App::RunPlatforms(); !platforms.isEmpty())
             qputenv("QT_QPA_PLATFORM", platforms);
         qInstallMessageHandler(KeepQtNotesOffStderr);
@@ -146,7 +147,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << App::UsageText();
         return 2;
     } else if (const QString display = App::UnopenedDisplay(); !display.isEmpty()) {
-        // The windows never go offscreen, where the program would wait unseen until killed.
+        // The windows never go offscreen, where the program would wait unseen until killed, nor to
+        // a display that does not answer, where Qt would wait for ever.
         QTextStream(stderr) << "Inkvane: cannot open the display " << display << Qt::endl;
         return 1;
     }

@@ -16,9 +16,14 @@ bool IsOption(const QString& argument, const QString& option)
     return argument.compare(option, Qt::CaseInsensitive) == 0;
 }
 
+// Where the run starts: the first "-f", in any letter case as every option.
 qsizetype RunStart(const QStringList& arguments)
 {
-    return arguments.indexOf(kRunOption, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (IsOption(arguments[i], kRunOption))
+            return i;
+    }
+    return -1;
 }
 
 // A "-psn" argument where an option could stand: before the run, or in an option's place in it.

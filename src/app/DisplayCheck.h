@@ -11,15 +11,18 @@ namespace App {
 // that show nothing (offscreen, minimal, as scripts on servers set).
 bool HasNoDisplay();
 
-// The display the windows would go to when it cannot be opened, as the environment names it
-// (":99", "wayland-1", or what is missing); empty when it opens, and when it cannot be told (a
-// platform other than X11 and Wayland, which Qt is left to try).
+// The display the windows would go to when it cannot be opened or does not answer within a few
+// seconds, as the environment names it (":99", "wayland-1", or what is missing); empty when it
+// opens, and when it cannot be told (a platform other than X11 and Wayland, which Qt is left to
+// try). Platforms that show nothing are passed over: "xcb;offscreen" with an X server that is gone
+// would leave the windows unseen.
 QString UnopenedDisplay();
 
 // The platforms a command-line run starts Qt with: a run never needs a display, so one that is
-// gone (an ended ssh session, a cron job that kept DISPLAY) leaves it drawing offscreen, as with
-// none. A user's own QT_QPA_PLATFORM is tried first, then "offscreen"; without one, "offscreen"
-// where no display opens, else nothing (Qt's own choice).
+// gone or does not answer (an ended ssh session, a cron job that kept DISPLAY, a stopped server)
+// leaves it drawing offscreen, as with none, and the user's own QT_QPA_PLATFORM is then not tried,
+// since Qt would wait on that display for ever. Where the display opens, the user's own platforms
+// are tried first, then "offscreen"; without any named, nothing (Qt's own choice).
 QByteArray RunPlatforms();
 
 } // namespace App

@@ -56,6 +56,10 @@ const LineCase kLines[] = {
     {{"-f", "/a -f b/x -psn.jpg ", "-o", " /out "}, false, true, "/a -f b/x -psn.jpg ", "", " /out "},
     // Keys in any letter case; the setup name without blanks around it.
     {{"-f", "/src", "-O", "/out", "-W", " Proof "}, false, true, "/src", "Proof", "/out"},
+    {{"-F", "/src", "-O", "/out"}, false, true, "/src", "", "/out"},
+    {{"-O", "/out", "-F", "/src"}, false, true, "/src", "", "", "the option -O comes before -f: options follow -f"},
+    {{"-F", "/src", "-o", "/out", "-f", "/other"}, false, true, "/src", "", "/out",
+     "-f is given more than once: a run marks one photo or folder"},
     // An argument that is none of the options refuses the line.
     {{"-f", "/src", "-ox", "/x", "-o", "/out"}, false, true, "/src", "", "/out", "unknown option \"-ox\""},
     {{"-f", "/src", "-o", "/out", "later"}, false, true, "/src", "", "/out", "argument \"later\" not understood"},
@@ -94,6 +98,7 @@ TEST(CommandLineGrammar, OpenedDocumentsAreTheArgumentsOfALineWithoutARun)
               QStringList({"/photos/a.jpg", "/photos/b folder"}));
     EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane"}).isEmpty());
     EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane", "-f", "/a", "-o", "/b"}).isEmpty());
+    EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane", "-F", "/a", "-O", "/b"}).isEmpty());
     EXPECT_TRUE(App::OpenedDocumentPaths({"inkvane", "-psn_0_1", "/a.jpg"}).isEmpty());
 }
 

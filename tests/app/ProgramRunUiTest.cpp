@@ -81,6 +81,17 @@ TEST_F(ProgramRunTest, ASinglePhotoReplacesItsExistingOutputFile)
     EXPECT_FALSE(QImage(Path("out/result.jpg")).isNull());
 }
 
+TEST_F(ProgramRunTest, TheOptionsAreReadInAnyLetterCaseTheFirstToo)
+{
+    test::CopyPhoto(Path("in/photo.jpg"));
+    const ProgramOutcome run = Start({"-F", Path("in/photo.jpg"), "-W", "DefaultWatermark", "-O", Path("out/result.jpg")});
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+    EXPECT_FALSE(QImage(Path("out/result.jpg")).isNull());
+}
+
 TEST_F(ProgramRunTest, ABrokenPhotoIsToldOnStandardErrorAndTheExitStatusIsOne)
 {
     test::CopyPhoto(Path("in/good.jpg"));

@@ -1,12 +1,14 @@
 #pragma once
 // An X server of a test's or benchmark's own (Xvfb on a free display number), ended with it.
-// Display() is empty when none could be started.
+// Display() is empty when none could be started. Stop() leaves it as a stopped server or a stalled
+// link does: connections are taken into the kernel's backlog, and nothing answers them.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
+#include <signal.h>
 #include <unistd.h>
 
 namespace test {
@@ -37,12 +39,18 @@ public:
     ~XServer()
     {
         if (m_server.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT);
             m_server.terminate();
             if (!m_server.waitForFinished(5000))
                 m_server.kill();
         }
     }
     const QString& Display() const { return m_display; }
+    void Stop() const
+    {
+        if (m_server.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(m_server.processId()), SIGSTOP);
+    }
 
 private:
     QProcess m_server;
