@@ -5,19 +5,12 @@
 #include "batch/MetadataCopy.h"
 #include "engine/WaterVars.h"
 #include "platform/files/Errors.h"
-
 #include "platform/imaging/ImageCodecs.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <algorithm>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace WaterVars {
 
@@ -27,20 +20,10 @@ namespace {
 constexpr qint64 kBytesPerPixel = 4;
 
 // The memory the decoded picture of `source` will take, as its file's header states its size; 0
-// when the header does not tell or the source is no regular file (opening a pipe could wait for
-// ever).
+// when the header does not tell or the source is no regular file.
 qint64 PictureBytesOnFile(const FolderItemPtr& source)
 {
-    const int fd = ::open(QFile::encodeName(Deref(source).AbsolutePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return 0;
-    struct stat st {};
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return 0;
-    }
-    const QSize size = QImageReader(&file).size();
+    const QSize size = PictureSizeOnFile(source);
     return size.isValid() ? qint64(size.width()) * size.height() * kBytesPerPixel : 0;
 }
 

@@ -20,7 +20,7 @@ namespace WaterVars {
 // and the flow reads it itself, as it would have.
 struct PhotoAhead {
     FolderItemPtr source;
-    bool checkOpens = false;   // a file without an accepted extension is taken when it opens
+    bool checkOpens = false;   // a file not named as a photo is taken when it opens
     bool opensRead = false;
     bool opens = false;
     QList<HeldMessage> opensMessages;

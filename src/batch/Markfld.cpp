@@ -1,6 +1,7 @@
 // The whole-folder flow: every picture file lying directly in a folder, marked into an output folder
 // with the progress window showing the file at hand - one after the other, or, when the run asks
 // nothing, overlapping on several threads with the same result.
+#include "batch/CameraRaw.h"
 #include "batch/ExifTool.h"
 #include "batch/FlowHooks.h"
 #include "batch/Flows.h"
@@ -47,11 +48,14 @@ const QString kTypePrefix = QStringLiteral("Type = ");
 const QString kSourceCopiesFolder = QStringLiteral("source images");
 const QString kNotUtf8 = QStringLiteral("the file's name is not valid UTF-8");
 
-// Taken by their extension alone; any other file only when it opens as a picture.
+// Taken by their extension alone, as are camera-raw files: a file named as a photo the program
+// reads is a photo of the run, and one that does not open fails as it would alone. Any other file
+// is taken only when it opens as a picture.
 const QStringList kAcceptedExtensions = {
     QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("jfif"), QStringLiteral("jpe"),
     QStringLiteral("gif"),  QStringLiteral("tiff"), QStringLiteral("tif"), QStringLiteral("jfx"),
-    QStringLiteral("pict"), QStringLiteral("bmp"),  QStringLiteral("psd"),
+    QStringLiteral("pict"), QStringLiteral("bmp"),  QStringLiteral("psd"),  QStringLiteral("png"),
+    QStringLiteral("webp"),
 };
 
 // The output folder: the one given, else the one the user picks (nothing when cancelled, or when
@@ -108,9 +112,10 @@ void ShowProgress(FlowHooks::Progress* progress, int value, const QString& displ
     progress->Refresh();
 }
 
-bool IsAcceptedExtension(const QString& extension)
+bool IsPhotoName(const QString& name)
 {
-    return kAcceptedExtensions.contains(extension, Qt::CaseInsensitive);
+    return kAcceptedExtensions.contains(OutputNames::NameExtension(name), Qt::CaseInsensitive) ||
+           IsCameraRawName(name);
 }
 
 // A copy of the source photo in "source images" of the output folder: why it could not be made,
@@ -160,7 +165,7 @@ bool StopsBefore(const FolderItem& sourceFolder, const QStringList& names, int i
             continue;
         const QFileInfo file(item->AbsolutePath());
         // Only a plain file is opened: a FIFO would wait for a writer.
-        if (IsAcceptedExtension(OutputNames::NameExtension(item->Name())) ||
+        if (IsPhotoName(item->Name()) ||
             (file.isFile() && QImageReader(file.absoluteFilePath()).canRead()))
             ++Tally->notStarted;
     }
@@ -213,7 +218,7 @@ void MarkEachInTurn(const FolderItem& sourceFolder, const QStringList& names, co
         const QString extension = OutputNames::NameExtension(displayName);
         ShowProgress(progress, i, displayName, extension);
 
-        if (!IsAcceptedExtension(extension) && !PictureOpen(item))
+        if (!IsPhotoName(displayName) && !PictureOpen(item))
             continue;
 
         // Without its copy the photo is left as it is: the user asked for a copy of each source photo.
@@ -254,7 +259,7 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
             const FolderItemPtr item = sourceFolder.Child(names.at(nextToRead - 1));
             if (!item->Visible())
                 continue;
-            pipeline.ReadAhead(nextToRead, item, !IsAcceptedExtension(OutputNames::NameExtension(item->Name())));
+            pipeline.ReadAhead(nextToRead, item, !IsPhotoName(item->Name()));
             ++readsWaiting;
         }
     };
@@ -278,7 +283,7 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         --readsWaiting;
         readAhead(pipeline.Lookahead());
 
-        bool opens = IsAcceptedExtension(extension);
+        bool opens = IsPhotoName(displayName);
         if (!opens && ahead.opensRead) {
             ShowHeld(std::exchange(ahead.opensMessages, {}));
             opens = ahead.opens;

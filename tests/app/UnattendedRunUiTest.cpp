@@ -5,6 +5,7 @@
 #include "common/SmallDisk.h"
 #include "common/XServer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -534,7 +535,8 @@ TEST_F(UnattendedRunTest, APictureCutShortIsNeverACleanSuccess)
         switch (c.ends) {
         case Ends::Refused:
             EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
-            EXPECT_TRUE(run.errors.contains("unable to open picture: " + source)) << run.errors.toStdString();
+            // Nothing but the program's own lines: no word of the picture libraries.
+            EXPECT_EQ(run.errors, "unable to open picture: " + source + "\n0 of 1 photos written, 1 failed\n");
             EXPECT_FALSE(QFileInfo::exists(output));
             break;
         case Ends::Damaged:
@@ -552,6 +554,79 @@ TEST_F(UnattendedRunTest, APictureCutShortIsNeverACleanSuccess)
             break;
         }
         QFile::remove(output);
+    }
+}
+
+// A picture the program writes itself, cut in half: a PNG then breaks off in its picture data, and
+// a TIFF (whose directory its writer puts last) loses its directory.
+QByteArray CutInHalf(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes.left(bytes.size() / 2);
+}
+
+// A file named as a picture the program reads is a photo of the run, and fails when it does not
+// open, as it would alone; a camera-raw file is developed as it would be alone. Any other file is
+// taken only when it opens.
+TEST_F(UnattendedRunTest, AFolderRunFailsAPictureNamedAsOneThatDoesNotOpen)
+{
+    const QImage photo = QImage(test::CorpusPath("Canon_40D.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(photo.isNull());
+    test::CopyPhoto(Path("in/a.jpg"));
+    test::WriteFile(Path("in/b.png"), CutInHalf(photo, "PNG"));
+    test::WriteFile(Path("in/c.webp"), CutInHalf(photo, "WEBP"));
+    fixtures::WriteLinearDng(Path("whole.dng"), 96, 64, 0xC000, 0x0800, true);
+    const QByteArray raw = test::ReadFile(Path("whole.dng"));
+    // Cut in its preview, ahead of every directory: nothing of it opens.
+    test::WriteFile(Path("in/d.nef"), raw.left(256));
+    test::WriteFile(Path("in/e.NEF"), raw);
+    test::WriteFile(Path("in/notes.txt"), "shopping list");
+    test::WriteFile(Path("in/notes.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    for (const char* name : {"b.png", "c.webp", "d.nef"})
+        EXPECT_TRUE(run.errors.contains("unable to open picture: " + Path(QString("in/") + name) + "\n"))
+            << name << "\n" << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("notes.")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("\n2 of 5 photos written, 3 failed\n")) << run.errors.toStdString();
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files, QDir::Name), QStringList({"a.jpg", "e.NEF.jpeg"}));
+    // Developed from its sensor data, not its 16 x 12 preview.
+    EXPECT_EQ(QImage(Path("out/e.NEF.jpeg")).size(), QSize(96, 64));
+}
+
+// The picture libraries' own words on a damaged file ("libpng error: Read Error", "TIFFFetchDirectory:
+// ...") never reach standard error: each line there is the program's own and names its photo, but
+// for the closing line.
+TEST_F(UnattendedRunTest, APictureCutShortInAFolderIsToldOnlyInTheProgramsOwnLines)
+{
+    const QImage photo = QImage(test::CorpusPath("Canon_40D.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(photo.isNull());
+    test::WriteFile(Path("in/a.jpg"), CutShort());
+    test::WriteFile(Path("in/b.png"), CutInHalf(photo, "PNG"));
+    test::WriteFile(Path("in/c.tif"), CutInHalf(photo, "TIFF"));
+    // Named as no picture: taken only when it opens, which it does not.
+    test::WriteFile(Path("in/d.dat"), CutInHalf(photo, "TIFF"));
+    test::WriteFile(Path("in/e.dat"), CutInHalf(photo, "PNG"));
+
+    for (const QStringList& before : {OneCore(), QStringList()}) {
+        SCOPED_TRACE(before.isEmpty() ? "every core" : "one core");
+        const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, Headless(), before);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        QStringList lines = run.errors.split('\n');
+        ASSERT_EQ(lines.takeLast(), QString()) << run.errors.toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.takeLast(), "1 of 3 photos written, 2 failed, 1 damaged") << run.errors.toStdString();
+        EXPECT_EQ(lines, QStringList({"the picture is damaged, marked as far as it could be read: " + Path("in/a.jpg") +
+                                          ": Premature end of JPEG file",
+                                      "unable to open picture: " + Path("in/b.png"),
+                                      "unable to open picture: " + Path("in/c.tif")}))
+            << run.errors.toStdString();
     }
 }
 

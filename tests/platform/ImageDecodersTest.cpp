@@ -140,6 +140,31 @@ TEST_F(ImageDecodersTest, DamagedPngNeedsAllowDamaged)
     EXPECT_EQ(test::PixelAt(*lenient->Pict, 8, 8), 0xC8C8C8u);
 }
 
+// A PNG that breaks off in its end chunk holds every row of its picture: every reader gives it
+// whole. One that breaks off in its picture data gives nothing without allowDamaged.
+TEST_F(ImageDecodersTest, APngCutInItsEndChunkIsWhole)
+{
+    ASSERT_TRUE(BlockImage(32, 24).save(Path("whole.png"), "PNG"));
+    const QByteArray whole = ReadAll(Path("whole.png"));
+    ASSERT_TRUE(whole.endsWith(QByteArray("IEND\xAE\x42\x60\x82", 8)));
+    WriteAll(Path("no checksum.png"), whole.chopped(4));
+    WriteAll(Path("no end type.png"), whole.chopped(8));
+    WriteAll(Path("cut in half.png"), whole.left(whole.size() / 2));
+    for (const QString name : {"no checksum.png", "no end type.png"}) {
+        SCOPED_TRACE(name.toStdString());
+        const PNGPictureMBSPtr png = OpenAsPNGMBS(Item(name), 0.0f, false);
+        ASSERT_TRUE(png && png->Pict);
+        EXPECT_TRUE(test::ImagesMatch(BlockImage(32, 24), png->Pict->Image()));
+        const PicturePtr opened = PictureOpen(Item(name));
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(test::ImagesMatch(BlockImage(32, 24), opened->Image()));
+    }
+    const PNGPictureMBSPtr half = OpenAsPNGMBS(Item("cut in half.png"), 0.0f, false);
+    EXPECT_TRUE(!half || !half->Pict);
+    EXPECT_FALSE(PictureOpen(Item("cut in half.png")));
+    EXPECT_FALSE(CIImageMBS(Item("cut in half.png")).RenderPicture(0, 0, false));
+}
+
 TEST_F(ImageDecodersTest, GifAndBmpDecodeThroughTheGeneralDecoderAndTheFrameworkOpener)
 {
     const QRgb palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
@@ -288,13 +313,21 @@ TEST_F(ImageDecodersTest, EveryReaderGivesNothingForWhatIsNoReadablePicture)
 
 TEST_F(ImageDecodersTest, FiftyMegapixelPictureDecodesThroughQtsReaders)
 {
-    // Beyond Qt's default allocation limit of 128 MB.
+    // Beyond Qt's default allocation limit of 128 MB. A PNG is the kit's own reader's; a BMP (of one
+    // colour, four bits a pixel) is Qt's.
     QImage big(8660, 5780, QImage::Format_RGB32);
     big.fill(0xFF336699);
     ASSERT_TRUE(big.save(Path("big.png"), "PNG"));
+    big = QImage(8660, 5780, QImage::Format_Indexed8);
+    big.setColorTable({0xFF336699});
+    big.fill(0);
+    ASSERT_TRUE(big.save(Path("big.bmp"), "BMP"));
     big = QImage();
-    PicturePtr picture = PictureOpen(Item("big.png"));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width(), 8660);
-    EXPECT_EQ(test::PixelAt(*picture, 8000, 5000), 0x336699u);
+    for (const QString name : {"big.png", "big.bmp"}) {
+        SCOPED_TRACE(name.toStdString());
+        PicturePtr picture = PictureOpen(Item(name));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width(), 8660);
+        EXPECT_EQ(test::PixelAt(*picture, 8000, 5000), 0x336699u);
+    }
 }

@@ -1,17 +1,45 @@
 // The general decoder (camera raw through LibRaw, every other format through Qt's image readers)
 // and the framework's own picture opener.
+//
+// Standard error carries the program's own lines only, each naming its photo: no library a decoder
+// calls may print there. The kit's own JPEG, PNG and TIFF readers and LibRaw are told to keep
+// quiet; Qt's readers are not asked about a PNG, since Qt's PNG reader leaves libpng printing its
+// errors, and libtiff's process-wide handlers, which Qt's TIFF reader leaves in place, are
+// silenced.
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/PictureCompleteness.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <memory>
 #include <mutex>
 
 #include <libraw/libraw.h>
+#include <tiffio.h>
 
 namespace {
+
+// Before Qt's readers are first asked about a file. The kit's own TIFF reader has handlers of its
+// own for each file, and is not affected.
+void SilenceLibtiff()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+// A reader of Qt's for the file's content; nothing for a PNG, which the kit's own reader takes.
+bool QtMayRead(const FolderItemPtr& file)
+{
+    if (codec::LooksLikePng(codec::Head(file, 8)))
+        return false;
+    SilenceLibtiff();
+    return true;
+}
 
 // Qt refuses images over 128 MB by default, which a 50-megapixel photo exceeds; the share of
 // memory one picture may take is the limit here as everywhere.
@@ -35,6 +63,8 @@ void DefaultResolution(QImage& image)
 
 PicturePtr ReadWithQt(const FolderItemPtr& file)
 {
+    if (!QtMayRead(file))
+        return nullptr;
     codec::InputFile input(file);
     if (!input.IsOpen())
         return nullptr;
@@ -68,6 +98,10 @@ PicturePtr ReadRaw(const FolderItemPtr& file)
     if (!probe.IsOpen())
         return nullptr;
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    // LibRaw prints a file cut short or out of memory unless told otherwise; the file then simply
+    // gives nothing.
+    raw->set_dataerror_handler([](void*, const char*, const int) {}, nullptr);
+    raw->set_memerror_handler([](void*, const char*, const char*) {}, nullptr);
     auto& params = raw->imgdata.params;
     params.use_camera_wb = 1;
     params.output_color = 1;   // sRGB
@@ -129,10 +163,46 @@ PicturePtr PictureOpen(const FolderItemPtr& file)
     try {
         // Qt's own JPEG reader is more than three times slower than libjpeg-turbo on a camera
         // photo; as Qt's reader does, a damaged JPEG gives nothing here.
-        if (codec::LooksLikeJpeg(codec::Head(file, 3)))
+        const QByteArray head = codec::Head(file, 8);
+        if (codec::LooksLikeJpeg(head))
             return OpenAsJPEGMBS(file, false);
+        if (codec::LooksLikePng(head)) {
+            const PNGPictureMBSPtr png = OpenAsPNGMBS(file, 0.0f, false);
+            return png ? png->Pict : nullptr;
+        }
         return ReadWithQt(file);
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+QSize PictureSizeOnFile(const FolderItemPtr& file)
+{
+    try {
+        // A PNG states its size in the IHDR chunk that must come first: the signature, the chunk's
+        // length and type, then width and height.
+        const QByteArray head = codec::Head(file, 24);
+        if (codec::LooksLikePng(head)) {
+            if (head.size() < 24 || head.mid(12, 4) != "IHDR")
+                return {};
+            const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+            const quint32 width = qFromBigEndian<quint32>(bytes + 16);
+            const quint32 height = qFromBigEndian<quint32>(bytes + 20);
+            if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+                return {};
+            return QSize(static_cast<int>(width), static_cast<int>(height));
+        }
+        if (codec::LooksLikeTiff(head)) {
+            const TiffPictureMBSPtr tiff = OpenAsTiffMBS(file, true);
+            return tiff ? QSize(tiff->Width, tiff->Height) : QSize();
+        }
+        codec::InputFile input(file);
+        QFile device;
+        if (!input.IsOpen() || !device.open(input.Fd(), QIODevice::ReadOnly))
+            return {};
+        SilenceLibtiff();
+        return QImageReader(&device).size();
+    } catch (const std::exception&) {
+        return {};
     }
 }

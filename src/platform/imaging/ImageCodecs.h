@@ -13,6 +13,7 @@
 #include "platform/imaging/Picture.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,8 @@ using PNGPictureMBSPtr = std::shared_ptr<PNGPictureMBS>;
 // A PNG file through libpng, alpha kept as the picture's mask. `gamma` 0 applies no gamma correction;
 // a positive value is the display gamma the file's own gamma is corrected to. Without
 // `allowDamaged` a checksum error or a file that ends early gives nothing; with it the rows that
-// could be read are kept.
+// could be read are kept. A file that breaks off after its last row (in its end chunk) holds the
+// whole picture, and gives it either way.
 PNGPictureMBSPtr OpenAsPNGMBS(const FolderItemPtr& file, float gamma = 0.0f, bool allowDamaged = false);
 
 // The general decoder: camera raw through LibRaw (developed with the camera's white balance into
@@ -74,9 +76,14 @@ private:
 };
 
 // The framework's own picture opener (Picture.Open, FolderItem.OpenAsPicture): the formats of Qt's
-// image readers, with JPEG decoded by libjpeg-turbo for speed. Neither camera raw nor the general
-// decoder: a raw file gives nothing here.
+// image readers, with JPEG decoded by libjpeg-turbo for speed and PNG by the kit's own reader (as
+// OpenAsPNGMBS without damage). Neither camera raw nor the general decoder: a raw file gives
+// nothing here.
 PicturePtr PictureOpen(const FolderItemPtr& file);
+
+// The pixel size a picture file's header states, read without decoding the picture; invalid when
+// the header does not tell, and for anything but a regular file (opening a pipe could wait for ever).
+QSize PictureSizeOnFile(const FolderItemPtr& file);
 
 // The most memory one decoded picture may take: a third of half the physical memory, since marking
 // a photo holds up to three pictures of its size. A larger picture decodes to nothing.

@@ -25,7 +25,8 @@ struct PngDecode {
     png_infop info = nullptr;
     QImage image;
     volatile bool started = false;
-    volatile int rowsRead = 0;
+    volatile qint64 rowsRead = 0;
+    qint64 rowsInAll = 0;   // every pass's rows
     bool interlaced = false;
     QByteArray icc;
 
@@ -57,10 +58,14 @@ void ReadPngResolution(PngDecode& d)
 bool RunPngDecode(PngDecode& d, FILE* in, float gamma, bool allowDamaged)
 {
     if (setjmp(png_jmpbuf(d.png))) {
+        // Every row was read: what broke off is what follows the picture (its end chunk), and the
+        // picture is whole.
+        if (d.started && d.rowsInAll > 0 && d.rowsRead == d.rowsInAll && !d.image.isNull())
+            return true;
         if (!allowDamaged || !d.started || d.interlaced || d.rowsRead == 0 || d.image.isNull())
             return false;
         // Keep the rows read so far; the rest stays white.
-        for (int y = d.rowsRead; y < d.image.height(); ++y)
+        for (int y = static_cast<int>(d.rowsRead); y < d.image.height(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(d.image.scanLine(y)), d.image.width(), 0xFFFFFFFFu);
         return true;
     }
@@ -113,6 +118,7 @@ bool RunPngDecode(PngDecode& d, FILE* in, float gamma, bool allowDamaged)
     if (d.image.isNull())
         return false;
     ReadPngResolution(d);
+    d.rowsInAll = qint64(passes) * height;
     d.started = true;
     uchar* const bits = d.image.bits();
     const qsizetype stride = d.image.bytesPerLine();
