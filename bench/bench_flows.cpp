@@ -7,7 +7,8 @@
 // in megabytes and in decoded pictures, and the whole process's peak. A third marks a folder of
 // different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
 // files. A fourth runs the whole command line over that folder beside djpeg | cjpeg and the same
-// marks made by ImageMagick, both spread over every core.
+// marks made by ImageMagick, both spread over every core. A fifth marks 48 photos stored upright
+// beside the same photos stored turned.
 #include "BenchSupport.h"
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
@@ -21,13 +22,16 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <cstdio>
@@ -721,5 +725,108 @@ void BM_FolderRunLargePhotosMemory100MP(benchmark::State& state)
     state.counters["every_worker_s"] = everyS;
 }
 BENCHMARK(BM_FolderRunLargePhotosMemory100MP)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---- Photos stored turned beside the same photos stored upright ----------------------------------
+
+constexpr int kTurnedRunPhotos = 48;
+
+// Makes `kTurnedRunPhotos` photos of 24 MP in `landscape`, tagged like a camera's, and the same
+// files tagged to be turned a quarter (orientation 6) in `portrait`. Their pictures are a gradient
+// with noise, or (`fromCamera`) the camera photos of the test data scaled up, one after the other.
+bool MakeTurnedRunFolders(const QString& landscape, const QString& portrait, bool fromCamera)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty() || !QDir().mkpath(landscape) || !QDir().mkpath(portrait))
+        return false;
+    QStringList cameraPhotos;
+    if (fromCamera) {
+        const QDir photos(QStringLiteral(INKVANE_TEST_PHOTOS "/exif-org"));
+        for (const QString& name : photos.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            cameraPhotos << photos.filePath(name);
+        if (cameraPhotos.isEmpty())
+            return false;
+    }
+    // Made on every core: a 24-megapixel picture takes about a second to make and encode.
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto make = [&] {
+        for (int i = next++; i < kTurnedRunPhotos && !failed; i = next++) {
+            PicturePtr picture;
+            if (fromCamera) {
+                const QImage camera(cameraPhotos.at(i % cameraPhotos.size()));
+                picture = Picture::FromImage(
+                    camera.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            } else {
+                picture = PhotoLikePicture(kWidth, kHeight, 200 + i);
+            }
+            const QString photo = landscape + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            if (picture->Image().isNull() || !SaveAsJPEGMBS(FolderItem::Make(photo), picture, 92))
+                failed = true;
+        }
+    };
+    std::vector<std::thread> makers;
+    for (int t = 0; t < std::max(1, CoresToRunOn()); ++t)
+        makers.emplace_back(make);
+    for (std::thread& maker : makers)
+        maker.join();
+    const QString thumbnail = QFileInfo(landscape).path() + QStringLiteral("/thumbnail.jpg");
+    if (failed || !SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 200), 85))
+        return false;
+    // One exiftool for each folder: the camera's tags, then the copies stored turned.
+    QProcess tag;
+    tag.start(exiftool, {"-q", "-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
+                         "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench",
+                         "-ThumbnailImage<=" + thumbnail, landscape});
+    if (!tag.waitForFinished(300000) || tag.exitStatus() != QProcess::NormalExit || tag.exitCode() != 0)
+        return false;
+    QProcess turn;
+    turn.start(exiftool, {"-q", "-Orientation#=6", "-o", portrait + QLatin1Char('/'), landscape});
+    if (!turn.waitForFinished(300000) || turn.exitStatus() != QProcess::NormalExit || turn.exitCode() != 0)
+        return false;
+    return QDir(portrait).entryList(QDir::Files).size() == kTurnedRunPhotos;
+}
+
+// A folder run on every worker over 48 photos of 24 MP stored upright (landscape), and over the same
+// photos stored turned (orientation 6, as cameras store portraits), which are turned upright before
+// the render and back after it; the two runs take turns in each iteration. "ratio" is the turned
+// run's median over the upright one's, and should stay under 1.15. The argument is the kind of
+// picture: 0 a gradient with noise, 1 the test data's camera photos scaled up. The photos are made
+// in a temporary folder at the start and removed at the end (some 1.5 GB).
+void BM_FolderRunPortraitBesideLandscape48x24MP(benchmark::State& state)
+{
+    if (!ReadyToMark(state))
+        return;
+    QTemporaryDir dir;
+    const QString landscape = dir.filePath(QStringLiteral("landscape"));
+    const QString portrait = dir.filePath(QStringLiteral("portrait"));
+    const QString output = dir.filePath(QStringLiteral("out"));
+    if (!dir.isValid() || !MakeTurnedRunFolders(landscape, portrait, state.range(0) == 1)) {
+        state.SkipWithError("the photos could not be made (is exiftool installed?)");
+        return;
+    }
+    CollectedMessages messages;
+    const auto run = [&](const QString& folder, double* peakMB) {
+        QDir(output).removeRecursively();
+        QDir().mkpath(output);
+        double seconds = 0;
+        *peakMB = std::max(*peakMB, MarkedFolderPeakMB(folder, output, 0, &seconds));
+        return seconds * 1000;
+    };
+    std::vector<double> landscapeMs, portraitMs;
+    double landscapePeakMB = 0, portraitPeakMB = 0;
+    for (auto _ : state) {
+        landscapeMs.push_back(run(landscape, &landscapePeakMB));
+        portraitMs.push_back(run(portrait, &portraitPeakMB));
+    }
+    messages.Finish(state);
+    const double landscapeMedian = Median(landscapeMs);
+    const double portraitMedian = Median(portraitMs);
+    state.counters["landscape_ms"] = landscapeMedian;
+    state.counters["portrait_ms"] = portraitMedian;
+    state.counters["ratio"] = landscapeMedian > 0 ? portraitMedian / landscapeMedian : 0;
+    state.counters["landscape_peak_MB"] = landscapePeakMB;
+    state.counters["portrait_peak_MB"] = portraitPeakMB;
+}
+BENCHMARK(BM_FolderRunPortraitBesideLandscape48x24MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

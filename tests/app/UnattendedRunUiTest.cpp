@@ -22,6 +22,16 @@
 
 namespace {
 
+// The bytes of the file at `path` with one changed in the last block: another file of the very
+// same size, which only a look at the last bytes tells apart.
+QByteArray SameSizeOtherBytes(const QString& path)
+{
+    QByteArray bytes = test::ReadFile(path);
+    if (bytes.size() >= 3)
+        bytes[bytes.size() - 3] = static_cast<char>(bytes.at(bytes.size() - 3) ^ 0x01);
+    return bytes;
+}
+
 struct Outcome {
     bool finished = false;
     int exitCode = -1;
@@ -891,13 +901,15 @@ TEST_F(UnattendedRunTest, AKeptCopyIsThePhotoItselfAndReplacesNothing)
         const char* name;
         const char* photo;            // the corpus photo it holds
         const char* standing;         // what stands in "source images" under its name: a corpus photo,
-                                      // "" for an empty file, "self" for a copy of the photo itself
+                                      // "" for an empty file, "self" for a copy of the photo itself,
+                                      // "size" for other bytes of the photo's very size
         QStringList copies;           // "source images" afterwards, for this photo
     };
     const QList<Case> cases = {
         {"A.jpg", "Canon_40D.jpg", "Nikon_D70.jpg", {"A-1.jpg", "A.jpg"}},   // another photo of the name
         {"B.jpg", "Pentax_K10D.jpg", "", {"B-1.jpg", "B.jpg"}},              // a copy cut off at nothing
         {"C.jpg", "Sony_HDR-HC3.jpg", "self", {"C.jpg"}},                     // an earlier run's copy
+        {"D.jpg", "Kodak_CX7530.jpg", "size", {"D-1.jpg", "D.jpg"}},          // another photo of its size
     };
     QStringList expected;
     QMap<QString, QByteArray> standing;
@@ -908,6 +920,8 @@ TEST_F(UnattendedRunTest, AKeptCopyIsThePhotoItselfAndReplacesNothing)
             test::CopyPhoto(there, c.photo);
         else if (QString(c.standing).isEmpty())
             test::WriteFile(there, "");
+        else if (QString(c.standing) == "size")
+            test::WriteFile(there, SameSizeOtherBytes(test::CorpusPath(c.photo)));
         else
             test::CopyPhoto(there, c.standing);
         standing[c.name] = test::Sha256(there);
@@ -917,7 +931,7 @@ TEST_F(UnattendedRunTest, AKeptCopyIsThePhotoItselfAndReplacesNothing)
     const Outcome run = Run({"-f", Path("in"), "-o", Path("in")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.endsWith("3 of 3 photos written, 0 failed\n")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("4 of 4 photos written, 0 failed\n")) << run.errors.toStdString();
     expected.sort();
     EXPECT_EQ(QDir(Path("in/source images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                                         QDir::Name),

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const Picture& MaskOf(const Picture& picture)
@@ -60,6 +64,40 @@ QImage Moved(const QImage& source, Move move)
     return result;
 }
 
+#if defined(__SSE2__)
+// A quarter turn of the square of 4 x 4 pixels whose top left corner is (x, y): its four rows read
+// whole, exchanged for its columns in registers, and written as four rows of the turned picture.
+inline void TurnSquare(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int x, int y,
+                       Move move)
+{
+    const auto load = [&](int row) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (y + row) * sStride + x));
+    };
+    // A clockwise quarter reads the column bottom to top.
+    const bool clockwise = move == Move::ThreeQuarters;
+    const __m128i r0 = load(clockwise ? 3 : 0);
+    const __m128i r1 = load(clockwise ? 2 : 1);
+    const __m128i r2 = load(clockwise ? 1 : 2);
+    const __m128i r3 = load(clockwise ? 0 : 3);
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
+    const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
+    const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
+    const __m128i columns[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
+                                _mm_unpackhi_epi64(t2, t3)};
+    for (int i = 0; i < 4; ++i) {
+        // Column x + i: row w - 1 - x - i from y on, or row x + i ending at h - 1 - y.
+        QRgb* out = clockwise ? d + (x + i) * dStride + (h - 4 - y) : d + (w - 1 - x - i) * dStride + y;
+        // Written past the cache where the place allows: the turned picture is far larger than the
+        // cache, and its old contents need not be read first.
+        if ((reinterpret_cast<quintptr>(out) & 15) == 0)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out), columns[i]);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), columns[i]);
+    }
+}
+#endif
+
 // Moves the source rows [fromRow, toRow) of a w x h picture to where `move` takes them.
 void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
               Move move)
@@ -79,21 +117,40 @@ void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int 
             const int yEnd = std::min(by + kBlock, toRow);
             for (int bx = 0; bx < w; bx += kBlock) {
                 const int xEnd = std::min(bx + kBlock, w);
+                // Squares of 4 x 4 pixels, four rows read and four rows written at a time where the
+                // processor has the registers for it; the rest (all of it otherwise) pixel by pixel.
+#if defined(__SSE2__)
+                const int yWhole = by + (yEnd - by) / 4 * 4;
+                const int xWhole = bx + (xEnd - bx) / 4 * 4;
+                // Four columns at a time down the block: four rows of the turned picture written
+                // one after the other, each in whole cache lines.
+                for (int x = bx; x < xWhole; x += 4)
+                    for (int y = by; y < yWhole; y += 4)
+                        TurnSquare(s, sStride, d, dStride, w, h, x, y, move);
+#else
+                const int yWhole = by;
+                const int xWhole = bx;
+#endif
                 for (int x = bx; x < xEnd; ++x) {
+                    const int yFrom = x < xWhole ? yWhole : by;
                     // A quarter counter-clockwise: the source's column x becomes row w - 1 - x,
                     // read top to bottom; a quarter clockwise: row x, read bottom to top.
                     if (move == Move::Quarter) {
                         QRgb* out = d + (w - 1 - x) * dStride;
-                        for (int y = by; y < yEnd; ++y)
+                        for (int y = yFrom; y < yEnd; ++y)
                             out[y] = s[y * sStride + x];
                     } else {
                         QRgb* out = d + x * dStride + (h - 1);
-                        for (int y = by; y < yEnd; ++y)
+                        for (int y = yFrom; y < yEnd; ++y)
                             out[-y] = s[y * sStride + x];
                     }
                 }
             }
         }
+#if defined(__SSE2__)
+        // What was written past the cache is in memory before another thread reads it.
+        _mm_sfence();
+#endif
         break;
     }
 }
