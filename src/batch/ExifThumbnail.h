@@ -13,7 +13,8 @@ namespace WaterVars {
 inline constexpr int kExifThumbnailSide = 160;
 
 // Whether the file (a JPEG, or a TIFF-based file such as most camera-raw formats) holds an EXIF
-// thumbnail: a JPEG in its second image directory. False for anything unreadable.
+// thumbnail in its second image directory: in a JPEG's EXIF data a JPEG or strips of pixels, in a
+// TIFF a JPEG only (strips there are another page). False for anything unreadable.
 bool HasExifThumbnail(const QString& path);
 
 // The thumbnail of `picture` as JPEG bytes: the picture as it stands, its longer side at most

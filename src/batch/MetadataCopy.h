@@ -12,7 +12,8 @@ namespace WaterVars {
 // True when the tags were copied. Every failure is reported here: a copy that neither tool could
 // make shows "Problems copying the metadata" with the tool's reason, and gives false. `own` is what
 // the destination holds of its own (see ExifTool::CopyTags): the source's EXIF thumbnail, preview
-// images and resolution are never kept.
+// images and resolution are never kept. Maker notes or EXIF data the destination was written
+// without (ExifTool::LeftOut) are told as notes: the copy still counts as made.
 // With `decoded` known, the metadata must come from the very file whose picture was decoded: when
 // another file stands under the source's name after the copy, the destination is mixed, and the
 // copy fails with that reason.
