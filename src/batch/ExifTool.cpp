@@ -51,7 +51,8 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("--ThumbnailImage"),
                                QStringLiteral("--PreviewImage"),
                                QStringLiteral("--JpgFromRaw"),
-                               QStringLiteral("--OtherImage")};
+                               QStringLiteral("--OtherImage"),
+                               QStringLiteral("--XMP-xmp:Thumbnails")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
 // tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
 // tags among them, which describe the same kind of pixels in the output), and the maker notes as
@@ -117,7 +118,7 @@ enum class Copy { Carried, TagByTag, ExifTagByTag };
 // carried EXIF data, when it reads: the tags are then named where it has them; else the tool keeps
 // to the tags it finds.
 QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, const ExifLayout::Layout* layout,
-                           const QString& destinationPath)
+                           bool xmpThumbnails, const QString& destinationPath)
 {
     QStringList command{kOverwriteOriginal, kPassOverMinorFaults, QStringLiteral("-n")};
     const auto inIfd0 = [&](quint16 tag) { return !layout || layout->ifd0.contains(tag); };
@@ -149,7 +150,7 @@ QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, con
     }
     if (own.dropOrientation)
         command << QStringLiteral("-Orientation=");
-    if (own.carried && own.carried->xmp.contains(kXmpThumbnailField))
+    if (xmpThumbnails)
         command << kXmpThumbnails;
     return command << destinationPath;
 }
@@ -157,7 +158,9 @@ QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, con
 // The copy of the source's tags (none where the segments were carried), then the destination's own
 // tags over them.
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
-                                const OwnTags& own, const QString& thumbnailPath, const ExifLayout::Layout* layout)
+                                const OwnTags& own, const QString& thumbnailPath,
+                                const std::optional<JpegMetadata::Segments>& carried,
+                                const ExifLayout::Layout* layout)
 {
     // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
     const QStringList newThumbnail =
@@ -171,7 +174,8 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
                                 QStringLiteral("-n"), kTagsFromFile, sourcePath}
                         + kExifTagByTag + newThumbnail + QStringList{destinationPath};
     // Copied tag by tag, the EXIF data is the tool's own making, not the carried segment.
-    return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr, destinationPath);
+    return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr,
+                                      carried && carried->xmp.contains(kXmpThumbnailField), destinationPath);
 }
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
@@ -686,14 +690,16 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     const Interruption::ScratchPath toolScratch(toolTemporary);
     Copy kind = carried ? Copy::Carried : Copy::TagByTag;
     std::optional<bool> copied = RunCommands(
-        program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), layout ? &*layout : nullptr),
+        program,
+        CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), carried, layout ? &*layout : nullptr),
         reason);
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.
     if (carried && !carried->exif.isEmpty() && copied == false) {
         kind = Copy::ExifTagByTag;
         copied = RunCommands(
-            program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), nullptr), reason);
+            program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), carried, nullptr),
+            reason);
     }
     // Maker notes are compared wherever the tool wrote them: all but a carried EXIF segment that
     // reads and has none.

@@ -8,6 +8,7 @@
 #include "engine/WaterVars.h"
 #include "settings/Prefs.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -373,19 +374,21 @@ TEST_F(FlowsMetadataKept, TagByTagEveryExifTagKeepsItsValue)
 }
 
 // The only picture an output carries besides its own is the EXIF thumbnail made from the marked
-// picture: not the source's, whether a JPEG or strips of pixels (Kodak DC210), nor a preview
-// exiftool cannot remove from maker notes it calls faulty (a Casio's, its directory counting three
-// entries too many), which are then left out and told.
+// picture: not the source's, whether a JPEG or strips of pixels (Kodak DC210), nor a thumbnail in
+// its XMP data, nor a preview exiftool cannot remove from maker notes it calls faulty (a Casio's,
+// its directory counting three entries too many), which are then left out and told.
 TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 {
     struct Case {
         const char* photo;
         int moreEntries;   // added to the maker-note directory's count
+        bool xmpThumbnail;
         const char* note;
     };
     const Case cases[] = {
-        {"exif-org/kodak-dc210.jpg", 0, ""},
-        {"tests/35-empty.jpg", 3,
+        {"exif-org/kodak-dc210.jpg", 0, false, ""},
+        {"xmp/BlueSquare.jpg", 0, true, ""},
+        {"tests/35-empty.jpg", 3, false,
          "the maker notes were left out: %1: they hold a picture of the photo without its mark that exiftool could "
          "not remove"},
     };
@@ -400,6 +403,15 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
         }
         const QString name = QFileInfo(c.photo).fileName();
         WriteAll(Path(name), bytes);
+        if (c.xmpThumbnail) {
+            QByteArray small;
+            QBuffer buffer(&small);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(Decoded(Path(name)).scaled(32, 32).save(&buffer, "JPEG"));
+            fixtures::ExifTool({"-q", "-overwrite_original", "-XMP-xmp:ThumbnailFormat=JPEG",
+                                "-XMP-xmp:ThumbnailImage=" + QString::fromLatin1(small.toBase64()), Path(name)});
+            ASSERT_FALSE(fixtures::ExifTool({"-XMP-xmp:ThumbnailImage", Path(name)}).isEmpty());
+        }
         const QString output = Path("out/" + name);
         QStringList notes;
         const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
@@ -410,7 +422,7 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 
         // Two pictures: the output's own and its thumbnail, a JPEG that shows the marked picture.
         EXPECT_EQ(ReadAll(output).count(QByteArray("\xFF\xD8\xFF", 3)), 2);
-        EXPECT_TRUE(fixtures::ExifTool({"-IFD1:StripOffsets", output}).isEmpty());
+        EXPECT_TRUE(fixtures::ExifTool({"-IFD1:StripOffsets", "-XMP-xmp:Thumbnail*", output}).isEmpty());
         const QImage thumbnail = QImage::fromData(fixtures::ExifTool({"-b", "-ThumbnailImage", output}), "JPG");
         ASSERT_FALSE(thumbnail.isNull());
         const QImage marked = Decoded(output).scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
