@@ -37,6 +37,11 @@ struct PhotoAhead {
     bool uprightRead = false;
     UprightTransform upright;
     QList<HeldMessage> uprightMessages;
+    // The decoded picture was stood upright by `upright` on the reading thread, and had this
+    // resolution as it was decoded.
+    bool decodedUpright = false;
+    int32_t decodedHorizontalDpi = 72;
+    int32_t decodedVerticalDpi = 72;
 
     Tokens::FileFacts facts;
 };

@@ -24,6 +24,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace WaterVars {
 
@@ -130,11 +133,12 @@ private:
 // The kit's readers in turn; camera raw goes straight to the general decoder, which develops the
 // sensor data instead of the embedded preview. Nothing when no decoder reads the file. `upright`
 // tells whether the picture was developed from camera-raw data, and so stands upright already.
-PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright)
+PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright, int32_t turn, bool& turned)
 {
     upright = false;
+    turned = false;
     if (!IsCameraRawName(Deref(source).Name())) {
-        if (PicturePtr jpeg = OpenAsJPEGMBS(source, true))
+        if (PicturePtr jpeg = OpenAsJPEGTurnedMBS(source, true, turn, &turned))
             return jpeg;
         if (TiffPictureMBSPtr tiff = OpenAsTiffMBS(source, false); tiff && tiff->Pict)
             return tiff->Pict;
@@ -149,20 +153,27 @@ PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright)
 
 // The photo to mark: see-through parts of a PNG or TIFF photo become white, as the JPEG written
 // from it must show them. `decoded` gets the file that was read, as it was before it was read (a
-// file put in its place meanwhile is then another one), and how it was decoded.
-PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded)
+// file put in its place meanwhile is then another one), and how it was decoded. A JPEG is decoded
+// turned by `turn` (1 or 3, as WRotation counts) where it can be, and `turned` then tells so.
+PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded, int32_t turn = 0, bool* turned = nullptr)
 {
     decoded = {};
     decoded.identity = FileIdentity::Of(Deref(source).AbsolutePath());
-    PicturePtr picture = DecodeAsIs(source, decoded.upright);
+    bool decodedTurned = false;
+    PicturePtr picture = DecodeAsIs(source, decoded.upright, turn, decodedTurned);
+    if (turned)
+        *turned = decodedTurned;
     // A damaged picture is marked with what could be read of it, and named.
     const QString damage = LastDecodeDamage();
     if (picture && !damage.isEmpty()) {
         const MessageSubject about(Deref(source).AbsolutePath());
         TellNote(kDamaged, damage);
     }
-    if (picture)
+    if (picture) {
         decoded.size = QSize(picture->Width(), picture->Height());
+        if (decodedTurned)
+            decoded.size.transpose();
+    }
     return Picture::Flattened(std::move(picture));
 }
 
@@ -248,11 +259,18 @@ Value AheadOrNow(bool wasRead, QList<HeldMessage>& messages, Value& readAhead, R
     return std::move(readAhead);
 }
 
-// Writes the picture in p1 as `output`: on the spot, or handed to the folder run.
+// Writes the picture in p1 as `output`: on the spot, or handed to the folder run. A picture still
+// standing upright is turned back by `turnBack` before it is encoded.
 void WritePicture(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
-                  const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright, const FolderRunHooks* hooks)
+                  const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright,
+                  const UprightTransform& turnBack, const FolderRunHooks* hooks)
 {
     PhotoWrite write = PhotoWriteFor(source, decoded, output, p1, profile, upright);
+    if (turnBack.Moves()) {
+        write.turnBack = turnBack;
+        if (turnBack.ExchangesSides())
+            write.outputSize.transpose();
+    }
     if (hooks) {
         p1 = nullptr;
         hooks->handOver(std::move(write));
@@ -292,7 +310,12 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
 
     const bool reducedEarly = ReduceLargeSource(source);
 
-    if (Prefs::OrginalDPI && p1) {
+    // A picture stood upright while it was read ahead has the resolution it was decoded with.
+    const bool decodedUpright = read.decodeRead && read.decodedUpright;
+    if (Prefs::OrginalDPI && p1 && decodedUpright) {
+        Prefs::OrginalDPIHorz = read.decodedHorizontalDpi;
+        Prefs::OrginalDPIVert = read.decodedVerticalDpi;
+    } else if (Prefs::OrginalDPI && p1) {
         Prefs::OrginalDPIHorz = HorizontalResolution(p1);
         Prefs::OrginalDPIVert = VerticalResolution(p1);
     } else {
@@ -301,6 +324,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
     }
 
     const OrientationOfThisFile orientation(source, ahead);
+    UprightTransform turnBack;   // what the written picture still needs
     {
         ExpandedTexts texts;
         {
@@ -311,12 +335,28 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
             return;
         // Each stage replaces p1, so no more than the picture in hand and the one being made live;
         // the render draws straight onto the decoded photo, which nothing else holds.
-        // The renderer turns the photo upright and back; a mirror is the flow's before and after.
-        if (orientation.Mirror())
-            p1 = MirrorMBS(p1);
-        p1 = WaterMarkImg(std::move(p1), nullptr);
-        if (p1 && orientation.Mirror() && !DoNotCopyMetadata)
-            p1 = MirrorMBS(p1);
+        if (decodedUpright) {
+            // Stood upright already: the render turns nothing, and the picture is turned back as it
+            // is written (by the folder run's encoder, unless it is resized first).
+            {
+                const int32_t turn = std::exchange(WRotation, 0);
+                const auto restore = qScopeGuard([&] { WRotation = turn; });
+                p1 = WaterMarkImg(std::move(p1), nullptr);
+            }
+            if (p1 && !DoNotCopyMetadata) {
+                if (hooks && !(IKVScale && !reducedEarly))
+                    turnBack = orientation.Transform();
+                else
+                    p1 = TurnBack(p1, orientation.Transform());
+            }
+        } else {
+            // The renderer turns the photo upright and back; a mirror is the flow's before and after.
+            if (orientation.Mirror())
+                p1 = MirrorMBS(p1);
+            p1 = WaterMarkImg(std::move(p1), nullptr);
+            if (p1 && orientation.Mirror() && !DoNotCopyMetadata)
+                p1 = MirrorMBS(p1);
+        }
         if (IKVScale && !reducedEarly)
             p1 = ScaleImg(p1, IKVscaleSize, IKVScaleSide);
     }
@@ -342,7 +382,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
     output = MendJfifName(output);
     if (FolderRunOutputs)
         output = FolderRunOutputs->Claim(output, source);
-    WritePicture(source, decoded, output, profile, orientation.Transform(), hooks);
+    WritePicture(source, decoded, output, profile, orientation.Transform(), turnBack, hooks);
 }
 
 // Only the destination's dates, comment and metadata: nothing is decoded or written.
@@ -439,12 +479,35 @@ void ReadAhead(const AheadSettings& settings, PhotoAhead& ahead)
     if (!settings.readPhoto)
         return;
     ahead.profileRead = RunHolding(ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
-    ahead.decodeRead =
-        RunHolding(ahead.decodeMessages, [&] { ahead.decoded = Decode(source, ahead.decodedFrom); });
-    if (!ahead.decodeRead || !ahead.decoded)
-        return;
+    // A photo stored turned or mirrored is stood upright here rather than by the render, which then
+    // draws on it as it stands: a JPEG turned a quarter as it is decoded, any other picture once it
+    // is decoded, the decoded picture going as soon as the upright one is made. A picture that
+    // cannot be stood upright here is by the render, as when nothing is read ahead.
     if (settings.readUpright)
         ahead.uprightRead = RunHolding(ahead.uprightMessages, [&] { ahead.upright = ReadUprightTransform(source); });
+    const bool standUpright = ahead.uprightRead && ahead.upright.Moves() && !QuickTimePresentMBS();
+    const int32_t turnWhileDecoding = standUpright && !ahead.upright.mirror ? ahead.upright.turn : 0;
+    bool turned = false;
+    ahead.decodeRead = RunHolding(ahead.decodeMessages, [&] {
+        ahead.decoded = Decode(source, ahead.decodedFrom, turnWhileDecoding, &turned);
+    });
+    if (!ahead.decodeRead || !ahead.decoded)
+        return;
+    if (turned) {
+        ahead.decodedHorizontalDpi = VerticalResolution(ahead.decoded);
+        ahead.decodedVerticalDpi = HorizontalResolution(ahead.decoded);
+        ahead.decodedUpright = true;
+    } else if (standUpright && !ahead.decoded->HasMask()) {
+        try {
+            const int32_t horizontalDpi = HorizontalResolution(ahead.decoded);
+            const int32_t verticalDpi = VerticalResolution(ahead.decoded);
+            ahead.decoded = StandUprightOneAtATime(ahead.decoded, ahead.upright);
+            ahead.decodedHorizontalDpi = horizontalDpi;
+            ahead.decodedVerticalDpi = verticalDpi;
+            ahead.decodedUpright = true;
+        } catch (...) {
+        }
+    }
     ahead.facts = Tokens::ReadFileFacts(source, settings.texts);
 }
 

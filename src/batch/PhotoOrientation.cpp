@@ -5,6 +5,8 @@
 #include "platform/files/Errors.h"
 #include "platform/imaging/Imaging.h"
 
+#include <mutex>
+
 namespace WaterVars {
 
 namespace {
@@ -22,6 +24,13 @@ constexpr MirroredOrientation kMirrored[] = {
     {"90 deg CW Mirrored", 1},
     {"90 deg CCW Mirrored", 3},
 };
+
+// Held while a folder run's thread moves a photo.
+std::mutex& MovingOnePhoto()
+{
+    static std::mutex moving;
+    return moving;
+}
 
 } // namespace
 
@@ -45,6 +54,34 @@ PicturePtr StandUpright(const PicturePtr& picture, const UprightTransform& trans
     case 3: return Rotate270MBS(upright);
     default: return upright;
     }
+}
+
+PicturePtr TurnBack(const PicturePtr& picture, const UprightTransform& transform)
+{
+    PicturePtr back;
+    switch (transform.turn) {
+    case 1: back = Rotate270MBS(picture); break;
+    case 2: back = Rotate180MBS(picture); break;
+    case 3: back = Rotate90MBS(picture); break;
+    default: back = picture; break;
+    }
+    return transform.mirror ? MirrorMBS(back) : back;
+}
+
+PicturePtr StandUprightOneAtATime(const PicturePtr& picture, const UprightTransform& transform)
+{
+    if (!transform.Moves())
+        return picture;
+    const std::lock_guard lock(MovingOnePhoto());
+    return StandUpright(picture, transform);
+}
+
+PicturePtr TurnBackOneAtATime(const PicturePtr& picture, const UprightTransform& transform)
+{
+    if (!transform.Moves())
+        return picture;
+    const std::lock_guard lock(MovingOnePhoto());
+    return TurnBack(picture, transform);
 }
 
 } // namespace WaterVars

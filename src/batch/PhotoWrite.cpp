@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -238,8 +239,38 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& dec
     return write;
 }
 
+namespace {
+
+// The thumbnail's picture, made from the picture standing upright.
+void MakeThumbnailPicture(PhotoWrite& write, const std::function<PicturePtr()>& upright)
+{
+    // Told where the thumbnail is written, and only when it is: about the output.
+    const MessageSubject about(Deref(write.output).AbsolutePath());
+    HeldMessages held;
+    PicturePtr picture;
+    try {
+        picture = upright();
+    } catch (...) {
+        write.uprightFailed = true;
+    }
+    if (picture)
+        ScaleThumbnail(picture, write.thumbnailJob);
+    write.thumbnailPictureMessages = held.Take();
+}
+
+} // namespace
+
 void Encode(PhotoWrite& write)
 {
+    bool thumbnailMade = false;
+    if (write.turnBack.Moves() && write.picture) {
+        PicturePtr upright = std::move(write.picture);
+        if (write.thumbnail) {
+            MakeThumbnailPicture(write, [&] { return upright; });
+            thumbnailMade = true;
+        }
+        write.picture = TurnBackOneAtATime(upright, write.turnBack);
+    }
     JPEGExporterMBS exporter;
     exporter.VerticalResolution = write.verticalDpi;
     exporter.HorizontalResolution = write.horizontalDpi;
@@ -267,20 +298,8 @@ void Encode(PhotoWrite& write)
     }
     if (write.exifThumbnail)
         write.exifThumbnailBytes = ExifThumbnailOf(write.picture);
-    if (write.thumbnail) {
-        // Told where the thumbnail is written, and only when it is: about the output.
-        const MessageSubject about(Deref(write.output).AbsolutePath());
-        HeldMessages held;
-        PicturePtr upright;
-        try {
-            upright = StandUpright(write.picture, write.thumbnailUpright);
-        } catch (...) {
-            write.uprightFailed = true;
-        }
-        if (upright)
-            ScaleThumbnail(upright, write.thumbnailJob);
-        write.thumbnailPictureMessages = held.Take();
-    }
+    if (write.thumbnail && !thumbnailMade)
+        MakeThumbnailPicture(write, [&] { return StandUpright(write.picture, write.thumbnailUpright); });
     write.picture.reset();
 }
 

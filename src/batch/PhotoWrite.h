@@ -62,7 +62,8 @@ struct PhotoWrite {
     SourceAsDecoded decoded;
     FolderItemPtr output;
     PicturePtr picture;   // released once encoded
-    QSize outputSize;     // the picture's
+    QSize outputSize;     // the picture's, as it is written
+    UprightTransform turnBack;   // the picture stands upright and is turned back so before it is encoded
     ColorSyncProfileMBSPtr profile;
     double horizontalDpi = 72;
     double verticalDpi = 72;
@@ -101,7 +102,8 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& dec
                          const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
                          const UprightTransform& upright);
 
-// The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. Any
+// The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. A
+// picture handed over upright is turned back first, its thumbnail made from it as it stands. Any
 // thread.
 void Encode(PhotoWrite& write);
 

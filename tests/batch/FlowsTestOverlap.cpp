@@ -381,11 +381,17 @@ TEST_F(FlowsOverlap, APipeAmongThePhotosIsToldAsOnOneThread)
 TEST_F(FlowsOverlap, EightWorkersDecodingFourPhotosAtOnceGiveTheSameRunAsOne)
 {
     // On eight workers four photos are decoded at once and finish in any order; what the run writes
-    // and tells is still that of one photo after the other.
+    // and tells is still that of one photo after the other, thumbnails included.
     for (const char* name : {"Canon_40D.jpg", "Canon_DIGITAL_IXUS_400.jpg", "Fujifilm_FinePix_E500.jpg",
                              "Kodak_CX7530.jpg", "Nikon_D70.jpg", "Olympus_C8080WZ.jpg", "Panasonic_DMC-FZ30.jpg",
                              "Pentax_K10D.jpg", "Sony_HDR-HC3.jpg"})
         ASSERT_FALSE(CopyCorpus(QString::fromUtf8(name), QStringLiteral("photos/") + name).isEmpty());
+    // Photos stored turned and mirrored, which the run stands upright as it reads them and turns back
+    // as it encodes them.
+    for (int k = 2; k <= 8; ++k)
+        ASSERT_FALSE(CopyCorpus(QStringLiteral("orientation/landscape_%1.jpg").arg(k),
+                                QStringLiteral("photos/landscape_%1.jpg").arg(k))
+                         .isEmpty());
     ASSERT_TRUE(SaveAsJPEGMBS(Item("photos/Noise.jpg"), Noise(3000, 2000), 92));
     QFile notAPhoto(Path("photos/Not_a_photo.jpg"));
     ASSERT_TRUE(notAPhoto.open(QIODevice::WriteOnly) && notAPhoto.write(QByteArray(4000, '\x5a')) == 4000);
@@ -396,7 +402,7 @@ TEST_F(FlowsOverlap, EightWorkersDecodingFourPhotosAtOnceGiveTheSameRunAsOne)
     const RunResult sequential = Run(Path("one"), 1);
     const RunResult overlapped = Run(Path("eight"), 8);
 
-    EXPECT_EQ(sequential.photos, 11);
+    EXPECT_EQ(sequential.photos, 18);
     EXPECT_EQ(sequential.failed, 1);
     EXPECT_EQ(Lines(sequential.messages), Lines({"unable to open picture: " + Path("photos/Not_a_photo.jpg")}));
     ExpectSameRun(sequential, overlapped);

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/Imaging.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -211,6 +212,50 @@ TEST_F(JpegCodecTest, DamageThatStopsTheDecoderNeedsAllowDamaged)
     EXPECT_TRUE(BlocksMatch(damaged->Image().copy(0, 0, 256, 32), 8));
     EXPECT_FALSE(OpenAsJPEGMBS(Item("broken.jpg"), false));
     EXPECT_FALSE(PictureOpen(Item("broken.jpg")));
+}
+
+// Decoded turned a quarter: the very pixels and resolution of the decoded picture turned, whatever
+// its size; a file the decoder stops in, and a CMYK file, are decoded as they stand.
+TEST_F(JpegCodecTest, TurnedDecodeIsTheDecodedPictureTurned)
+{
+    ASSERT_TRUE(SaveAsJPEGMBS(Item("odd.jpg"), BlockPicture(203, 77), 90));
+    JPEGExporterMBS exporter;
+    exporter.File = Item("dpi.jpg");
+    exporter.Picture = BlockPicture(64, 150);
+    exporter.HorizontalResolution = 300;
+    exporter.VerticalResolution = 150;
+    ASSERT_TRUE(exporter.Export());
+    const QByteArray whole = ReadAll(WriteBlocks(*this, "whole.jpg", 256, 256));
+    WriteAll(Path("cut.jpg"), whole.left(whole.size() / 2));
+    // A reserved marker in the middle of the compressed data stops the decoder.
+    QByteArray broken = whole;
+    const qsizetype scan = broken.indexOf(QByteArray("\xFF\xDA", 2));
+    broken.insert(scan + (broken.size() - scan) / 2, QByteArray("\xFF\x02\x00\x04\x00\x00", 6));
+    WriteAll(Path("broken.jpg"), broken);
+    WriteRawJpeg(Path("cmyk.jpg"), 24, 40, JCS_CMYK, 4, std::vector<unsigned char>(size_t(24) * 40 * 4, 100), 90);
+
+    struct Case {
+        const char* name;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"odd.jpg", true}, {"dpi.jpg", true}, {"cut.jpg", true}, {"broken.jpg", false}, {"cmyk.jpg", false}};
+    for (const Case& c : cases) {
+        for (const int turn : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(turn));
+            PicturePtr plain = OpenAsJPEGMBS(Item(c.name), true);
+            ASSERT_TRUE(plain);
+            bool turned = true;
+            PicturePtr got = OpenAsJPEGTurnedMBS(Item(c.name), true, turn, &turned);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(turned, c.turns);
+            EXPECT_EQ(LastDecodeDamage().isEmpty(), QString(c.name) != "cut.jpg" && QString(c.name) != "broken.jpg");
+            const PicturePtr expected = !c.turns ? plain : turn == 1 ? Rotate90MBS(plain) : Rotate270MBS(plain);
+            EXPECT_TRUE(got->Image() == expected->Image());
+            EXPECT_EQ(HorizontalResolution(got), HorizontalResolution(expected));
+            EXPECT_EQ(VerticalResolution(got), VerticalResolution(expected));
+        }
+    }
 }
 
 TEST_F(JpegCodecTest, CmykJpegBecomesRgb)

@@ -48,6 +48,12 @@ QImage CopyImage(const QImage& image);
 // Stores a resolution in dots per inch in the image; a value that is not positive counts as 72.
 void SetDpi(QImage& image, double xdpi, double ydpi);
 
+// Rows [fromRow, toRow) of a w x h picture of 32-bit pixels, given at `rows` (row fromRow first,
+// `rowsStride` pixels apart), put where a quarter turn of the picture takes them in `turned` (h x w):
+// counter-clockwise, or clockwise. The same pixels as Rotate90MBS and Rotate270MBS give.
+void TurnRowsInto(const QRgb* rows, qsizetype rowsStride, QImage& turned, int w, int h, int fromRow, int toRow,
+                  bool clockwise);
+
 // Makes a picture of a decoded image; nothing when that fails (out of memory).
 PicturePtr ToPicture(QImage&& image);
 

@@ -25,6 +25,11 @@
 // without it such a file gives nothing. Recoverable corruption that the decoder itself passes over
 // (a file that ends early, stray bytes) decodes either way.
 PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged = true);
+// The same picture turned a quarter as it is decoded (`turn` as Rotate90MBS for 1, Rotate270MBS for
+// 3), pixel for pixel what the turn of the decoded picture gives, without a second picture; `turned`
+// tells whether it was. A file that could not be decoded whole, or that is no plain JPEG, is
+// decoded as OpenAsJPEGMBS decodes it, unturned.
+PicturePtr OpenAsJPEGTurnedMBS(const FolderItemPtr& file, bool allowDamaged, int32_t turn, bool* turned);
 // Why the picture the last OpenAsJPEGMBS or CIImageMBS::RenderPicture of this thread gave is
 // damaged (libjpeg's text: "Corrupt JPEG data: premature end of data segment"; for a BMP or GIF cut
 // short, that its file ends before its picture data does); empty when it is whole or nothing was

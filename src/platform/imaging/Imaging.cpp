@@ -167,6 +167,16 @@ PicturePtr MovedPicture(const PicturePtr& picture, Move move)
 
 } // namespace
 
+void codec::TurnRowsInto(const QRgb* rows, qsizetype rowsStride, QImage& turned, int w, int h, int fromRow, int toRow,
+                         bool clockwise)
+{
+    // Addressed as the whole picture's rows are: row y at s + y * sStride.
+    const auto* s = reinterpret_cast<const QRgb*>(reinterpret_cast<quintptr>(rows) -
+                                                  quintptr(fromRow) * quintptr(rowsStride) * sizeof(QRgb));
+    MoveRows(s, rowsStride, reinterpret_cast<QRgb*>(turned.bits()), turned.bytesPerLine() / 4, w, h, fromRow, toRow,
+             clockwise ? Move::ThreeQuarters : Move::Quarter);
+}
+
 PicturePtr Rotate90MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Quarter); }
 PicturePtr Rotate180MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Half); }
 PicturePtr Rotate270MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::ThreeQuarters); }

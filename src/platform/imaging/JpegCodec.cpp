@@ -1,5 +1,6 @@
 // JPEG decoding with libjpeg-turbo, straight from its scanlines into the picture's 32-bit rows
-// (no intermediate buffer), and the colour profile a JPEG file holds or is given.
+// (no intermediate buffer; a picture decoded turned goes through a strip of rows), and the colour
+// profile a JPEG file holds or is given.
 #include "platform/files/Errors.h"
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
@@ -31,6 +32,8 @@ struct JpegDecode {
     QImage image;
     std::vector<JSAMPLE> cmykRow;
     QString damage;   // why the picture is not whole
+    int turn = 0;     // quarter turns counter-clockwise the picture is decoded with: 0, 1 or 3
+    std::vector<QRgb> strip;   // rows decoded, before they are put turned into the picture
 
     ~JpegDecode()
     {
@@ -72,6 +75,9 @@ void CmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
 bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
 {
     if (setjmp(d.err.jump)) {
+        // A turned picture is not made of what could be read: the file is decoded again as it is.
+        if (d.turn != 0)
+            return false;
         if (!allowDamaged || !d.started || d.cinfo.output_scanline == 0 || d.image.isNull())
             return false;
         char text[JMSG_LENGTH_MAX];
@@ -91,22 +97,58 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32;
     jpeg_calc_output_dimensions(&d.cinfo);
-    d.image = codec::NewImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
-                              QImage::Format_RGB32);
+    const int outWidth = static_cast<int>(d.cinfo.output_width);
+    const int outHeight = static_cast<int>(d.cinfo.output_height);
+    if (cmyk)
+        d.turn = 0;
+    d.image = d.turn != 0 ? codec::NewImage(outHeight, outWidth, QImage::Format_RGB32)
+                          : codec::NewImage(outWidth, outHeight, QImage::Format_RGB32);
     if (d.image.isNull())
         return false;
     ReadResolution(d);   // before decoding, so a damaged file's picture has it too
+    if (d.turn != 0) {
+        // Its sides are exchanged, and so is its resolution, as a turn of the picture does.
+        const int xdpm = d.image.dotsPerMeterX();
+        d.image.setDotsPerMeterX(d.image.dotsPerMeterY());
+        d.image.setDotsPerMeterY(xdpm);
+    }
     if (cmyk)
         d.cmykRow.resize(size_t(d.cinfo.output_width) * 4);
 
     jpeg_start_decompress(&d.cinfo);
     d.started = true;
 
+    constexpr int kBatch = 16;
+    JSAMPROW rows[kBatch];
+    if (d.turn != 0) {
+        // Each batch of rows is decoded into a strip that stays in the cache, and put turned into
+        // the picture from there: no second photo-sized picture is made, nor read back. Sixty-four
+        // rows at a time: each row of the turned picture gets whole cache lines.
+        constexpr int kTurnBatch = 64;
+        JSAMPROW stripRows[kTurnBatch];
+        d.strip.resize(size_t(outWidth) * kTurnBatch);
+        while (d.cinfo.output_scanline < d.cinfo.output_height) {
+            const int y = static_cast<int>(d.cinfo.output_scanline);
+            const int n = std::min(kTurnBatch, outHeight - y);
+            int got = 0;
+            while (got < n) {
+                for (int i = got; i < n; ++i)
+                    stripRows[i - got] = reinterpret_cast<JSAMPROW>(d.strip.data() + size_t(i) * outWidth);
+                const JDIMENSION read = jpeg_read_scanlines(&d.cinfo, stripRows, JDIMENSION(n - got));
+                if (read == 0)
+                    return false;
+                got += static_cast<int>(read);
+            }
+            codec::TurnRowsInto(d.strip.data(), outWidth, d.image, outWidth, outHeight, y, y + n, d.turn == 3);
+        }
+        jpeg_finish_decompress(&d.cinfo);
+        if (d.err.pub.num_warnings > 0)
+            d.damage = QString::fromLocal8Bit(d.err.firstWarning);
+        return true;
+    }
     uchar* const bits = d.image.bits();
     const qsizetype stride = d.image.bytesPerLine();
     const int width = d.image.width();
-    constexpr int kBatch = 16;
-    JSAMPROW rows[kBatch];
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const JDIMENSION y = d.cinfo.output_scanline;
         if (cmyk) {
@@ -130,7 +172,9 @@ bool RunDecode(JpegDecode& d, FILE* in, bool allowDamaged)
     return true;
 }
 
-PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
+// With `turn` (1 or 3), the picture is decoded turned; `turn` then tells whether it was (a CMYK
+// file is decoded as it stands).
+PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged, int* turn = nullptr)
 {
     codec::InputFile input(file);
     FILE* in = input.Stream();
@@ -141,8 +185,11 @@ PicturePtr DecodeJpeg(const FolderItemPtr& file, bool allowDamaged)
     d->cinfo.err = &d->err.pub;
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    d->turn = turn ? *turn : 0;
     if (!RunDecode(*d, in, allowDamaged))
         return nullptr;
+    if (turn)
+        *turn = d->turn;
     codec::SetLastDamage(d->damage);
     return codec::ToPicture(std::move(d->image));
 }
@@ -157,6 +204,23 @@ PicturePtr OpenAsJPEGMBS(const FolderItemPtr& file, bool allowDamaged)
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+PicturePtr OpenAsJPEGTurnedMBS(const FolderItemPtr& file, bool allowDamaged, int32_t turn, bool* turned)
+{
+    *turned = false;
+    if (turn == 1 || turn == 3) {
+        codec::SetLastDamage({});
+        try {
+            int applied = turn;
+            if (PicturePtr picture = DecodeJpeg(file, allowDamaged, &applied)) {
+                *turned = applied != 0;
+                return picture;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return OpenAsJPEGMBS(file, allowDamaged);
 }
 
 // ---- Colour profile of a JPEG file -----------------------------------------------------------
