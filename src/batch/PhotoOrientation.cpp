@@ -45,43 +45,50 @@ UprightTransform ReadUprightTransform(const FolderItemPtr& file)
     return {RotationCodeOfText(text, false), false};
 }
 
+namespace {
+
+// The picture turned a quarter counter-clockwise `quarters` times (0 to 3).
+PicturePtr TurnQuarters(const PicturePtr& picture, int32_t quarters)
+{
+    switch (quarters) {
+    case 1: return Rotate90MBS(picture);
+    case 2: return Rotate180MBS(picture);
+    case 3: return Rotate270MBS(picture);
+    default: return picture;
+    }
+}
+
+// Runs `move` while no other thread of the run moves a photo.
+template <class Move>
+PicturePtr OneAtATime(const PicturePtr& picture, const UprightTransform& transform, Move move)
+{
+    if (!transform.Moves())
+        return picture;
+    const std::lock_guard lock(MovingOnePhoto());
+    return move(picture, transform);
+}
+
+} // namespace
+
 PicturePtr StandUpright(const PicturePtr& picture, const UprightTransform& transform)
 {
-    PicturePtr upright = transform.mirror ? MirrorMBS(picture) : picture;
-    switch (transform.turn) {
-    case 1: return Rotate90MBS(upright);
-    case 2: return Rotate180MBS(upright);
-    case 3: return Rotate270MBS(upright);
-    default: return upright;
-    }
+    return TurnQuarters(transform.mirror ? MirrorMBS(picture) : picture, transform.turn);
 }
 
 PicturePtr TurnBack(const PicturePtr& picture, const UprightTransform& transform)
 {
-    PicturePtr back;
-    switch (transform.turn) {
-    case 1: back = Rotate270MBS(picture); break;
-    case 2: back = Rotate180MBS(picture); break;
-    case 3: back = Rotate90MBS(picture); break;
-    default: back = picture; break;
-    }
+    const PicturePtr back = TurnQuarters(picture, (4 - transform.turn % 4) % 4);
     return transform.mirror ? MirrorMBS(back) : back;
 }
 
 PicturePtr StandUprightOneAtATime(const PicturePtr& picture, const UprightTransform& transform)
 {
-    if (!transform.Moves())
-        return picture;
-    const std::lock_guard lock(MovingOnePhoto());
-    return StandUpright(picture, transform);
+    return OneAtATime(picture, transform, StandUpright);
 }
 
 PicturePtr TurnBackOneAtATime(const PicturePtr& picture, const UprightTransform& transform)
 {
-    if (!transform.Moves())
-        return picture;
-    const std::lock_guard lock(MovingOnePhoto());
-    return TurnBack(picture, transform);
+    return OneAtATime(picture, transform, TurnBack);
 }
 
 } // namespace WaterVars
