@@ -2,7 +2,9 @@
 # Core files (no Qt Widgets):
 list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputNames.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ExifTool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifToolProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifToolCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifToolCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegMetadata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifThumbnail.cpp
