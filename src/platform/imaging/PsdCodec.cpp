@@ -286,6 +286,12 @@ QString ReadPicture(const FileBytes& file, const Layout& layout, QImage& image)
         firstRowAt = dataAt + rows * 2;
         if (total > file.Size() - firstRowAt)
             return kCutShort;
+        // A run gives at most 128 bytes and takes two: a row shorter than that cannot fill its
+        // place, and is refused before the picture is made.
+        const qint64 shortest = 2 * ((rowBytes + 127) / 128);
+        for (qint64 i = 0, n = qint64(ColourChannels(h.mode)) * h.height; i < n; ++i)
+            if (packed[size_t(i)] < shortest)
+                return kDamaged;
     } else if (rows * rowBytes > available) {
         return kCutShort;
     }
