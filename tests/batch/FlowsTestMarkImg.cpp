@@ -445,6 +445,10 @@ TEST_F(FlowsMarkImg, CameraRawIsToldByTheLastExtension)
         {"IMG_0001.CR2", {64, 48}},
         {"trip.2012.cr2", {64, 48}},
         {"IMG.0042.NEF", {64, 48}},
+        {"IMG_0001.dng", {64, 48}},
+        {"DSCF0001.RAF", {64, 48}},
+        // Not among the names the linked LibRaw develops.
+        {"IMG_0001.x3f", {16, 12}},
         {"IMG_0001.tif", {16, 12}},
         {"IMG_0001", {16, 12}},
     };
