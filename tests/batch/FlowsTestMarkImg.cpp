@@ -478,4 +478,24 @@ TEST_F(FlowsMarkImg, CameraRawStoredSidewaysIsWrittenUprightWithoutAnOrientation
     EXPECT_EQ(m_messages.Messages(), QStringList());
 }
 
+// With the file's properties only, nothing is decoded: a camera-raw name tells that the photo was
+// marked upright, so its orientation does not come along.
+TEST_F(FlowsMarkImg, FilePropertiesOnlyFromACameraRawNameCarryNoOrientation)
+{
+    const std::pair<const char*, const char*> cases[] = {{"IMG_0001.dng", ""}, {"IMG_0001.tif", "Rotate 90 CW"}};
+    for (const auto& [name, orientation] : cases) {
+        SCOPED_TRACE(name);
+        const QString raw = Path(QString("photos/") + name);
+        fixtures::WriteLinearDng(raw, 64, 48, 20000, 20000, true);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-n", "-IFD0:Orientation=6", raw});
+        const QString target = Path("photos/target.jpg");
+        WritePlainJpeg(target, 48, 64, 0x3366AA);
+        WaterVars::nonvisual_only = true;
+        WaterVars::MarkImg(FolderItem::Make(raw), FolderItem::Make(target), false);
+        EXPECT_EQ(ExifTag(target, "Orientation"), orientation);
+        EXPECT_EQ(ExifTag(target, "Model"), "Test Camera");
+    }
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+}
+
 } // namespace

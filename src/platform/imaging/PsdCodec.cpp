@@ -172,12 +172,14 @@ bool ReadResource(const FileBytes& file, quint16 id, qint64 at, quint32 length, 
 }
 
 // The image resources between `at` and `end`: each a signature, an id, a name (a Pascal string
-// padded to an even length) and its data (padded to an even length).
+// padded to an even length) and its data (padded to an even length). Fewer bytes than the smallest
+// block left at the end are padding.
 bool ReadResources(const FileBytes& file, qint64 at, qint64 end, Layout& layout)
 {
-    while (at < end) {
+    constexpr qint64 kSmallestBlock = 12;
+    while (end - at >= kSmallestBlock) {
         uchar b[7];
-        if (end - at < 12 || !file.Read(at, b, 7))
+        if (!file.Read(at, b, 7))
             return false;
         const quint16 id = qFromBigEndian<quint16>(b + 4);
         const qint64 nameBytes = (1 + qint64(b[6]) + 1) & ~qint64(1);
@@ -190,7 +192,7 @@ bool ReadResources(const FileBytes& file, qint64 at, qint64 end, Layout& layout)
             return false;
         at += (qint64(length) + 1) & ~qint64(1);
     }
-    return at == end || at == end + 1;   // the last block's padding may be left out
+    return at <= end + 1;   // the last block's padding may be left out
 }
 
 // Everything before the picture data: why the file is not read, empty when it is.
@@ -253,6 +255,39 @@ void PlaceRow(const uchar* samples, int depth, QRgb* row, int width, int shift)
     }
 }
 
+// Where the picture data's rows lie: RLE rows after the table of their lengths (`packed`, every
+// row of every channel in turn), raw rows each `rowBytes` long from `dataAt` on. Why they cannot
+// be read, empty when they all lie within the file.
+QString FindRows(const FileBytes& file, const Header& h, bool rle, qint64 dataAt, qint64 rowBytes,
+                 std::vector<quint16>& packed, qint64& firstRowAt)
+{
+    const qint64 rows = qint64(h.channels) * h.height;
+    const qint64 available = file.Size() - dataAt;
+    firstRowAt = dataAt;
+    if (!rle)
+        return rows * rowBytes > available ? kCutShort : QString();
+    if (rows * 2 > available)
+        return kCutShort;
+    packed.resize(size_t(rows));
+    if (!file.Read(dataAt, packed.data(), rows * 2))
+        return kCutShort;
+    qint64 total = 0;
+    for (quint16& length : packed) {
+        length = qFromBigEndian(length);
+        total += length;
+    }
+    firstRowAt = dataAt + rows * 2;
+    if (total > file.Size() - firstRowAt)
+        return kCutShort;
+    // A run gives at most 128 bytes and takes two: a row shorter than that cannot fill its place,
+    // and is refused before the picture is made.
+    const qint64 shortest = 2 * ((rowBytes + 127) / 128);
+    for (qint64 i = 0, n = qint64(ColourChannels(h.mode)) * h.height; i < n; ++i)
+        if (packed[size_t(i)] < shortest)
+            return kDamaged;
+    return {};
+}
+
 // The picture data: why it could not be read, empty when `image` holds it.
 QString ReadPicture(const FileBytes& file, const Layout& layout, QImage& image)
 {
@@ -264,54 +299,25 @@ QString ReadPicture(const FileBytes& file, const Layout& layout, QImage& image)
         return kZipNotRead;
     if (compression > 1)
         return kDamaged;
+    const bool rle = compression == 1;
     const qint64 rowBytes = qint64(h.width) * (h.depth / 8);
-    const qint64 rows = qint64(h.channels) * h.height;
-    const qint64 dataAt = layout.pictureAt + 2;
-    const qint64 available = file.Size() - dataAt;
-
-    // Where each row of the channels read lies, and how long it is there.
     std::vector<quint16> packed;
-    qint64 firstRowAt = dataAt;
-    if (compression == 1) {
-        if (rows * 2 > available)
-            return kCutShort;
-        packed.resize(size_t(rows));
-        if (!file.Read(dataAt, packed.data(), rows * 2))
-            return kCutShort;
-        qint64 total = 0;
-        for (quint16& length : packed) {
-            length = qFromBigEndian(length);
-            total += length;
-        }
-        firstRowAt = dataAt + rows * 2;
-        if (total > file.Size() - firstRowAt)
-            return kCutShort;
-        // A run gives at most 128 bytes and takes two: a row shorter than that cannot fill its
-        // place, and is refused before the picture is made.
-        const qint64 shortest = 2 * ((rowBytes + 127) / 128);
-        for (qint64 i = 0, n = qint64(ColourChannels(h.mode)) * h.height; i < n; ++i)
-            if (packed[size_t(i)] < shortest)
-                return kDamaged;
-    } else if (rows * rowBytes > available) {
-        return kCutShort;
-    }
+    qint64 at = 0;
+    if (QString why = FindRows(file, h, rle, layout.pictureAt + 2, rowBytes, packed, at); !why.isEmpty())
+        return why;
 
-    if (!codec::FitsInMemory(h.width, h.height))
-        return kTooLarge;
     image = codec::NewImage(int(h.width), int(h.height), QImage::Format_RGB32);
     if (image.isNull())
         return kTooLarge;
     image.fill(0xFFFFFFFF);
-    const int colours = ColourChannels(h.mode);
     // The channels beyond the colours (alpha, spot colours) are not read.
     static const int kShifts[4] = {16, 8, 0, 24};
     std::vector<uchar> row(static_cast<size_t>(rowBytes));
     std::vector<uchar> compressed;
-    qint64 at = firstRowAt;
-    for (int channel = 0; channel < colours; ++channel) {
+    for (int channel = 0; channel < ColourChannels(h.mode); ++channel) {
         for (quint32 y = 0; y < h.height; ++y) {
-            const qint64 length = compression == 1 ? packed[size_t(channel) * h.height + y] : rowBytes;
-            if (compression == 1) {
+            const qint64 length = rle ? packed[size_t(channel) * h.height + y] : rowBytes;
+            if (rle) {
                 compressed.resize(size_t(length));
                 if (!file.Read(at, compressed.data(), length))
                     return kCutShort;
