@@ -153,7 +153,8 @@ PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright, int32_t turn, 
 
 // The photo to mark: see-through parts of a PNG or TIFF photo become white, as the JPEG written
 // from it must show them. `decoded` gets the file that was read, as it was before it was read (a
-// file put in its place meanwhile is then another one), and how it was decoded. A JPEG is decoded
+// file put in its place meanwhile is then another one), and how it was decoded (or why it could
+// not be, where the decoder tells: a Photoshop file saved without its flattened picture). A JPEG is decoded
 // turned by `turn` (1 or 3, as WRotation counts) where it can be, and `turned` then tells so.
 PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded, int32_t turn = 0, bool* turned = nullptr)
 {
@@ -173,6 +174,8 @@ PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded, int32_t
         decoded.size = QSize(picture->Width(), picture->Height());
         if (decodedTurned)
             decoded.size.transpose();
+    } else {
+        decoded.unreadable = LastDecodeRefusal();
     }
     return Picture::Flattened(std::move(picture));
 }
@@ -304,7 +307,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
     SourceAsDecoded decoded = read.decodedFrom;
     p1 = AheadOrNow(read.decodeRead, read.decodeMessages, read.decoded, [&] { return Decode(source, decoded); });
     if (!p1) {
-        MsgBox(kUnableToOpen);
+        MsgBox(kUnableToOpen, decoded.unreadable);
         return;
     }
 

@@ -54,6 +54,7 @@ struct SourceAsDecoded {
     FileIdentity identity;   // the file that was read
     bool upright = false;    // the decoder stood it upright (camera raw): it keeps no orientation tag
     QSize size;              // the decoded picture's pixel size
+    QString unreadable;      // why nothing was decoded, where the decoder tells
 };
 
 struct PhotoWrite {

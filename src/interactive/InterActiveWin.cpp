@@ -270,7 +270,7 @@ void InterActiveWin::fLoadImage(const FolderItemPtr& source, const FolderItemPtr
         const int32_t turn = WaterVars::GetOrientation(source, false);
         PicturePtr decoded = DecodeSource(source);
         if (!decoded) {
-            MsgBox(SharedTexts::kUnableToOpenPicture);
+            MsgBox(SharedTexts::kUnableToOpenPicture, LastDecodeRefusal());
             return;
         }
         // Stood upright as marking stands it: a mirrored orientation (which has no rotation code)

@@ -445,6 +445,10 @@ TEST_F(FlowsMarkImg, CameraRawIsToldByTheLastExtension)
         {"IMG_0001.CR2", {64, 48}},
         {"trip.2012.cr2", {64, 48}},
         {"IMG.0042.NEF", {64, 48}},
+        {"IMG_0001.dng", {64, 48}},
+        {"DSCF0001.RAF", {64, 48}},
+        // Not among the names the linked LibRaw develops.
+        {"IMG_0001.x3f", {16, 12}},
         {"IMG_0001.tif", {16, 12}},
         {"IMG_0001", {16, 12}},
     };
@@ -471,6 +475,26 @@ TEST_F(FlowsMarkImg, CameraRawStoredSidewaysIsWrittenUprightWithoutAnOrientation
     EXPECT_EQ(Decoded(Path("out/portrait.jpg")).size(), QSize(48, 64));
     EXPECT_EQ(ExifTag(Path("out/portrait.jpg"), "Orientation"), "");
     EXPECT_EQ(ExifTag(Path("out/portrait.jpg"), "Model"), "Test Camera") << "the rest of the metadata arrives";
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+}
+
+// With the file's properties only, nothing is decoded: a camera-raw name tells that the photo was
+// marked upright, so its orientation does not come along.
+TEST_F(FlowsMarkImg, FilePropertiesOnlyFromACameraRawNameCarryNoOrientation)
+{
+    const std::pair<const char*, const char*> cases[] = {{"IMG_0001.dng", ""}, {"IMG_0001.tif", "Rotate 90 CW"}};
+    for (const auto& [name, orientation] : cases) {
+        SCOPED_TRACE(name);
+        const QString raw = Path(QString("photos/") + name);
+        fixtures::WriteLinearDng(raw, 64, 48, 20000, 20000, true);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-n", "-IFD0:Orientation=6", raw});
+        const QString target = Path("photos/target.jpg");
+        WritePlainJpeg(target, 48, 64, 0x3366AA);
+        WaterVars::nonvisual_only = true;
+        WaterVars::MarkImg(FolderItem::Make(raw), FolderItem::Make(target), false);
+        EXPECT_EQ(ExifTag(target, "Orientation"), orientation);
+        EXPECT_EQ(ExifTag(target, "Model"), "Test Camera");
+    }
     EXPECT_EQ(m_messages.Messages(), QStringList());
 }
 

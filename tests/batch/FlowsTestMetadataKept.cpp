@@ -262,8 +262,8 @@ TEST_F(FlowsMetadataKept, EveryTagOfTheSourceIsInTheOutputWithItsValue)
 
 TEST_F(FlowsMetadataKept, APhotoDevelopedUprightCarriesNoOrientation)
 {
-    // A camera-raw file of a name the program does not know as raw: what decoded it decides.
-    for (const QString name : {"turned.dng", "turned.nef"}) {
+    // A camera-raw file under a raw name or another: what decoded it decides.
+    for (const QString name : {"turned.dng", "turned.tif"}) {
         SCOPED_TRACE(name.toStdString());
         fixtures::WriteLinearDng(Path(name), 64, 48, 0xC000, 0x0800, false);
         fixtures::ExifTool({"-q", "-overwrite_original", "-n", "-IFD0:Orientation=6", Path(name)});

@@ -430,4 +430,82 @@ QByteArray ExifTool(const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
+void ConvertToPsd(const QString& source, const QString& psd, const QStringList& options)
+{
+    QProcess process;
+    process.start(QStringLiteral("convert"), QStringList{source} + options + QStringList{psd});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error("convert did not make " + psd.toStdString() + ": "
+                                 + process.readAllStandardError().toStdString());
+}
+
+namespace {
+
+quint32 BigEndian(const QByteArray& bytes, qsizetype at, int count)
+{
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | uchar(bytes.at(at + i));
+    return value;
+}
+
+void PutBigEndian(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 3; i >= 0; --i, value >>= 8)
+        bytes[at + i] = char(value & 0xFF);
+}
+
+} // namespace
+
+PsdFacts ReadPsdFacts(const QByteArray& psd)
+{
+    PsdFacts facts;
+    if (psd.size() < 26 || !psd.startsWith("8BPS"))
+        return facts;
+    facts.version = int(BigEndian(psd, 4, 2));
+    facts.channels = int(BigEndian(psd, 12, 2));
+    facts.depth = int(BigEndian(psd, 22, 2));
+    facts.mode = int(BigEndian(psd, 24, 2));
+    qsizetype at = 26;
+    // The colour mode data, the image resources and the layers (a 64-bit length in a PSB).
+    for (int section = 0; section < 3; ++section) {
+        const bool wide = section == 2 && facts.version == 2;
+        if (at + (wide ? 8 : 4) > psd.size())
+            return facts;
+        const qint64 length = wide ? (qint64(BigEndian(psd, at, 4)) << 32 | BigEndian(psd, at + 4, 4))
+                                   : qint64(BigEndian(psd, at, 4));
+        at += (wide ? 8 : 4) + length;
+    }
+    if (at + 2 > psd.size())
+        return facts;
+    facts.pictureAt = at;
+    facts.compression = int(BigEndian(psd, at, 2));
+    return facts;
+}
+
+QByteArray PsdWithVersionInfo(const QByteArray& psd, bool flattened)
+{
+    // Version 1, the flag, the writer's and the reader's names (Unicode, with their lengths), the
+    // file version.
+    QByteArray data("\0\0\0\1", 4);
+    data += char(flattened ? 1 : 0);
+    for (const char* name : {"Adobe Photoshop", "Adobe Photoshop 2024"}) {
+        QByteArray length(4, '\0');
+        PutBigEndian(length, 0, quint32(qstrlen(name)));
+        data += length;
+        for (const char* c = name; *c; ++c)
+            data += QByteArray("\0", 1) + *c;
+    }
+    data += QByteArray("\0\0\0\1", 4);
+    QByteArray block = QByteArray("8BIM\x04\x21\0\0", 8) + QByteArray(4, '\0') + data;
+    PutBigEndian(block, 8, quint32(data.size()));
+    if (data.size() % 2)
+        block += '\0';
+    QByteArray result = psd;
+    const qsizetype resources = 26 + 4 + BigEndian(psd, 26, 4);
+    PutBigEndian(result, resources, BigEndian(psd, resources, 4) + quint32(block.size()));
+    result.insert(resources + 4, block);
+    return result;
+}
+
 } // namespace fixtures

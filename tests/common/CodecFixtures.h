@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
@@ -77,6 +78,25 @@ QByteArray RleBmp(int width, int height, bool fourBits = false);
 // and the sensor data lies in a sub-image.
 void WriteLinearDng(const QString& path, int width, int height, uint16_t bright, uint16_t dark,
                     bool withPreview = false);
+
+// A Photoshop file made by ImageMagick's convert from the picture file `source`, with convert's
+// options between them ("-depth", "16", "-compress", "RLE", "-colorspace", "CMYK" ...).
+void ConvertToPsd(const QString& source, const QString& psd, const QStringList& options);
+
+// What a Photoshop file's header and picture data section say, read here by their lengths.
+struct PsdFacts {
+    int version = 0;
+    int channels = 0;
+    int depth = 0;
+    int mode = 0;
+    qsizetype pictureAt = -1;   // the picture data's compression word; -1 when the sections do not fit
+    int compression = -1;
+};
+PsdFacts ReadPsdFacts(const QByteArray& psd);
+
+// The same Photoshop file with a version-info resource (0x0421) first among its image resources,
+// saying whether it holds a real flattened picture, as Photoshop writes it.
+QByteArray PsdWithVersionInfo(const QByteArray& psd, bool flattened);
 
 // ICC profiles made with lcms2.
 QByteArray SrgbProfile();

@@ -1,6 +1,7 @@
 // Opening a photo: decoding, turning upright, sizing canvas and preview, the scale read-out, the
 // grid and item state, and the failures that leave the window open.
 #include "InteractiveFixture.h"
+#include "common/CodecFixtures.h"
 
 #include "engine/WaterVars.h"
 #include "platform/files/Num.h"
@@ -202,6 +203,27 @@ TEST_F(LoadImageTest, RawLookingNamesStillOpen)
         EXPECT_EQ(window.FullPic->Image().size(), QSize(400, 300)) << name;
     }
     EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+TEST_F(LoadImageTest, APhotoshopFileOpensAndOneWithoutItsFlattenedPictureTellsWhy)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(picture.save(Path("picture.png"), "PNG"));
+    fixtures::ConvertToPsd(Path("picture.png"), Path("photo.psd"), {"-compress", "RLE"});
+    InterActiveWin& window = OpenAt(1440, 900);
+    window.fLoadImage(Item("photo.psd"), nullptr);
+    ASSERT_TRUE(window.FullPic);
+    EXPECT_EQ(window.FullPic->Image().size(), QSize(400, 300));
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+
+    fixtures::WriteAll(Path("layers.psd"), fixtures::PsdWithVersionInfo(fixtures::ReadAll(Path("photo.psd")), false));
+    QStringList told;
+    const MessageSink recorder = SetMessageSink([&](const QString& text) { told << text + ": " + MessageReason(); });
+    window.fLoadImage(Item("layers.psd"), nullptr);
+    SetMessageSink(recorder);
+    EXPECT_EQ(told, QStringList{"unable to open picture: the Photoshop file holds no flattened picture (it was saved "
+                                "without \"Maximize compatibility\")"});
 }
 
 TEST_F(LoadImageTest, TheSavedSetupsAreListed)

@@ -283,11 +283,17 @@ PicturePtr ToPicture(QImage&& image)
 
 namespace {
 thread_local QString t_lastDamage;
+thread_local QString t_lastRefusal;
 }
 
 void SetLastDamage(const QString& why)
 {
     t_lastDamage = why;
+}
+
+void SetLastRefusal(const QString& why)
+{
+    t_lastRefusal = why;
 }
 
 QByteArray Head(const FolderItemPtr& file, int count)
@@ -399,4 +405,9 @@ void SetResolution(const PicturePtr& picture, double horizontal, double vertical
 QString LastDecodeDamage()
 {
     return codec::t_lastDamage;
+}
+
+QString LastDecodeRefusal()
+{
+    return codec::t_lastRefusal;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdio>
 
@@ -64,15 +65,30 @@ QByteArray Head(const FolderItemPtr& file, int count);
 // each decoder sets it, empty for a whole picture.
 void SetLastDamage(const QString& why);
 
+// Why the last decoder of this thread that can tell gave nothing for a file of its own format
+// (ImageCodecs' LastDecodeRefusal); empty when it gave a picture.
+void SetLastRefusal(const QString& why);
+
 // File signatures.
 bool LooksLikeJpeg(const QByteArray& head);
 bool LooksLikePng(const QByteArray& head);
 bool LooksLikeTiff(const QByteArray& head);
+bool LooksLikePsd(const QByteArray& head);
+
+// The pixel size a Photoshop file's header states (its first 26 bytes); invalid when it is none.
+QSize PsdSize(const QByteArray& head);
+
+// CMYK stored inverted, as Adobe's applications store it (255 is no ink, 0 full ink), to RGB.
+inline QRgb InvertedCmykToRgb(int c, int m, int y, int k)
+{
+    return qRgb(c * k / 255, m * k / 255, y * k / 255);
+}
 
 // The ICC profile a file holds in its own format's place; empty when none.
 QByteArray JpegIccProfile(const FolderItemPtr& file);
 QByteArray TiffIccProfile(const FolderItemPtr& file);
 QByteArray PngIccProfile(const FolderItemPtr& file);
+QByteArray PsdIccProfile(const FolderItemPtr& file);
 
 // Resolution stated by an EXIF block (APP1 payload after "Exif\0\0", a TIFF header and IFD0):
 // XResolution/YResolution in dots per inch after the unit. False when it states none.

@@ -27,7 +27,7 @@ QString SignatureText(cmsColorSpaceSignature signature)
     return QString::fromLatin1(text, 4);
 }
 
-enum class Kind { None, Jpeg, Png, Tiff, Other };
+enum class Kind { None, Jpeg, Png, Tiff, Psd, Other };
 
 Kind KindOf(const FolderItemPtr& file)
 {
@@ -40,6 +40,8 @@ Kind KindOf(const FolderItemPtr& file)
         return Kind::Png;
     if (codec::LooksLikeTiff(head))
         return Kind::Tiff;
+    if (codec::LooksLikePsd(head))
+        return Kind::Psd;
     return Kind::Other;
 }
 
@@ -49,12 +51,13 @@ QByteArray ProfileBytes(const FolderItemPtr& file, Kind kind)
     case Kind::Jpeg: return codec::JpegIccProfile(file);
     case Kind::Png: return codec::PngIccProfile(file);
     case Kind::Tiff: return codec::TiffIccProfile(file);
+    case Kind::Psd: return codec::PsdIccProfile(file);
     default: return {};
     }
 }
 
-// Whether the file is an image the kit reads at all: its header for the three formats of the kit's
-// own readers, Qt's readers for the rest.
+// Whether the file is an image the kit reads at all: its header for the formats of the kit's own
+// readers, Qt's readers for the rest.
 bool Readable(const FolderItemPtr& file, Kind kind)
 {
     switch (kind) {
@@ -62,6 +65,7 @@ bool Readable(const FolderItemPtr& file, Kind kind)
     case Kind::Jpeg:
     case Kind::Png: return true;
     case Kind::Tiff: return OpenAsTiffMBS(file, true) != nullptr;
+    case Kind::Psd: return codec::PsdSize(codec::Head(file, 26)).isValid();
     case Kind::Other: {
         codec::InputFile input(file);
         QFile device;

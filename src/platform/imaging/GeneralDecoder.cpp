@@ -1,5 +1,5 @@
-// The general decoder (camera raw through LibRaw, every other format through Qt's image readers)
-// and the framework's own picture opener.
+// The general decoder (camera raw through LibRaw, a Photoshop file through its own reader, every
+// other format through Qt's image readers) and the framework's own picture opener.
 //
 // Standard error carries the program's own lines only, each naming its photo: no library a decoder
 // calls may print there. The kit's own JPEG, PNG and TIFF readers and LibRaw are told to keep
@@ -140,10 +140,13 @@ PicturePtr CIImageMBS::RenderPicture(int32_t width, int32_t height, bool)
 {
     m_developed = false;
     codec::SetLastDamage({});
+    codec::SetLastRefusal({});
     try {
-        PicturePtr picture = ReadRaw(m_file);
-        const bool developed = picture != nullptr;
-        if (!picture)
+        // A Photoshop file goes to its own reader alone, which tells why it gives nothing.
+        const bool photoshop = codec::LooksLikePsd(codec::Head(m_file, 4));
+        PicturePtr picture = photoshop ? OpenAsPSD(m_file) : ReadRaw(m_file);
+        const bool developed = picture != nullptr && !photoshop;
+        if (!picture && !photoshop)
             picture = ReadWithQt(m_file);
         if (picture && width > 0 && height > 0 && (width != picture->Width() || height != picture->Height())) {
             if (!codec::FitsInMemory(width, height))
@@ -160,10 +163,13 @@ PicturePtr CIImageMBS::RenderPicture(int32_t width, int32_t height, bool)
 
 PicturePtr PictureOpen(const FolderItemPtr& file)
 {
+    codec::SetLastRefusal({});
     try {
         // Qt's own JPEG reader is more than three times slower than libjpeg-turbo on a camera
         // photo; as Qt's reader does, a damaged JPEG gives nothing here.
         const QByteArray head = codec::Head(file, 8);
+        if (codec::LooksLikePsd(head))
+            return OpenAsPSD(file);
         if (codec::LooksLikeJpeg(head))
             return OpenAsJPEGMBS(file, false);
         if (codec::LooksLikePng(head)) {
@@ -196,6 +202,8 @@ QSize PictureSizeOnFile(const FolderItemPtr& file)
             const TiffPictureMBSPtr tiff = OpenAsTiffMBS(file, true);
             return tiff ? QSize(tiff->Width, tiff->Height) : QSize();
         }
+        if (codec::LooksLikePsd(head))
+            return codec::PsdSize(codec::Head(file, 26));
         codec::InputFile input(file);
         QFile device;
         if (!input.IsOpen() || !device.open(input.Fd(), QIODevice::ReadOnly))

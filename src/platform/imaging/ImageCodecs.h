@@ -36,6 +36,11 @@ PicturePtr OpenAsJPEGTurnedMBS(const FolderItemPtr& file, bool allowDamaged, int
 // given.
 QString LastDecodeDamage();
 
+// Why the last CIImageMBS::RenderPicture, PictureOpen or OpenAsPSD of this thread gave nothing for
+// a file of a format the kit knows but does not read as it stands ("a Photoshop large document
+// (PSB) is not read"); empty when it gave a picture or cannot tell.
+QString LastDecodeRefusal();
+
 // What the TIFF reader gives: the picture (nothing with `headerOnly` or when the pixels cannot be
 // read) and the first image's pixel size.
 struct TiffPictureMBS {
@@ -63,9 +68,17 @@ using PNGPictureMBSPtr = std::shared_ptr<PNGPictureMBS>;
 // whole picture, and gives it either way.
 PNGPictureMBSPtr OpenAsPNGMBS(const FolderItemPtr& file, float gamma = 0.0f, bool allowDamaged = false);
 
+// A Photoshop file's flattened picture, the one a file saved with "Maximize compatibility" ends
+// with: RGB, grey or CMYK, 8 or 16 bits a channel, raw or RLE; the channels beyond the colours
+// (alpha, spot colours) are left out, and the resolution is the file's. Nothing for any other file.
+// A Photoshop file that holds no flattened picture, a large document (PSB), another colour mode or
+// depth, ZIP-compressed picture data, a damaged file or one cut short give nothing, with
+// LastDecodeRefusal saying why.
+PicturePtr OpenAsPSD(const FolderItemPtr& file);
+
 // The general decoder: camera raw through LibRaw (developed with the camera's white balance into
-// sRGB, stood upright as the raw file says), every other format Qt's image readers know (GIF, BMP,
-// WebP, ...). A BMP or GIF cut short gives the rows it holds (LastDecodeDamage says so).
+// sRGB, stood upright as the raw file says), a Photoshop file as OpenAsPSD reads it, every other
+// format Qt's image readers know (GIF, BMP, WebP, ...). A BMP or GIF cut short gives the rows it holds (LastDecodeDamage says so).
 class CIImageMBS {
 public:
     explicit CIImageMBS(const FolderItemPtr& file);
@@ -81,9 +94,9 @@ private:
 };
 
 // The framework's own picture opener (Picture.Open, FolderItem.OpenAsPicture): the formats of Qt's
-// image readers, with JPEG decoded by libjpeg-turbo for speed and PNG by the kit's own reader (as
-// OpenAsPNGMBS without damage). Neither camera raw nor the general decoder: a raw file gives
-// nothing here.
+// image readers, with JPEG decoded by libjpeg-turbo for speed, PNG by the kit's own reader (as
+// OpenAsPNGMBS without damage) and a Photoshop file as OpenAsPSD reads it. Neither camera raw nor
+// the general decoder: a raw file gives nothing here.
 PicturePtr PictureOpen(const FolderItemPtr& file);
 
 // The pixel size a picture file's header states, read without decoding the picture; invalid when

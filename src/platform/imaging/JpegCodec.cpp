@@ -67,7 +67,7 @@ void CmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
         int c = in[0], m = in[1], y = in[2], k = in[3];
         if (!inverted)
             c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+        out[x] = codec::InvertedCmykToRgb(c, m, y, k);
     }
 }
 

@@ -10,6 +10,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JpegSegments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TiffCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PsdCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureCompleteness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorProfile.cpp
