@@ -69,7 +69,7 @@ QString Percent(double scale)
 // wide as its canvas needs no bar.
 QSize PreviewSize(int width, int height, double scale)
 {
-    const int32_t previewHeight = ScaledSide(height, scale);
+    const int32_t previewHeight = ScaledSide(height, scale, SideRounding::Nearest);
     const int previewWidth = static_cast<int>(ScaledSide(width, previewHeight, height));
     return {previewWidth, previewHeight};
 }

@@ -30,12 +30,14 @@ TEST(Num, AScaledSideIsCutOrRoundedAndNeverLessThanOnePixel)
         SCOPED_TRACE(testing::Message() << c.side << " * " << c.to << " / " << c.from);
         EXPECT_EQ(ScaledSide(c.side, c.to, c.from), c.out);
     }
-    const struct { int32_t side; double scale; int32_t out; } rounded[] = {
-        {3000, 160.0 / 3000, 160}, {2000, 160.0 / 3000, 107}, {3, 0.05, 1}, {3, 0.5, 2}, {0, 0.5, 0}, {3, 0.0, 0},
+    const struct { int32_t side; double scale; int32_t down, nearest; } scaled[] = {
+        {3000, 160.0 / 3000, 160, 160}, {2000, 160.0 / 3000, 106, 107}, {4000, 0.25, 1000, 1000}, {3, 0.25, 1, 1},
+        {3, 0.5, 1, 2}, {0, 0.5, 0, 0}, {3, 0.0, 0, 0}, {3, -0.5, 0, 0},
     };
-    for (const auto& c : rounded) {
+    for (const auto& c : scaled) {
         SCOPED_TRACE(testing::Message() << c.side << " * " << c.scale);
-        EXPECT_EQ(ScaledSide(c.side, c.scale), c.out);
+        EXPECT_EQ(ScaledSide(c.side, c.scale, SideRounding::Down), c.down);
+        EXPECT_EQ(ScaledSide(c.side, c.scale, SideRounding::Nearest), c.nearest);
     }
 }
 

@@ -24,11 +24,12 @@ int64_t ScaledSide(int32_t side, int32_t to, int32_t from)
     return std::max<int64_t>(1, int64_t{side} * to / from);
 }
 
-int32_t ScaledSide(int32_t side, double scale)
+int32_t ScaledSide(int32_t side, double scale, SideRounding rounding)
 {
     if (side <= 0 || !(scale > 0.0))
         return 0;
-    return std::max(1, ToInt32(std::round(side * scale)));
+    const double scaled = side * scale;
+    return std::max(1, ToInt32(rounding == SideRounding::Nearest ? std::round(scaled) : scaled));
 }
 
 double Val(const QString& text)
