@@ -128,7 +128,8 @@ TEST_F(ScaledSizesRunTest, ASideScaledDownKeepsOnePixelAndEveryPhotoWrittenIsCou
             SCOPED_TRACE(name);
             EXPECT_EQ(QString::fromUtf8(fixtures::ExifTool({"-s3", "-Make", Path(name)})).trimmed(), "Canon");
             const QSize thumbnail = ExifThumbnailSize(Path(name));
-            EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), std::min(160, std::max(written.width(), written.height())));
+            const int longer = std::max(written.width(), written.height());
+            EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), std::min(160, longer));
             EXPECT_EQ(std::min(thumbnail.width(), thumbnail.height()), 1);
         }
     }
