@@ -1,11 +1,11 @@
 #include "batch/ExifThumbnail.h"
 
 #include "batch/ExifLayout.h"
+#include "platform/files/Num.h"
 #include "platform/imaging/ImageCodecs.h"
 
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace WaterVars {
@@ -70,8 +70,8 @@ QByteArray ExifThumbnailOf(const PicturePtr& picture)
     const QImage& image = picture->Image();
     const double scale =
         std::min(1.0, double(kExifThumbnailSide) / double(std::max(image.width(), image.height())));
-    const int width = std::max(1, int(std::lround(image.width() * scale)));
-    const int height = std::max(1, int(std::lround(image.height() * scale)));
+    const int width = ScaledSide(image.width(), scale, SideRounding::Nearest);
+    const int height = ScaledSide(image.height(), scale, SideRounding::Nearest);
     QImage sampled = image;
     if (image.width() > width * kSampling && image.height() > height * kSampling)
         sampled = image.scaled(width * kSampling, height * kSampling, Qt::IgnoreAspectRatio, Qt::FastTransformation);

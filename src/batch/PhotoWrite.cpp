@@ -244,8 +244,10 @@ namespace {
 // The thumbnail's picture, made from the picture standing upright.
 void MakeThumbnailPicture(PhotoWrite& write, const std::function<PicturePtr()>& upright)
 {
-    // Told where the thumbnail is written, and only when it is: about the output.
+    // Told where the thumbnail is written, and only when it is: about the output. Counted apart
+    // like everything the thumbnail tells, as the photo is written all the same.
     const MessageSubject about(Deref(write.output).AbsolutePath());
+    const CountedApart thumbnailApart;
     HeldMessages held;
     PicturePtr picture;
     try {

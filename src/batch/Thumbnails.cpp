@@ -76,11 +76,9 @@ ThumbnailJob ThumbnailJobFor(const FolderItemPtr& output)
 
 void ScaleThumbnail(const PicturePtr& picture, ThumbnailJob& job)
 {
-    try {
-        job.thumbnail = ScaleImg(picture, job.size, job.side);
-    } catch (...) {
-        job.scaleFailed = true;
-    }
+    // ScaleImg tells its own failure and gives nothing.
+    job.thumbnail = ScaleImg(picture, job.size, job.side);
+    job.scaleFailed = !job.thumbnail;
 }
 
 bool WriteThumbnailBesideOutput(ThumbnailJob& job)
@@ -89,10 +87,15 @@ bool WriteThumbnailBesideOutput(ThumbnailJob& job)
     CatchAll(kThumbnailFailed, [&] {
         const FolderItem& out = Deref(job.output);
         // Linux file managers show names with their extensions, so the display name is the name.
+        const QString name = kThumbnailPrefix + out.Name();
+        // A thumbnail that could not be made is not written anywhere: no folder is made for it,
+        // and none asked for.
+        if (job.scaleFailed) {
+            const QString place = Deref(out.Parent()).Child(kThumbnailsFolderName)->Child(name)->AbsolutePath();
+            throw RuntimeError((place + QStringLiteral(": the thumbnail could not be made")).toStdString());
+        }
         job.besideOutput = ThumbnailFolderIn(Deref(out.Parent()), &job.besideError);
-        const FolderItemPtr file = FileIn(job.besideOutput, kThumbnailPrefix + out.Name());
-        if (job.scaleFailed)
-            throw RuntimeError("the thumbnail could not be made");
+        const FolderItemPtr file = FileIn(job.besideOutput, name);
         if (!file) {
             done = false;
             return;

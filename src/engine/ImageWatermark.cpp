@@ -19,8 +19,10 @@ void WaterMarkImgSubImg(int32_t height, int32_t width)
 {
     CatchAll(kSubImgFailed, [&] {
         if (WIpicture) {
-            if (WiScale && WiScalePop != 0)
-                WIpicture = ScaleImg(WIpicture, ToInt32(width * Render::ScaleFraction(WiScalePop)), 0);
+            if (WiScale && WiScalePop != 0) {
+                const double share = Render::ScaleFraction(WiScalePop);
+                WIpicture = ScaleImg(WIpicture, ScaledSide(width, share, SideRounding::Down), 0);
+            }
             const Picture& overlay = Deref(WIpicture);
             // Nothing is clamped: an overlay wider than the picture at a right place starts left of it.
             if (const auto corner = Render::ImageCorner(width, height, overlay.Width(), overlay.Height(), WIposition)) {

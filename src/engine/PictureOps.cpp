@@ -2,6 +2,7 @@
 
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/files/Num.h"
 #include "platform/files/SharedTexts.h"
 #include "platform/imaging/Imaging.h"
 
@@ -20,29 +21,26 @@ PicturePtr ScaleImg(const PicturePtr& picture, int32_t size, int32_t mode)
         return nullptr;
     }
     return CatchAll(kScaleFailed, [&]() -> PicturePtr {
-        // 64-bit products: a 30000-pixel side times a large size overflows 32 bits.
-        const int64_t h = picture->Height();
-        const int64_t w = picture->Width();
-        const int64_t s = size;
-        auto ratio = [](int64_t a, int64_t b) -> int64_t { return b == 0 ? 0 : a / b; };
+        const int32_t w = picture->Width();
+        const int32_t h = picture->Height();
         int64_t newWidth = 0, newHeight = 0;
         switch (mode) {
         case 0:
             if (w < h) {
-                newWidth = ratio(s * w, h);
-                newHeight = s;
+                newWidth = ScaledSide(w, size, h);
+                newHeight = size;
             } else {
-                newWidth = s;
-                newHeight = ratio(s * h, w);
+                newWidth = size;
+                newHeight = ScaledSide(h, size, w);
             }
             break;
         case 1:
-            newWidth = ratio(s * w, h);
-            newHeight = s;
+            newWidth = ScaledSide(w, size, h);
+            newHeight = size;
             break;
         case 2:
-            newWidth = s;
-            newHeight = ratio(s * h, w);
+            newWidth = size;
+            newHeight = ScaledSide(h, size, w);
             break;
         default:
             break;

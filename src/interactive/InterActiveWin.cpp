@@ -64,13 +64,13 @@ QString Percent(double scale)
 }
 
 // The preview's size for a photo of width x height at `scale`: its height rounded, its width
-// following the photo's proportions and cut to a whole pixel. Loading, turning and fitting the
-// canvas all size the preview by this one rule, so a preview exactly as wide as its canvas needs no
-// bar.
+// following the photo's proportions and cut to a whole pixel, neither less than one pixel. Loading,
+// turning and fitting the canvas all size the preview by this one rule, so a preview exactly as
+// wide as its canvas needs no bar.
 QSize PreviewSize(int width, int height, double scale)
 {
-    const int32_t previewHeight = Pixels(height * scale);
-    const int previewWidth = height == 0 ? 0 : static_cast<int>(int64_t(width) * previewHeight / height);
+    const int32_t previewHeight = ScaledSide(height, scale, SideRounding::Nearest);
+    const int previewWidth = static_cast<int>(ScaledSide(width, previewHeight, height));
     return {previewWidth, previewHeight};
 }
 

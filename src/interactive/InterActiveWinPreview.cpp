@@ -168,8 +168,8 @@ PicturePtr InterActiveWin::UpdateInterActive(int32_t dx, int32_t dy, const Pictu
 
         // The image watermark at the preview's scale, drawn from a copy of the one in the settings.
         if (const PicturePtr own = WaterVars::WIpicture) {
-            const PicturePtr scaled =
-                Picture::Make(Pixels(own->Width() * CurrentScale), Pixels(own->Height() * CurrentScale));
+            const PicturePtr scaled = Picture::Make(ScaledSide(own->Width(), CurrentScale, SideRounding::Nearest),
+                                                    ScaledSide(own->Height(), CurrentScale, SideRounding::Nearest));
             scaled->Transparent = 1;
             scaled->Graphics().DrawPicture(*own, 0, 0, scaled->Width(), scaled->Height(), 0, 0, own->Width(),
                                            own->Height());

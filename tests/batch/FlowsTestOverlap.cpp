@@ -51,6 +51,7 @@ struct RunResult {
     int nextNumber = 0;
     int photos = 0;
     int failed = 0;
+    int thumbnailsNotWritten = 0;
 };
 
 // The sources: camera photos, one broken file, a PNG, a photo to turn upright, a "%" in a name, and
@@ -162,6 +163,7 @@ class FlowsOverlap : public FlowTest {
         result.nextNumber = Prefs::renameimagenumber;
         result.photos = tally.photos;
         result.failed = tally.failed;
+        result.thumbnailsNotWritten = tally.thumbnailsNotWritten;
         return result;
     }
 
@@ -356,8 +358,15 @@ TEST_F(FlowsOverlap, AThumbnailThatCannotBeMadeIsToldInItsPlace)
     EXPECT_EQ(sequential.messages.at(1).toStdString(), "error in creating thumbnails: " + out + "/wm-0001.jpg: " + out +
                                                            "/thumbnails/t_wm-0001.jpg: the thumbnail could not be made");
     EXPECT_EQ(Lines(sequential.messages), Lines(overlapped.messages));
-    EXPECT_EQ(sequential.photos, overlapped.photos);
-    EXPECT_EQ(sequential.failed, overlapped.failed);
+    // Each photo is written: its thumbnail is counted apart, the photo not failed.
+    for (const RunResult* run : {&sequential, &overlapped}) {
+        EXPECT_EQ(run->photos, 3);
+        EXPECT_EQ(run->failed, 0);
+        EXPECT_EQ(run->thumbnailsNotWritten, 3);
+        EXPECT_EQ(run->files.count("wm-0001.jpg"), 1u);
+        EXPECT_EQ(run->files.count("thumbnails/t_wm-0001.jpg"), 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("one/thumbnails")));
 }
 
 TEST_F(FlowsOverlap, APipeAmongThePhotosIsToldAsOnOneThread)

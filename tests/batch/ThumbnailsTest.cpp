@@ -72,6 +72,8 @@ TEST_F(ThumbnailTest, WrittenBesideTheOutputAtTheThumbnailSize)
         {1000, 1000, 0, 300, {300, 300}},
         {3000, 2000, 1, 100, {150, 100}},
         {3000, 2000, 2, 150, {150, 100}},
+        {2000, 3, 0, 100, {100, 1}},
+        {3, 2000, 0, 100, {1, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " side " << c.side);

@@ -81,6 +81,12 @@ TEST_F(PictureLayers, OverlayPlacedScaledAndCustom)
     EXPECT_EQ(test::BoundingBox(out->Image(), NotWhite), QRect(250, 275, 500, 250));
     EXPECT_EQ(WaterVars::WIpicture, overlay) << "the unscaled overlay is back after the render";
     EXPECT_EQ(overlay->Width(), 200);
+    // On a photo 3 pixels wide a quarter of the width keeps one pixel, and so does the overlay's
+    // other side.
+    WaterVars::WiScalePop = 1;
+    out = Render(test::SolidPicture(3, 2000, kWhite));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(test::BoundingBox(out->Image(), NotWhite).size(), QSize(1, 1));
 
     // Scaling needs both the flag and a choice.
     for (auto [scale, pop] : {std::pair{true, 0}, std::pair{false, 3}}) {
@@ -210,12 +216,13 @@ TEST_F(PictureLayers, InvertedOverlayRendersTheSameEveryTime)
 
 TEST_F(PictureLayers, FailedOverlayScalingEndsTheRender)
 {
-    // A tenth of 10 pixels is no size: the resize fails, then the corner, then the render.
+    // A square overlay at 95 % of a photo a million pixels wide is too large a picture: the resize
+    // fails, then the corner, then the render.
     auto overlay = test::SolidPicture(20, 20, kBlack);
     WaterVars::WIpicture = overlay;
     WaterVars::WiScale = true;
-    WaterVars::WiScalePop = 6;
-    EXPECT_EQ(WaterVars::WaterMarkImg(test::SolidPicture(10, 10, kWhite)), nullptr);
+    WaterVars::WiScalePop = 5;
+    EXPECT_EQ(WaterVars::WaterMarkImg(test::SolidPicture(1000000, 1, kWhite)), nullptr);
     EXPECT_EQ(messages.Messages(), (QStringList{"Problems making image in ScaleImg", "Error in watermarkImgSubImg",
                                                 "Error in watermarkImg"}));
     EXPECT_EQ(WaterVars::WIpicture, overlay);
@@ -230,7 +237,7 @@ TEST_F(PictureLayers, SubImgReportsItsOwnFailureAndGoesOn)
     WaterVars::WICustom = true;
     WaterVars::WIPicX = "5";
     WaterVars::PicX3 = 77;
-    WaterVars::WaterMarkImgSubImg(100, 2);
+    WaterVars::WaterMarkImgSubImg(100, 8000000);
     EXPECT_EQ(messages.Messages(), (QStringList{"Problems making image in ScaleImg", "Error in watermarkImgSubImg"}));
     EXPECT_EQ(WaterVars::WIpicture, nullptr);
     EXPECT_EQ(WaterVars::PicX3, 77);

@@ -98,8 +98,11 @@ TEST_F(PreviewTest, AFailedRefreshPutsEverySettingBackToo)
     InterActiveWin& window = OpenAt(1440, 900);
     window.fLoadImage(WritePhoto("photo.jpg", 4000, 3000), nullptr);
     ASSERT_DOUBLE_EQ(window.CurrentScale, 0.25);
-    // A 1 x 1 overlay has no pixel left at a quarter: the refresh fails part-way.
-    WaterVars::WIpicture = RedOverlay(1, 1);
+    // An overlay still too wide for a picture at a quarter (more than a million pixels): the
+    // refresh fails part-way.
+    QImage wide(4000004, 1, QImage::Format_RGB32);
+    wide.fill(qRgb(255, 0, 0));
+    WaterVars::WIpicture = Picture::FromImage(std::move(wide));
     const Snapshot before = Snapshot::Take();
     {
         const QSignalBlocker quiet(window.get<QComboBox>("PopupMenu2"));
@@ -110,7 +113,7 @@ TEST_F(PreviewTest, AFailedRefreshPutsEverySettingBackToo)
     EXPECT_TRUE(Snapshot::Take() == before);
     EXPECT_EQ(WaterVars::W1Text, "Line <!--ZippetFileName-->");
     EXPECT_EQ(WaterVars::W2SizeList, 4);
-    EXPECT_EQ(WaterVars::WIpicture->Image().size(), QSize(1, 1));
+    EXPECT_EQ(WaterVars::WIpicture->Image().size(), QSize(4000004, 1));
     EXPECT_EQ(window.InterActivePic2, nullptr);
 }
 

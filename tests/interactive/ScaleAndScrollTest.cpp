@@ -159,6 +159,8 @@ TEST_F(ScaleAndScrollTest, APreviewExactlyAsWideAsItsCanvasHasNoBarAndOnePixelWi
         {2999, 1999, 700, 1050},
         {1000, 3000, 500, 166},
         {4032, 3024, 700, 933},
+        // A side scaled down keeps one pixel.
+        {3, 2000, 500, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
@@ -166,6 +168,7 @@ TEST_F(ScaleAndScrollTest, APreviewExactlyAsWideAsItsCanvasHasNoBarAndOnePixelWi
         // Loading keeps the window's height less 150 for the preview.
         InterActiveWin& window = OpenAt(1440, c.previewHeight + 150);
         window.fLoadImage(photo, nullptr);
+        ASSERT_TRUE(window.InterActivePic2);
         ASSERT_EQ(window.InterActivePic2->Width(), c.previewWidth);
         ASSERT_EQ(window.InterActivePic2->Height(), c.previewHeight);
         EXPECT_EQ(Canvas(window).width(), c.previewWidth);

@@ -319,6 +319,25 @@ TEST_F(JpegCodecTest, PictureTooLargeForMemoryGivesNothing)
     EXPECT_FALSE(PictureOpen(Item("huge.jpg")));
 }
 
+// A side longer than a JPEG can hold fails with its reason, in one piece and in bands alike (the
+// bands' header would otherwise hold the height cut to 16 bits: a file of the wrong picture).
+TEST_F(JpegCodecTest, ASideLongerThanAJpegHoldsFailsWithItsReason)
+{
+    const struct { int width, height; } cases[] = {{8, 65501}, {40, 66666}, {66666, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        JPEGExporterMBS exporter;
+        exporter.Picture = Picture::Make(c.width, c.height);
+        exporter.Quality = 80;
+        EXPECT_TRUE(exporter.ExportToBytes().isEmpty());
+        EXPECT_EQ(exporter.ErrorMessage, QString("a JPEG holds at most 65500 pixels a side, the picture is %1 x %2")
+                                             .arg(c.width)
+                                             .arg(c.height));
+    }
+    ASSERT_TRUE(SaveAsJPEGMBS(Item("widest.jpg"), Picture::Make(65500, 1), 80));
+    EXPECT_EQ(QImageReader(Path("widest.jpg")).size(), QSize(65500, 1));
+}
+
 TEST(JpegCorpusTest, CameraPhotosDecodeAtTheirSizeAndResolution)
 {
     QDirIterator it(test::CorpusPath(), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);

@@ -20,6 +20,27 @@ TEST(Num, ToInt32TruncatesAndSaturates)
     }
 }
 
+TEST(Num, AScaledSideIsCutOrRoundedAndNeverLessThanOnePixel)
+{
+    const struct { int32_t side, to, from; int64_t out; } cut[] = {
+        {2000, 600, 3000, 400}, {1001, 600, 750, 800}, {749, 600, 1000, 449}, {3, 100, 2000, 1}, {1, 1, 30000, 1},
+        {30000, 60000, 20, 90000000}, {0, 100, 2000, 0}, {3, 0, 2000, 0}, {3, 100, 0, 0}, {3, -100, 2000, 0},
+    };
+    for (const auto& c : cut) {
+        SCOPED_TRACE(testing::Message() << c.side << " * " << c.to << " / " << c.from);
+        EXPECT_EQ(ScaledSide(c.side, c.to, c.from), c.out);
+    }
+    const struct { int32_t side; double scale; int32_t down, nearest; } scaled[] = {
+        {3000, 160.0 / 3000, 160, 160}, {2000, 160.0 / 3000, 106, 107}, {4000, 0.25, 1000, 1000}, {3, 0.25, 1, 1},
+        {3, 0.5, 1, 2}, {0, 0.5, 0, 0}, {3, 0.0, 0, 0}, {3, -0.5, 0, 0},
+    };
+    for (const auto& c : scaled) {
+        SCOPED_TRACE(testing::Message() << c.side << " * " << c.scale);
+        EXPECT_EQ(ScaledSide(c.side, c.scale, SideRounding::Down), c.down);
+        EXPECT_EQ(ScaledSide(c.side, c.scale, SideRounding::Nearest), c.nearest);
+    }
+}
+
 TEST(Num, ValReadsTheLeadingNumber)
 {
     const struct { const char* in; double out; } cases[] = {

@@ -1,5 +1,6 @@
 #include "platform/files/Num.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,22 @@ int32_t ToInt32(double value)
     if (value <= -2147483648.0)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(std::trunc(value));
+}
+
+int64_t ScaledSide(int32_t side, int32_t to, int32_t from)
+{
+    if (side <= 0 || to <= 0 || from <= 0)
+        return 0;
+    // In 64 bits: a 30000-pixel side times a large size overflows 32.
+    return std::max<int64_t>(1, int64_t{side} * to / from);
+}
+
+int32_t ScaledSide(int32_t side, double scale, SideRounding rounding)
+{
+    if (side <= 0 || !(scale > 0.0))
+        return 0;
+    const double scaled = side * scale;
+    return std::max(1, ToInt32(rounding == SideRounding::Nearest ? std::round(scaled) : scaled));
 }
 
 double Val(const QString& text)

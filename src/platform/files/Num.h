@@ -8,6 +8,15 @@
 // undefined behaviour for out-of-range values.
 int32_t ToInt32(double value);
 
+// A side of a picture that is scaled with its proportions kept: `side` pixels times `to` over
+// `from` (the picture's other side going from `from` to `to` pixels), cut to a whole pixel; or
+// `side` times `scale`, cut or rounded to the nearest. Every scaled size goes through one of these,
+// so a side scaled down is never less than one pixel: a photo of 2000 x 3 has a thumbnail of
+// 100 x 1. Nothing to scale (a side, `to`, `from` or `scale` of 0 or less) gives 0.
+enum class SideRounding { Down, Nearest };
+int64_t ScaledSide(int32_t side, int32_t to, int32_t from);
+int32_t ScaledSide(int32_t side, double scale, SideRounding rounding);
+
 // Leading number of a text ("12abc" -> 12, "  -3.5" -> -3.5, "&hFF" -> 255), else 0.
 double Val(const QString& text);
 

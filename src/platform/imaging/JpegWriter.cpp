@@ -319,9 +319,18 @@ QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int
 bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const char*, qint64)>& out,
                 QString* error)
 {
+    // libjpeg refuses a longer side, and the bands' joined header would hold it cut to 16 bits.
+    const Picture& picture = *exporter.Picture;
+    if (picture.Width() > JPEG_MAX_DIMENSION || picture.Height() > JPEG_MAX_DIMENSION) {
+        *error = QStringLiteral("a JPEG holds at most %1 pixels a side, the picture is %2 x %3")
+                     .arg(JPEG_MAX_DIMENSION)
+                     .arg(picture.Width())
+                     .arg(picture.Height());
+        return false;
+    }
     QImage image;
     try {
-        image = ExportImage(*exporter.Picture);
+        image = ExportImage(picture);
     } catch (const std::exception& ex) {
         *error = QString::fromLocal8Bit(ex.what());
         return false;
