@@ -84,9 +84,13 @@ const QStringList kNoPictures = {QStringLiteral("-PreviewImage="), QStringLitera
 // tool finds each by its namespace, and writes the packet anew without it, with the digest of the
 // extended packet that phones keep their depth maps in made anew, or no extended packet where the
 // picture was all it held. The packet's toolkit stays the source's, or none, not the tool's own.
-const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="), QStringLiteral("-XMP-xmp:PageInfo="),
-                                    QStringLiteral("-XMP-GImage:ImageData="), QStringLiteral("-XMP-x:XMPToolkit="),
-                                    kTagsFromFile, kFromItself, QStringLiteral("-XMP-x:XMPToolkit")};
+const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="),
+                                    QStringLiteral("-XMP-xmp:PageInfo="),
+                                    QStringLiteral("-XMP-GImage:ImageData="),
+                                    QStringLiteral("-XMP-x:XMPToolkit="),
+                                    kTagsFromFile,
+                                    kFromItself,
+                                    QStringLiteral("-XMP-x:XMPToolkit")};
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 

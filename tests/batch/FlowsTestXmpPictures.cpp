@@ -153,16 +153,18 @@ TEST_F(FlowsXmpPictures, ThePhotoBeforeItsBlurIsRemovedAndTheDepthMapKept)
     }
 }
 
-// Hand-made packets: an old editor's thumbnail under the prefixes "xap" and "xapGImg" goes and the
-// rest stays; a packet that holds no picture, though it names both namespaces, is carried byte for
-// byte; a picture in a structure exiftool does not know takes the XMP data with it, and that is told.
+// Hand-made packets: an old editor's thumbnail or page picture under the prefixes "xap" and
+// "xapGImg" goes and the rest stays; a packet that holds no picture, though it names both
+// namespaces, is carried byte for byte; a picture in a structure exiftool does not know takes the
+// XMP data with it, and that is told.
 TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
 {
     const QByteArray thumbnail = Noise(40, 30, "JPEG");
     const QByteArray base64 = thumbnail.toBase64();
-    const QByteArray namespaces = "xmlns:xap='http://ns.adobe.com/xap/1.0/' xmlns:xapGImg='http://ns.adobe.com/xap/1.0/g/img/' "
-                                  "xmlns:GImage='http://ns.google.com/photos/1.0/image/' "
-                                  "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:ed='http://example.com/editor/'";
+    const QByteArray namespaces =
+        "xmlns:xap='http://ns.adobe.com/xap/1.0/' xmlns:xapGImg='http://ns.adobe.com/xap/1.0/g/img/' "
+        "xmlns:GImage='http://ns.google.com/photos/1.0/image/' "
+        "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:ed='http://example.com/editor/'";
     const QByteArray rest = "<xap:CreatorTool>Old Editor 7.0</xap:CreatorTool><GImage:Mime>image/jpeg</GImage:Mime>"
                             "<dc:creator><rdf:Seq><rdf:li>Someone</rdf:li></rdf:Seq></dc:creator>";
     enum class Kept { Rest, Whole, None };
@@ -170,17 +172,22 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
         const char* name;
         QByteArray picture;
         Kept kept;
+        const char* removed;   // the tags of the picture's structure, as exiftool names them
     } cases[] = {
         {"thumbnail.jpg",
          "<xap:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
          "<xapGImg:width>40</xapGImg:width><xapGImg:height>30</xapGImg:height><xapGImg:image>"
              + base64 + "</xapGImg:image></rdf:li></rdf:Alt></xap:Thumbnails>",
-         Kept::Rest},
+         Kept::Rest, "Thumbnail"},
+        {"page.jpg", "<xap:PageInfo><rdf:Seq><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
+                     "<xapGImg:image>" + base64 + "</xapGImg:image></rdf:li></rdf:Seq></xap:PageInfo>",
+         Kept::Rest, "PageImage"},
         {"none.jpg", "<xap:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
                      "</rdf:li></rdf:Alt></xap:Thumbnails>",
-         Kept::Whole},
-        {"unknown.jpg", "<ed:Preview rdf:parseType='Resource'><xapGImg:image>" + base64 + "</xapGImg:image></ed:Preview>",
-         Kept::None},
+         Kept::Whole, ""},
+        {"unknown.jpg",
+         "<ed:Preview rdf:parseType='Resource'><xapGImg:image>" + base64 + "</xapGImg:image></ed:Preview>",
+         Kept::None, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +218,7 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
             EXPECT_EQ(xmp, JpegMetadata::SegmentsOf(source)->xmp);
             continue;
         }
-        EXPECT_EQ(XmpLines(output), Without(XmpLines(source), "Thumbnail"));
+        EXPECT_EQ(XmpLines(output), Without(XmpLines(source), c.removed));
         EXPECT_TRUE(XmpLines(output).contains("[XMP-x]         XMPToolkit                      : Adobe XMP Core 4.1"));
     }
 }
