@@ -127,8 +127,8 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
             return false;
         }
     }
-    // One the tool did not remove from the XMP data (in a structure it does not know, or in a packet
-    // it cannot read) takes them with it.
+    // A picture the tool did not remove from the XMP data (in a structure it does not know, or in a
+    // packet it cannot read) takes them with it.
     if (XmpPicturesLeft(destinationPath)) {
         if (const std::optional<bool> done = leaveOut(kNoXmp); done != true)
             return done;
