@@ -3,12 +3,13 @@
 #include "batch/ExifLayout.h"
 #include "batch/ExifToolProcess.h"
 #include "batch/JpegMetadata.h"
+#include "batch/XmpPictures.h"
 
 #include <QMap>
 #include <QRegularExpression>
 
 // The check after a copy: the maker notes exiftool wrote are read back against the source's, and
-// the EXIF data is searched for pictures of the photo without its mark.
+// the EXIF and XMP data are searched for pictures of the photo without its mark.
 namespace ExifTool {
 namespace {
 
@@ -17,10 +18,12 @@ const QStringList kReadMakerNotes = {QStringLiteral("-fast"), QStringLiteral("-a
                                      QStringLiteral("-n"), QStringLiteral("-s"), QStringLiteral("-MakerNotes:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
+const QString kNoXmp = QStringLiteral("-XMP:all=");
 
 // What the destination leaves out of the source's metadata, and why.
 const QString kMakerNotesLeftOut = QStringLiteral("the maker notes were left out");
 const QString kExifLeftOut = QStringLiteral("the EXIF data were left out");
+const QString kXmpLeftOut = QStringLiteral("the XMP data were left out");
 const QString kValuesWouldChange = QStringLiteral("exiftool could not keep their values as the camera wrote them");
 const QString kPictureInside =
     QStringLiteral("they hold a picture of the photo without its mark that exiftool could not remove");
@@ -79,6 +82,13 @@ struct PicturesLeft {
     }
 };
 
+// Whether a picture of the photo stands in the XMP data of the JPEG file `path`.
+bool XmpPicturesLeft(const QString& path)
+{
+    const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(path);
+    return segments && XmpPictures::Held(segments->xmp);
+}
+
 } // namespace
 
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
@@ -113,6 +123,17 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
         leftOut.append(LeftOut{kExifLeftOut, kPictureInside});
         const PicturesLeft after(destinationPath);
         if (after.inMakerNotes || after.elsewhere) {
+            SetReason(reason, kPictureStays);
+            return false;
+        }
+    }
+    // A picture the tool did not remove from the XMP data (in a structure it does not know, or in a
+    // packet it cannot read) takes them with it.
+    if (XmpPicturesLeft(destinationPath)) {
+        if (const std::optional<bool> done = leaveOut(kNoXmp); done != true)
+            return done;
+        leftOut.append(LeftOut{kXmpLeftOut, kPictureInside});
+        if (XmpPicturesLeft(destinationPath)) {
             SetReason(reason, kPictureStays);
             return false;
         }

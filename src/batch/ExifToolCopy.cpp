@@ -4,6 +4,7 @@
 #include "batch/ExifToolCheck.h"
 #include "batch/ExifToolProcess.h"
 #include "batch/JpegMetadata.h"
+#include "batch/XmpPictures.h"
 #include "platform/files/Interruption.h"
 #include "platform/files/SafeFile.h"
 
@@ -43,7 +44,9 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("--PreviewImage"),
                                QStringLiteral("--JpgFromRaw"),
                                QStringLiteral("--OtherImage"),
-                               QStringLiteral("--XMP-xmp:Thumbnails")};
+                               QStringLiteral("--XMP-xmp:Thumbnails"),
+                               QStringLiteral("--XMP-xmp:PageInfo"),
+                               QStringLiteral("--XMP-GImage:ImageData")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
 // tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
 // tags among them, which describe the same kind of pixels in the output), and the maker notes as
@@ -77,9 +80,17 @@ const QString kNoSecondDirectory = QStringLiteral("-IFD1:all=");
 // pictures raw files hold.
 const QStringList kNoPictures = {QStringLiteral("-PreviewImage="), QStringLiteral("-JpgFromRaw="),
                                  QStringLiteral("-OtherImage=")};
-// The thumbnails an XMP packet may hold (as Base64 text), dropped where the packet has them.
-const QString kXmpThumbnails = QStringLiteral("-XMP-xmp:Thumbnails=");
-const QByteArray kXmpThumbnailField = "xmpGImg:image";
+// The pictures an XMP packet may hold (XmpPictures.h), removed where the packet has them: the
+// tool finds each by its namespace, and writes the packet anew without it, with the digest of the
+// extended packet that phones keep their depth maps in made anew, or no extended packet where the
+// picture was all it held. The packet's toolkit stays the source's, or none, not the tool's own.
+const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="),
+                                    QStringLiteral("-XMP-xmp:PageInfo="),
+                                    QStringLiteral("-XMP-GImage:ImageData="),
+                                    QStringLiteral("-XMP-x:XMPToolkit="),
+                                    kTagsFromFile,
+                                    kFromItself,
+                                    QStringLiteral("-XMP-x:XMPToolkit")};
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 
@@ -92,7 +103,7 @@ enum class Copy { Carried, TagByTag, ExifTagByTag };
 // carried EXIF data, when it reads: the tags are then named where it has them; else the tool keeps
 // to the tags it finds.
 QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, const ExifLayout::Layout* layout,
-                           bool xmpThumbnails, const QString& destinationPath)
+                           bool xmpPictures, const QString& destinationPath)
 {
     QStringList command{kOverwriteOriginal, kPassOverMinorFaults, QStringLiteral("-n")};
     const auto inIfd0 = [&](quint16 tag) { return !layout || layout->ifd0.contains(tag); };
@@ -124,8 +135,8 @@ QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, con
     }
     if (own.dropOrientation)
         command << QStringLiteral("-Orientation=");
-    if (xmpThumbnails)
-        command << kXmpThumbnails;
+    if (xmpPictures)
+        command << kNoXmpPictures;
     return command << destinationPath;
 }
 
@@ -149,7 +160,7 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
                         + kExifTagByTag + newThumbnail + QStringList{destinationPath};
     // Copied tag by tag, the EXIF data is the tool's own making, not the carried segment.
     return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr,
-                                      carried && carried->xmp.contains(kXmpThumbnailField), destinationPath);
+                                      carried && XmpPictures::Held(carried->xmp), destinationPath);
 }
 
 // exiftool expands %d, %f and %e in the -tagsFromFile file name and has no escape for "%" ("%%f"

@@ -6,6 +6,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ExifToolCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifToolCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegMetadata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XmpPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExifThumbnail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MetadataCopy.cpp
