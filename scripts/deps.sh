@@ -16,7 +16,7 @@ fi
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-image-formats-plugins qt6-wayland
   libjpeg62-turbo-dev libtiff-dev libpng-dev zlib1g-dev
   libraw-dev liblcms2-dev libarchive-dev libxcb1-dev
   libimage-exiftool-perl

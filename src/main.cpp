@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
+#include "app/PlatformStart.h"
 #include "app/WindowLinks.h"
 #include "batch/ExifTool.h"
 #include "platform/files/Interruption.h"
@@ -74,12 +75,15 @@ void KeepQtNotesOffStderr(QtMsgType type, const QMessageLogContext& context, con
         QTextStream(stderr) << text << Qt::endl;
 }
 
-// The program with its windows and event loop.
-int RunProgram(int argc, char* argv[])
+// The program with its windows and event loop, on the platforms chosen.
+int RunProgram(int argc, char* argv[], const App::StartPlatforms& platforms, bool run, App::DisplayDeadline deadline)
 {
     int status = 1;
     try {
-        Application app(argc, argv);
+        App::PlatformStart start(platforms, run, argc, argv, deadline);
+        Application app(start.QtArgc(), start.QtArgv());
+        if (!start.Stood())
+            return 1;
         QApplication::setApplicationName(QStringLiteral("Inkvane"));
         QApplication::setApplicationVersion(QStringLiteral(INKVANE_VERSION));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/IKVLogo.png")));
@@ -100,6 +104,8 @@ int RunProgram(int argc, char* argv[])
         App::InstallMenuLinks();
         Menu::QuitApplication = [] { App::Quit(); };
 
+        // From here on the run may write: a first signal asks it to stop.
+        Interruption::EndStartUp();
         App::Event_Open();
         Forms::Instance<MainWindow>();
         OpenDocumentsLater(App::OpenedDocumentPaths(App::CommandLineArguments));
@@ -114,6 +120,7 @@ int RunProgram(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    const App::DisplayDeadline deadline = std::chrono::steady_clock::now() + App::kDisplayAnswerTime;
     const QStringList arguments = Arguments(argc, argv);
     switch (App::AskedForInfo(arguments)) {
     case App::InfoRequest::Help:
@@ -133,27 +140,26 @@ int main(int argc, char* argv[])
         return 2;
     }
     // A run stopped with Ctrl+C (or ended by its session or a service manager) finishes the photos
-    // under way and leaves no half-made file behind.
+    // under way and leaves no half-made file behind; until it begins, it ends at once.
     if (run)
         Interruption::Install();
-    if (run) {
-        // A run does its work offscreen where no display is named or the one named does not open
-        // or does not answer.
-        if (const QByteArray platforms = App::RunPlatforms(); !platforms.isEmpty())
-            qputenv("QT_QPA_PLATFORM", platforms);
-        qInstallMessageHandler(KeepQtNotesOffStderr);
-    } else if (App::HasNoDisplay()) {
+    if (!run && App::HasNoDisplay()) {
         // Only a run can do its work without a display.
         QTextStream(stderr) << App::UsageText();
         return 2;
-    } else if (const QString display = App::UnopenedDisplay(); !display.isEmpty()) {
-        // The windows never go offscreen, where the program would wait unseen until killed, nor to
-        // a display that does not answer, where Qt would wait for ever.
-        QTextStream(stderr) << "Inkvane: cannot open the display " << display << Qt::endl;
+    }
+    // A run does its work offscreen where no display is named, or none of those named opens or
+    // answers in time. The windows never go offscreen, where the program would wait unseen until
+    // killed, nor to a display that does not answer, where Qt would wait for ever.
+    const App::StartPlatforms platforms = App::ChoosePlatforms(run, deadline);
+    if (!run && !platforms.showsWindows) {
+        QTextStream(stderr) << "Inkvane: cannot open the display " << platforms.display << Qt::endl;
         return 1;
     }
+    if (run)
+        qInstallMessageHandler(KeepQtNotesOffStderr);
     // The tests wait less for a metadata tool that never answers.
     if (const int seconds = qEnvironmentVariableIntValue("INKVANE_EXIFTOOL_TIME_LIMIT"); seconds > 0)
         ExifTool::TimeLimitMs = seconds * 1000;
-    return RunProgram(argc, argv);
+    return RunProgram(argc, argv, platforms, run, deadline);
 }

@@ -1,28 +1,43 @@
 #pragma once
 // Where the program's windows would go, looked at before Qt starts: Qt ends a program whose
-// platforms all fail to start with an abort and a core file, and a program that shows its windows
-// where no one sees them waits for ever.
+// platforms all fail to start with an abort and a core file, a program that shows its windows where
+// no one sees them waits for ever, and so does one whose display takes the connection and never
+// answers it.
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace App {
+
+// How long the display is given, from the program's start: to answer the check and for Qt's own
+// connection to stand. A server that accepts a connection and never answers (stopped, or behind a
+// stalled link) would otherwise keep the program waiting for ever.
+inline constexpr std::chrono::milliseconds kDisplayAnswerTime{5000};
+using DisplayDeadline = std::chrono::steady_clock::time_point;
 
 // Whether the windows would be seen by no one: no platform and no display named, or only platforms
 // that show nothing (offscreen, minimal, as scripts on servers set).
 bool HasNoDisplay();
 
-// The display the windows would go to when it cannot be opened or does not answer within a few
-// seconds, as the environment names it (":99", "wayland-1", or what is missing); empty when it
-// opens, and when it cannot be told (a platform other than X11 and Wayland, which Qt is left to
-// try). Platforms that show nothing are passed over: "xcb;offscreen" with an X server that is gone
-// would leave the windows unseen.
-QString UnopenedDisplay();
+// Platforms Qt starts without any display, where windows are seen by no one.
+bool ShowsNothing(const QString& platform);
 
-// The platforms a command-line run starts Qt with: a run never needs a display, so one that is
-// gone or does not answer (an ended ssh session, a cron job that kept DISPLAY, a stopped server)
-// leaves it drawing offscreen, as with none, and the user's own QT_QPA_PLATFORM is then not tried,
-// since Qt would wait on that display for ever. Where the display opens, the user's own platforms
-// are tried first, then "offscreen"; without any named, nothing (Qt's own choice).
-QByteArray RunPlatforms();
+// The platforms Qt is started with, in the order it tries them, the last always "offscreen": for a
+// run the platform it draws on when no other starts, for the window start the sign that none did.
+struct StartPlatforms {
+    QByteArray platforms;
+    // The display the windows would go to, as the environment names it (":99", "wayland-1",
+    // "(DISPLAY is not set)", "(QT_QPA_PLATFORM=eglfs)"), for the line that says it cannot be opened.
+    QString display;
+    // Whether a platform that shows windows is left to try before "offscreen".
+    bool showsWindows = false;
+};
+
+// The user's platforms (QT_QPA_PLATFORM), or without any those Qt would choose for the displays
+// named (Wayland, then X11), without the X11 and Wayland displays that cannot be opened or do not
+// answer by `deadline`, and "offscreen" last. The displays are checked at once, each in a child
+// process. For the window start, platforms that show nothing are left out too.
+StartPlatforms ChoosePlatforms(bool run, DisplayDeadline deadline);
 
 } // namespace App

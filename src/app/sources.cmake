@@ -4,6 +4,7 @@ list(APPEND INKVANE_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformStart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuLinks.cpp
 )

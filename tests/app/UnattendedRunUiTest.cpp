@@ -39,13 +39,6 @@ struct Outcome {
     QString errors;
 };
 
-// Where a run and the window start are sent, and the display the windows start names.
-struct DisplayCase {
-    const char* name;
-    QProcessEnvironment env;
-    QString display;
-};
-
 class UnattendedRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,8 +107,6 @@ protected:
         const QString taskset = QStandardPaths::findExecutable("taskset");
         return taskset.isEmpty() ? QStringList() : QStringList{taskset, "-c", "0"};
     }
-
-    void ExpectRunOffscreenAndNoWindows(const QList<DisplayCase>& cases);
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/inkvane-unattended-XXXXXX")};
 };
@@ -241,76 +232,6 @@ TEST_F(UnattendedRunTest, WithADisplayARunEndsByItselfAndTellsEverythingOnStanda
     const Outcome help = Run({"--help"}, WithDisplay(x.Display()));
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: inkvane")) << help.out.toStdString();
-}
-
-// ---- A display that is gone ---------------------------------------------------------------------
-
-// A display number no X server answers on (as after an ssh session that ended, or for a cron job
-// that kept DISPLAY).
-QString DeadDisplay()
-{
-    for (int n = 90 + ::getpid() % 100;; n += 11) {
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    }
-}
-
-// A command-line run does its work offscreen; the windows never go offscreen: one line, status 1,
-// no abort.
-void UnattendedRunTest::ExpectRunOffscreenAndNoWindows(const QList<DisplayCase>& cases)
-{
-    test::CopyPhoto(Path("in/a.jpg"));
-    for (const DisplayCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(Path("out/a.jpg"));
-        const Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")}, c.env);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
-        EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
-        const Outcome windows = Run({}, c.env);
-        ASSERT_TRUE(windows.finished);
-        EXPECT_EQ(windows.exitCode, 1) << windows.errors.toStdString();
-        EXPECT_EQ(windows.errors, "Inkvane: cannot open the display " + c.display + "\n");
-    }
-}
-
-TEST_F(UnattendedRunTest, ADisplayThatIsGoneLeavesARunOffscreenAndTheWindowsEndWithALine)
-{
-    const QString dead = DeadDisplay();
-    QProcessEnvironment platformOnly = Headless();
-    platformOnly.insert("QT_QPA_PLATFORM", "xcb");
-    QProcessEnvironment both = WithDisplay(dead);
-    both.insert("QT_QPA_PLATFORM", "xcb");
-    // Offscreen after X11 would take the windows where no one sees them.
-    QProcessEnvironment thenOffscreen = WithDisplay(dead);
-    thenOffscreen.insert("QT_QPA_PLATFORM", "xcb;offscreen");
-    ExpectRunOffscreenAndNoWindows({
-        {"DISPLAY naming no server", WithDisplay(dead), dead},
-        {"the X11 platform without DISPLAY", platformOnly, "(DISPLAY is not set)"},
-        {"the X11 platform and DISPLAY naming no server", both, dead},
-        {"the X11 platform, then offscreen, and DISPLAY naming no server", thenOffscreen, dead},
-    });
-}
-
-// A server that takes the connection and never answers, as a stopped one or one behind a stalled
-// link: the program gives it a few seconds, then goes on as without a display.
-TEST_F(UnattendedRunTest, ADisplayThatDoesNotAnswerLeavesARunOffscreenAndTheWindowsEndWithALine)
-{
-    const test::XServer x;
-    if (x.Display().isEmpty())
-        GTEST_SKIP() << "no Xvfb to give the program a display";
-    x.Stop();
-    QProcessEnvironment x11 = WithDisplay(x.Display());
-    x11.insert("QT_QPA_PLATFORM", "xcb");
-    QProcessEnvironment thenOffscreen = WithDisplay(x.Display());
-    thenOffscreen.insert("QT_QPA_PLATFORM", "xcb;offscreen");
-    ExpectRunOffscreenAndNoWindows({
-        {"DISPLAY naming the server", WithDisplay(x.Display()), x.Display()},
-        {"the X11 platform", x11, x.Display()},
-        {"the X11 platform, then offscreen", thenOffscreen, x.Display()},
-    });
 }
 
 // ---- No crash after a successful run -----------------------------------------------------------

@@ -8,6 +8,9 @@
 // staged outputs, the hidden files of safe writes, the metadata tool's temporary file, temporary
 // files and folders) and ends the tool processes it started, so nothing half-made stays behind.
 //
+// Until the run begins (EndStartUp), the first signal ends the program at once with 128 + the signal:
+// nothing has been written yet, and start-up may be waiting on a display that does not answer.
+//
 // The signal handler only records the signal and writes a byte to a pipe; a thread of this module
 // reads the pipe and does the rest, outside the handler, where any call is allowed.
 #include <QDeadlineTimer>
@@ -20,8 +23,25 @@
 namespace Interruption {
 
 // Catches SIGINT, SIGTERM and SIGHUP from now on; a signal the program was started with ignored
-// stays ignored (a shell's "&" ignores SIGINT, nohup SIGHUP). Once per process.
+// stays ignored (a shell's "&" ignores SIGINT, nohup SIGHUP). Once per process. Start-up begins.
 void Install();
+
+// The run begins: from now on a first signal only asks (Requested). Main thread.
+void EndStartUp();
+
+// A process of start-up (a display check): a signal during start-up kills it and waits for it to
+// be gone before the program ends. Any thread; a few at once at most (others are left to end with
+// the program, as a child set to die with its parent does).
+class StartUpChild {
+public:
+    explicit StartUpChild(pid_t pid);
+    ~StartUpChild();
+    StartUpChild(const StartUpChild&) = delete;
+    StartUpChild& operator=(const StartUpChild&) = delete;
+
+private:
+    int m_slot = -1;
+};
 
 // The first of those signals received, 0 while none was. Any thread.
 int Requested();

@@ -1,0 +1,394 @@
+// The real program started where the display it is given is gone, does not answer, answers the
+// check and then fails Qt, or names a platform that does not load: a command-line run does its work
+// offscreen, the window start ends with one line and status 1, never an abort and never a wait; and
+// until the run begins a signal ends the program at once.
+#include "AppUiFixture.h"
+#include "common/XServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A Unix socket listening on `path` (a stale file there is replaced); -1 when it cannot be made.
+int Listen(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    ::unlink(name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectTo(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::min(sizeof address.sun_path - 1, static_cast<size_t>(name.size())));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A display number no X server answers on (as after an ssh session that ended, or for a cron job
+// that kept DISPLAY).
+int FreeDisplayNumber()
+{
+    for (int n = 90 + ::getpid() % 100;; n += 11) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return n;
+    }
+}
+
+// An X server behind a link that stalls: of the connections it takes, the first, third and so on
+// go through to a real server, the others are never answered. Each program's display check is then
+// let through, and Qt's own connection after it waits for ever.
+class EveryOtherConnectionStalls {
+public:
+    explicit EveryOtherConnectionStalls(const QString& server)
+        : m_server(QStringLiteral("/tmp/.X11-unix/X") + server.mid(1)), m_number(FreeDisplayNumber())
+    {
+        m_listener = Listen(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_number));
+        if (m_listener >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
+            m_thread = std::thread([this] { Serve(); });
+    }
+    ~EveryOtherConnectionStalls()
+    {
+        if (m_thread.joinable()) {
+            [[maybe_unused]] const ssize_t written = ::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_listener, m_stop[0], m_stop[1]})
+            if (fd >= 0)
+                ::close(fd);
+        ::unlink(QFile::encodeName(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_number)).constData());
+    }
+    QString Display() const { return m_thread.joinable() ? QStringLiteral(":%1").arg(m_number) : QString(); }
+
+private:
+    void Serve()
+    {
+        std::vector<std::pair<int, int>> links;   // the client's end, the server's end
+        std::vector<int> stalled;
+        int taken = 0;
+        for (;;) {
+            std::vector<pollfd> waits = {{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const auto& [client, server] : links) {
+                waits.push_back({client, POLLIN, 0});
+                waits.push_back({server, POLLIN, 0});
+            }
+            if (::poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR)
+                break;
+            if (waits[0].revents != 0)
+                break;
+            if (waits[1].revents & POLLIN) {
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0 && taken++ % 2 == 0)
+                    links.emplace_back(client, ConnectTo(m_server));
+                else if (client >= 0)
+                    stalled.push_back(client);
+            }
+            std::vector<std::pair<int, int>> open;
+            for (std::size_t i = 0; i < links.size(); ++i) {
+                const auto [client, server] = links[i];
+                bool ends = server < 0;
+                for (const auto& [from, to, wait] : {std::tuple{client, server, waits[2 + 2 * i]},
+                                                      std::tuple{server, client, waits[3 + 2 * i]}}) {
+                    if (ends || wait.revents == 0)
+                        continue;
+                    char bytes[65536];
+                    const ssize_t n = ::read(from, bytes, sizeof bytes);
+                    ends = n <= 0 || ::send(to, bytes, static_cast<size_t>(n), MSG_NOSIGNAL) != n;
+                }
+                if (!ends) {
+                    open.emplace_back(client, server);
+                    continue;
+                }
+                ::close(client);
+                if (server >= 0)
+                    ::close(server);
+            }
+            links = open;
+        }
+        for (const auto& [client, server] : links) {
+            ::close(client);
+            ::close(server);
+        }
+        for (const int fd : stalled)
+            ::close(fd);
+    }
+
+    QString m_server;
+    int m_number;
+    int m_listener = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
+// A Wayland compositor that answers one display check (a wl_display.sync) and is gone before Qt
+// connects: its socket stays, and nothing listens on it any more. Open() makes it answer the next
+// check.
+class CompositorThatGoes {
+public:
+    explicit CompositorThatGoes(const QString& path) : m_path(path) {}
+    ~CompositorThatGoes() { Close(); }
+    void Open()
+    {
+        Close();
+        const int listener = Listen(m_path);
+        m_thread = std::thread([listener] {
+            const int client = listener >= 0 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+            if (listener >= 0)
+                ::close(listener);
+            std::uint32_t message[3] = {};
+            if (client >= 0 && ::recv(client, message, sizeof message, MSG_WAITALL) == sizeof message &&
+                message[0] == 1 && (message[1] & 0xffff) == 0) {
+                // wl_callback.done on the new callback object, with serial 1.
+                const std::uint32_t done[3] = {message[2], 12u << 16, 1};
+                [[maybe_unused]] const ssize_t sent = ::send(client, done, sizeof done, MSG_NOSIGNAL);
+            }
+            if (client >= 0)
+                ::close(client);
+        });
+    }
+
+private:
+    void Close()
+    {
+        if (!m_thread.joinable())
+            return;
+        // A check that never came: one connection lets the thread end.
+        const int fd = ConnectTo(m_path);
+        if (fd >= 0)
+            ::close(fd);
+        m_thread.join();
+    }
+    QString m_path;
+    std::thread m_thread;
+};
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+// Where a run and the window start are sent, and the display the windows start names; `before`,
+// where set, is done before each program starts.
+struct DisplayCase {
+    const char* name;
+    QProcessEnvironment env;
+    QString display;
+    std::function<void()> before = {};
+};
+
+class DisplayCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(Path("out")));
+        test::CopyPhoto(Path("in/a.jpg"));
+    }
+    QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
+
+    // No display at all, and nothing Qt would need for one.
+    QProcessEnvironment Headless(const QString& display = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
+            env.remove(name);
+        env.insert("XDG_DATA_HOME", Path("data"));
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        return env;
+    }
+    static QProcessEnvironment With(QProcessEnvironment env, const QString& name, const QString& value)
+    {
+        env.insert(name, value);
+        return env;
+    }
+
+    Outcome Run(const QStringList& arguments, const QProcessEnvironment& env) const
+    {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(INKVANE_BINARY), arguments);
+        Outcome run;
+        // A bound for a program that must end by itself; not a timing.
+        run.finished = program.waitForFinished(120000);
+        if (!run.finished) {
+            program.kill();
+            program.waitForFinished();
+        }
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
+        run.errors = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+
+    // A command-line run does its work offscreen; the windows never go offscreen: one line, status
+    // 1, no abort.
+    void ExpectRunOffscreenAndNoWindows(const QList<DisplayCase>& cases)
+    {
+        for (const DisplayCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            QFile::remove(Path("out/a.jpg"));
+            if (c.before)
+                c.before();
+            const Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")}, c.env);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+            EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+            if (c.before)
+                c.before();
+            const Outcome windows = Run({}, c.env);
+            ASSERT_TRUE(windows.finished);
+            EXPECT_EQ(windows.exitCode, 1) << windows.errors.toStdString();
+            EXPECT_EQ(windows.errors, "Inkvane: cannot open the display " + c.display + "\n");
+        }
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/inkvane-display-XXXXXX")};
+};
+
+TEST_F(DisplayCheckTest, ADisplayThatIsGoneLeavesARunOffscreenAndTheWindowsEndWithALine)
+{
+    const QString dead = QStringLiteral(":%1").arg(FreeDisplayNumber());
+    const QProcessEnvironment x11 = With(Headless(dead), "QT_QPA_PLATFORM", "xcb");
+    // Offscreen after X11 would take the windows where no one sees them.
+    const QProcessEnvironment thenOffscreen = With(Headless(dead), "QT_QPA_PLATFORM", "xcb;offscreen");
+    CompositorThatGoes compositor(Path("wayland-test"));
+    ExpectRunOffscreenAndNoWindows({
+        {"DISPLAY naming no server", Headless(dead), dead},
+        {"the X11 platform without DISPLAY", With(Headless(), "QT_QPA_PLATFORM", "xcb"), "(DISPLAY is not set)"},
+        {"the X11 platform and DISPLAY naming no server", x11, dead},
+        {"the X11 platform, then offscreen, and DISPLAY naming no server", thenOffscreen, dead},
+        // Qt's Wayland platform then fails to start, after the check.
+        {"a Wayland compositor that answers the check and is gone", With(Headless(), "WAYLAND_DISPLAY", Path("wayland-test")),
+         Path("wayland-test"), [&] { compositor.Open(); }},
+        // Qt does not find it: the platforms after it are tried.
+        {"a platform that does not load", With(Headless(), "QT_QPA_PLATFORM", "nosuch"), "(QT_QPA_PLATFORM=nosuch)"},
+    });
+}
+
+// A server that takes the connection and never answers, as a stopped one or one behind a stalled
+// link: the program gives it a few seconds, then goes on as without a display.
+TEST_F(DisplayCheckTest, ADisplayThatDoesNotAnswerLeavesARunOffscreenAndTheWindowsEndWithALine)
+{
+    const test::XServer stopped;
+    const test::XServer x;
+    if (stopped.Display().isEmpty() || x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    stopped.Stop();
+    const EveryOtherConnectionStalls stalling(x.Display());
+    ASSERT_FALSE(stalling.Display().isEmpty());
+    ExpectRunOffscreenAndNoWindows({
+        {"DISPLAY naming the server", Headless(stopped.Display()), stopped.Display()},
+        {"the X11 platform", With(Headless(stopped.Display()), "QT_QPA_PLATFORM", "xcb"), stopped.Display()},
+        {"the X11 platform, then offscreen", With(Headless(stopped.Display()), "QT_QPA_PLATFORM", "xcb;offscreen"),
+         stopped.Display()},
+        // Qt's own connection waits: past the limit the run starts itself again, offscreen.
+        {"a server that answers the check and not Qt", Headless(stalling.Display()), stalling.Display()},
+    });
+}
+
+// Whether a process still runs with `text` in its environment: the program, or a process it started.
+bool ProcessWithEnvironmentLeft(const QString& text)
+{
+    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString folder = processes.next();
+        QFile environment(folder + "/environ");
+        QFile stat(folder + "/stat");
+        if (!environment.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray state = stat.readAll();
+        const qsizetype close = state.lastIndexOf(')');
+        if (environment.readAll().contains(text.toUtf8()) && close >= 0 && state.mid(close + 2, 1) != "Z")
+            return true;
+    }
+    return false;
+}
+
+// While the display is checked, before anything is written: a signal ends the run at once, with
+// the status a shell gives a program it ended; one the run was started with ignored stays ignored.
+TEST_F(DisplayCheckTest, ASignalWhileTheDisplayIsCheckedEndsTheRunAtOnce)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    x.Stop();
+    struct Case {
+        const char* name;
+        QList<int> sent;
+        int status;
+        bool hangUpIgnored = false;
+    };
+    const QList<Case> cases = {
+        {"SIGTERM", {SIGTERM}, 143},
+        {"SIGINT", {SIGINT}, 130},
+        {"SIGHUP ignored from the start, then SIGTERM", {SIGHUP, SIGTERM}, 143, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess program;
+        program.setProcessEnvironment(Headless(x.Display()));
+        if (c.hangUpIgnored)
+            program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        program.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
+        ASSERT_TRUE(program.waitForStarted());
+        QThread::msleep(1000);
+        for (const int signal : c.sent) {
+            ASSERT_EQ(program.state(), QProcess::Running);
+            ::kill(static_cast<pid_t>(program.processId()), signal);
+            QThread::msleep(200);
+        }
+        // Well within the four seconds the check had left.
+        ASSERT_TRUE(program.waitForFinished(2500));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status);
+        EXPECT_EQ(program.readAllStandardError(), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(Path("out/a.jpg")));
+        // The check's own process ended with the program.
+        EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
+    }
+}
+
+} // namespace
