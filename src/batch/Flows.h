@@ -62,13 +62,26 @@ struct RunTally {
     int photos = 0;
     int failed = 0;
     int damaged = 0;                  // written photos marked as far as they could be read
+    int withoutMakerNotes = 0;        // written photos whose maker notes were left out, not their EXIF data
+    int withoutExif = 0;              // written photos whose EXIF data (and maker notes) were left out
     int thumbnailsNotWritten = 0;
     int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
-// Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`; its
-// thumbnail not written when `thumbnailFailed`. Nothing without a tally.
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed);
+// The notes told of what photos were written without (ExifTool::LeftOut): their maker notes, their
+// EXIF data. Taken before a photo's flow and after it, the difference is the photo's.
+struct LeftOutTold {
+    qint64 makerNotes = 0;
+    qint64 exif = 0;
+
+    static LeftOutTold Now();
+    LeftOutTold Since(const LeftOutTold& before) const { return {makerNotes - before.makerNotes, exif - before.exif}; }
+    qint64 Notes() const { return makerNotes + exif; }
+};
+// Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`, and written
+// without its EXIF data, or else without its maker notes, as `leftOut` tells; its thumbnail not
+// written when `thumbnailFailed`. Nothing without a tally.
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const LeftOutTold& leftOut = {});
 inline RunTally* Tally = nullptr;
 
 // The outputs the folder run under way has taken and the photos it marks (main thread): no output

@@ -428,6 +428,7 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
     const qint64 messagesBefore = MessagesShown();
     const qint64 notesBefore = NotesShown();
     const qint64 apartBefore = MessagesApart();
+    const LeftOutTold leftOutBefore = LeftOutTold::Now();
     CatchAll(kMarkImgFailed, [&] {
         const PictureOfThisCall picture;
         if (nonvisual_only)
@@ -435,10 +436,18 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         else
             MarkPicture(source, destination, nullptr, nullptr);
     });
-    CountPhoto(MessagesShown() != messagesBefore, NotesShown() != notesBefore, MessagesApart() != apartBefore);
+    // A note of what the output was written without tells no damage.
+    const LeftOutTold leftOut = LeftOutTold::Now().Since(leftOutBefore);
+    CountPhoto(MessagesShown() != messagesBefore, NotesShown() - notesBefore > leftOut.Notes(),
+               MessagesApart() != apartBefore, leftOut);
 }
 
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed)
+LeftOutTold LeftOutTold::Now()
+{
+    return {NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut)};
+}
+
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const LeftOutTold& leftOut)
 {
     if (!Tally)
         return;
@@ -447,6 +456,10 @@ void CountPhoto(bool failed, bool damaged, bool thumbnailFailed)
         ++Tally->failed;
     else if (damaged)
         ++Tally->damaged;
+    if (!failed && leftOut.exif > 0)
+        ++Tally->withoutExif;
+    else if (!failed && leftOut.makerNotes > 0)
+        ++Tally->withoutMakerNotes;
     if (thumbnailFailed)
         ++Tally->thumbnailsNotWritten;
 }
