@@ -59,31 +59,13 @@ QMap<QString, int> MakerNoteValues(const QByteArray& report)
     return values;
 }
 
-// Whether every maker-note value of the source is in the destination as it stands, and the
-// destination adds nothing but blocks of data (which exiftool shows in a file whose maker-note
-// offsets it has mended, where it hid them in the source).
-bool MakerNotesKept(const QMap<QString, int>& source, const QMap<QString, int>& destination)
-{
-    for (auto it = source.begin(); it != source.end(); ++it)
-        if (destination.value(it.key()) < it.value())
-            return false;
-    for (auto it = destination.begin(); it != destination.end(); ++it)
-        if (source.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
-            return false;
-    return true;
-}
-
-// Reads the maker-note values of the file at `path` into `values`, by a command of its own, so that
-// nothing in a file's name (a line break) can mix one file's values with another's. True when the
-// tool read the file, false when it could not, nothing when it did not answer.
-std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QMap<QString, int>& values,
+// Reads the maker-note values of the file at `path` (kReadMakerNotes) into `report`, by a command of
+// its own, so that nothing in a file's name (a line break) can mix one file's values with another's.
+// True when the tool read the file, false when it could not, nothing when it did not answer.
+std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QByteArray& report,
                                    QString* reason)
 {
-    QByteArray report;
-    const std::optional<bool> read = RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
-    if (read == true)
-        values = MakerNoteValues(report);
-    return read;
+    return RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
 }
 
 // Where pictures stand in the EXIF data of the JPEG file `path`, its thumbnail left aside.
@@ -106,14 +88,27 @@ struct PicturesLeft {
 
 } // namespace
 
+bool MakerNotesKept(const QByteArray& source, const QByteArray& destination)
+{
+    const QMap<QString, int> before = MakerNoteValues(source);
+    const QMap<QString, int> after = MakerNoteValues(destination);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) < it.value())
+            return false;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (before.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
+            return false;
+    return true;
+}
+
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
                                            const QString& destinationPath, bool compareMakerNotes,
                                            QList<LeftOut>& leftOut, QString* reason)
 {
     QString why;
     if (compareMakerNotes) {
-        QMap<QString, int> source;
-        QMap<QString, int> destination;
+        QByteArray source;
+        QByteArray destination;
         const std::optional<bool> sourceRead = ReadMakerNotes(program, sourcePath, source, reason);
         if (!sourceRead)
             return std::nullopt;
