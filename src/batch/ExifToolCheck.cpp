@@ -12,9 +12,11 @@
 namespace ExifTool {
 namespace {
 
-// The maker-note values as exiftool reads them, of the source and of the destination.
+// The maker-note values as exiftool reads them, of the source and of the destination; without its
+// warnings, which name the file.
 const QStringList kReadMakerNotes = {QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"),
-                                     QStringLiteral("-n"), QStringLiteral("-s"), QStringLiteral("-MakerNotes:all")};
+                                     QStringLiteral("-n"),    QStringLiteral("-s"), QStringLiteral("-q"),
+                                     QStringLiteral("-q"),    QStringLiteral("-MakerNotes:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 

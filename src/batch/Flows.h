@@ -68,20 +68,25 @@ struct RunTally {
     int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
-// The notes told of what photos were written without (ExifTool::LeftOut): their maker notes, their
-// EXIF data. Taken before a photo's flow and after it, the difference is the photo's.
-struct LeftOutTold {
+// The notes told so far (TellNote): all of them, and those of what photos were written without
+// (ExifTool::LeftOut), their maker notes or their EXIF data. Taken before a photo's flow and after
+// it, the difference is the photo's: any other note tells that its picture was damaged.
+struct NotesTold {
+    qint64 all = 0;
     qint64 makerNotes = 0;
     qint64 exif = 0;
 
-    static LeftOutTold Now();
-    LeftOutTold Since(const LeftOutTold& before) const { return {makerNotes - before.makerNotes, exif - before.exif}; }
-    qint64 Notes() const { return makerNotes + exif; }
+    static NotesTold Now();
+    NotesTold Since(const NotesTold& before) const
+    {
+        return {all - before.all, makerNotes - before.makerNotes, exif - before.exif};
+    }
+    bool Damaged() const { return all > makerNotes + exif; }
 };
 // Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`, and written
-// without its EXIF data, or else without its maker notes, as `leftOut` tells; its thumbnail not
-// written when `thumbnailFailed`. Nothing without a tally.
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const LeftOutTold& leftOut = {});
+// without its EXIF data, or else without its maker notes, as `told` says; its thumbnail not written
+// when `thumbnailFailed`. Nothing without a tally.
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told = {});
 inline RunTally* Tally = nullptr;
 
 // The outputs the folder run under way has taken and the photos it marks (main thread): no output

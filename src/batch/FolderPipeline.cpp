@@ -264,7 +264,7 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
         if (job->write) {
             const qint64 before = MessagesShown();
             const qint64 apartBefore = MessagesApart();
-            const LeftOutTold leftOutBefore = LeftOutTold::Now();
+            const NotesTold notesBefore = NotesTold::Now();
             try {
                 FinishWrite(*job->write);
             } catch (...) {
@@ -272,7 +272,7 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
             const qint64 shown = MessagesShown() - before;
             m_shownForEarlier += shown;
             CountPhoto(job->failedBefore || shown > 0, job->write->damaged, MessagesApart() != apartBefore,
-                       LeftOutTold::Now().Since(leftOutBefore));
+                       NotesTold::Now().Since(notesBefore));
         } else if (job->tell) {
             try {
                 job->tell();

@@ -426,9 +426,8 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
     if (!nonvisual_only && !FolderRunUnderway)
         ReportUnreadableOverlay();
     const qint64 messagesBefore = MessagesShown();
-    const qint64 notesBefore = NotesShown();
+    const NotesTold notesBefore = NotesTold::Now();
     const qint64 apartBefore = MessagesApart();
-    const LeftOutTold leftOutBefore = LeftOutTold::Now();
     CatchAll(kMarkImgFailed, [&] {
         const PictureOfThisCall picture;
         if (nonvisual_only)
@@ -436,18 +435,16 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         else
             MarkPicture(source, destination, nullptr, nullptr);
     });
-    // A note of what the output was written without tells no damage.
-    const LeftOutTold leftOut = LeftOutTold::Now().Since(leftOutBefore);
-    CountPhoto(MessagesShown() != messagesBefore, NotesShown() - notesBefore > leftOut.Notes(),
-               MessagesApart() != apartBefore, leftOut);
+    const NotesTold told = NotesTold::Now().Since(notesBefore);
+    CountPhoto(MessagesShown() != messagesBefore, told.Damaged(), MessagesApart() != apartBefore, told);
 }
 
-LeftOutTold LeftOutTold::Now()
+NotesTold NotesTold::Now()
 {
-    return {NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut)};
+    return {NotesShown(), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut)};
 }
 
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const LeftOutTold& leftOut)
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told)
 {
     if (!Tally)
         return;
@@ -456,9 +453,9 @@ void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const LeftOutTo
         ++Tally->failed;
     else if (damaged)
         ++Tally->damaged;
-    if (!failed && leftOut.exif > 0)
+    if (!failed && told.exif > 0)
         ++Tally->withoutExif;
-    else if (!failed && leftOut.makerNotes > 0)
+    else if (!failed && told.makerNotes > 0)
         ++Tally->withoutMakerNotes;
     if (thumbnailFailed)
         ++Tally->thumbnailsNotWritten;
