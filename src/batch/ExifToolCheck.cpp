@@ -14,9 +14,9 @@ namespace {
 
 // The maker-note values as exiftool reads them, of the source and of the destination; without its
 // warnings, which name the file.
-const QStringList kReadMakerNotes = {QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"),
-                                     QStringLiteral("-n"),    QStringLiteral("-s"), QStringLiteral("-q"),
-                                     QStringLiteral("-q"),    QStringLiteral("-MakerNotes:all")};
+const QStringList kReadMakerNotes = {
+    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
+    QStringLiteral("-s"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 
@@ -35,16 +35,24 @@ const QString kPictureStays = QStringLiteral("a picture of the photo without its
 // values the camera measured end in "Offset" too (AFVfeHorzOffset, BlackClampOffset,
 // ExposureReferenceOffset), and a change in them is a change of the photo's values.
 const QSet<QString> kPointers = {
-    QStringLiteral("OriginalDecisionDataOffset"), QStringLiteral("VRDOffset"),   // Canon
-    QStringLiteral("PreviewImageStart"),          QStringLiteral("PreviewImageLength"),
-    QStringLiteral("ZoomedPreviewStart"),         QStringLiteral("ZoomedPreviewLength"),   // Olympus
-    QStringLiteral("IDCPreviewStart"),            QStringLiteral("IDCPreviewLength"),      // Sony IDC
-    QStringLiteral("ThumbnailOffset"),   // Olympus, Samsung, Sanyo
+    // A Canon's decision data and its VRD data.
+    QStringLiteral("OriginalDecisionDataOffset"),
+    QStringLiteral("VRDOffset"),
+    // A preview inside maker notes (many makers), an Olympus's zoomed preview, a Sony IDC preview.
+    QStringLiteral("PreviewImageStart"),
+    QStringLiteral("PreviewImageLength"),
+    QStringLiteral("ZoomedPreviewStart"),
+    QStringLiteral("ZoomedPreviewLength"),
+    QStringLiteral("IDCPreviewStart"),
+    QStringLiteral("IDCPreviewLength"),
+    // A thumbnail's place (Olympus, Samsung, Sanyo).
+    QStringLiteral("ThumbnailOffset"),
 };
 
 // The maker-note values of one file as exiftool reads them (kReadMakerNotes), each line counted:
-// "[Group] Tag : value". What the tool says beside them (a warning) is no value. The pointers
-// (kPointers) and the preview image, which the destination leaves out on purpose, are not compared.
+// "[Group] Tag : value". What else the tool prints (an error) is no value. The pointers (kPointers)
+// are not compared, nor the preview image and the tags that describe it, which the destination
+// leaves out on purpose.
 QMap<QString, int> MakerNoteValues(const QByteArray& report)
 {
     QMap<QString, int> values;
@@ -64,8 +72,7 @@ QMap<QString, int> MakerNoteValues(const QByteArray& report)
 // Reads the maker-note values of the file at `path` (kReadMakerNotes) into `report`, by a command of
 // its own, so that nothing in a file's name (a line break) can mix one file's values with another's.
 // True when the tool read the file, false when it could not, nothing when it did not answer.
-std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QByteArray& report,
-                                   QString* reason)
+std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QByteArray& report, QString* reason)
 {
     return RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
 }
