@@ -238,9 +238,10 @@ QString SetupThatCannotBeLoaded(const QString& name)
     return {};
 }
 
-// "W of N photos written, F failed", then ", D damaged" (of the photos written), "; T thumbnails not
-// written", "; the overlay picture could not be read" and "; stopped" where they apply. A run
-// stopped by a signal counts the photos it did not start among all of them.
+// "W of N photos written, F failed", then ", D damaged", ", M without their maker notes", ", E
+// without their EXIF data" and ", X without their XMP data" (of the photos written), "; T thumbnails not written", "; the overlay
+// picture could not be read" and "; stopped" where they apply. A run stopped by a signal counts the
+// photos it did not start among all of them.
 QString RunSummary(const WaterVars::RunTally& tally)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
@@ -249,6 +250,12 @@ QString RunSummary(const WaterVars::RunTally& tally)
                        .arg(tally.failed);
     if (tally.damaged > 0)
         line += QStringLiteral(", %1 damaged").arg(tally.damaged);
+    if (tally.withoutMakerNotes > 0)
+        line += QStringLiteral(", %1 without their maker notes").arg(tally.withoutMakerNotes);
+    if (tally.withoutExif > 0)
+        line += QStringLiteral(", %1 without their EXIF data").arg(tally.withoutExif);
+    if (tally.withoutXmp > 0)
+        line += QStringLiteral(", %1 without their XMP data").arg(tally.withoutXmp);
     if (tally.thumbnailsNotWritten == 1)
         line += QStringLiteral("; 1 thumbnail not written");
     else if (tally.thumbnailsNotWritten > 1)

@@ -12,6 +12,8 @@ constexpr quint16 kJpegLength = 0x0202;
 constexpr quint16 kShort = 3;
 constexpr int kEntrySize = 12;
 constexpr quint32 kMaxEntries = 1000;
+// The smallest side of a picture that shows a photo: one block of the JPEG's.
+constexpr quint32 kMinSide = 8;
 
 const QByteArray kExifHeader("Exif\0\0", 6);
 
@@ -94,8 +96,41 @@ quint32 BigEndian16(const QByteArray& bytes, qsizetype at)
     return (quint32(quint8(bytes[at])) << 8) | quint8(bytes[at + 1]);
 }
 
-// Whether a JPEG picture starts at `at`: its segments read up to a frame header that gives it a
-// size, before any picture data. Where it ends, when it does.
+// Whether the frame header at `pos` (its marker) is one of a picture a viewer shows: a baseline,
+// extended or progressive frame (SOF0, SOF1, SOF2) of 8-bit samples, with one or three components,
+// each sampled as a decoder takes it, a header of the length those give, and a size of at least
+// 8 x 8. The bytes of a maker-note value may start like a JPEG (FF D8 FF) followed by other frame
+// markers or by no frame header at all: they are no picture.
+bool ShowsPicture(const QByteArray& bytes, qsizetype pos)
+{
+    const quint8 marker = quint8(bytes[pos + 1]);
+    if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2)
+        return false;
+    constexpr qsizetype kFixed = 8;   // length, precision, height, width, component count
+    if (pos + 2 + kFixed > bytes.size())
+        return false;
+    const quint32 length = BigEndian16(bytes, pos + 2);
+    const quint32 precision = quint8(bytes[pos + 4]);
+    const quint32 height = BigEndian16(bytes, pos + 5);
+    const quint32 width = BigEndian16(bytes, pos + 7);
+    const quint32 components = quint8(bytes[pos + 9]);
+    if (precision != 8 || (components != 1 && components != 3) || length != kFixed + 3 * components
+        || pos + 2 + length > bytes.size() || width < kMinSide || height < kMinSide)
+        return false;
+    for (quint32 i = 0; i < components; ++i) {
+        const quint32 sampling = quint8(bytes[pos + 10 + 3 * i + 1]);
+        const quint32 horizontal = sampling >> 4;
+        const quint32 vertical = sampling & 0x0F;
+        const quint32 table = quint8(bytes[pos + 10 + 3 * i + 2]);
+        if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4 || table > 3)
+            return false;
+    }
+    return true;
+}
+
+// Whether a JPEG picture starts at `at`: its segments read up to a frame header that shows a
+// picture (ShowsPicture), before any picture data. Where it ends, when it does. What follows the
+// header is not read: a picture cut short still shows the photo as far as it goes.
 std::optional<qint64> PictureAt(const QByteArray& bytes, qsizetype at)
 {
     qsizetype pos = at + 2;
@@ -110,13 +145,10 @@ std::optional<qint64> PictureAt(const QByteArray& bytes, qsizetype at)
         const quint32 length = BigEndian16(bytes, pos + 2);
         if (length < 2 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA || (marker >= 0xD0 && marker <= 0xD7))
             return std::nullopt;
+        // Any other frame (lossless, differential, arithmetic-coded) ends the search as well.
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (pos + 9 > bytes.size())
-                return std::nullopt;
-            const quint32 height = BigEndian16(bytes, pos + 5);
-            const quint32 width = BigEndian16(bytes, pos + 7);
-            if (width == 0 || height == 0)
+            if (!ShowsPicture(bytes, pos))
                 return std::nullopt;
             // It ends where its end of image stands, or with the bytes.
             const qsizetype end = bytes.indexOf(QByteArray("\xFF\xD9", 2), pos);

@@ -40,9 +40,12 @@ struct OwnTags {
 // could not keep their values or could not remove a picture inside them, the EXIF data where such
 // a picture stands elsewhere in them, the XMP data where one stands in them.
 struct LeftOut {
-    QString what;   // "the maker notes were left out"
+    QString what;   // kMakerNotesLeftOut, kExifLeftOut or kXmpLeftOut
     QString why;
 };
+inline const QString kMakerNotesLeftOut = QStringLiteral("the maker notes were left out");
+inline const QString kExifLeftOut = QStringLiteral("the EXIF data were left out");
+inline const QString kXmpLeftOut = QStringLiteral("the XMP data were left out");
 
 // Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool
 // `program` (an absolute path, or a bare name looked up on the search path) write the

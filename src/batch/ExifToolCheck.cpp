@@ -6,62 +6,77 @@
 #include "batch/XmpPictures.h"
 
 #include <QMap>
-#include <QRegularExpression>
+#include <QSet>
 
 // The check after a copy: the maker notes exiftool wrote are read back against the source's, and
 // the EXIF and XMP data are searched for pictures of the photo without its mark.
 namespace ExifTool {
 namespace {
 
-// The maker-note values as exiftool reads them, of the source and of the destination.
-const QStringList kReadMakerNotes = {QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"),
-                                     QStringLiteral("-n"), QStringLiteral("-s"), QStringLiteral("-MakerNotes:all")};
+// The maker-note values as exiftool reads them, of the source and of the destination; without its
+// warnings, which name the file.
+const QStringList kReadMakerNotes = {
+    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
+    QStringLiteral("-s"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 const QString kNoXmp = QStringLiteral("-XMP:all=");
 
-// What the destination leaves out of the source's metadata, and why.
-const QString kMakerNotesLeftOut = QStringLiteral("the maker notes were left out");
-const QString kExifLeftOut = QStringLiteral("the EXIF data were left out");
-const QString kXmpLeftOut = QStringLiteral("the XMP data were left out");
+// Why the destination leaves out part of the source's metadata (ExifTool::LeftOut).
 const QString kValuesWouldChange = QStringLiteral("exiftool could not keep their values as the camera wrote them");
 const QString kPictureInside =
     QStringLiteral("they hold a picture of the photo without its mark that exiftool could not remove");
 const QString kPictureStays = QStringLiteral("a picture of the photo without its mark could not be removed");
 
-// A read of two files' maker notes (kReadMakerNotes): whether every value of the first is in the
-// second as it stands, and the second adds nothing but blocks of data (which exiftool shows in a
-// file whose maker-note offsets it has mended, where it hid them in the source). The preview
-// images, which the destination leaves out on purpose, are not compared.
-bool MakerNotesKept(const QByteArray& report)
+// Maker-note tags that place data rather than describe the photo: where a block of data stands in
+// the file (or in the maker notes) and how long it is. exiftool moves them as it writes the file,
+// and sets one to 0 where it cannot follow it (a Canon's decision data beyond the file's end), so
+// they are not compared. The list holds the maker-note tags that exiftool's own tables mark as an
+// offset (IsOffset) or as the start or length of a block it places (OffsetPair, DataTag), the
+// maker-note blocks of a DNG's Adobe data aside. Only those belong in it, named one by one: many
+// values the camera measured end in "Offset" too (AFVfeHorzOffset, BlackClampOffset,
+// ExposureReferenceOffset), and a change in them is a change of the photo's values.
+const QSet<QString> kPointers = {
+    // A Canon's decision data and its VRD data.
+    QStringLiteral("OriginalDecisionDataOffset"),
+    QStringLiteral("VRDOffset"),
+    // A preview inside maker notes (many makers), an Olympus's zoomed preview, a Sony IDC preview.
+    QStringLiteral("PreviewImageStart"),
+    QStringLiteral("PreviewImageLength"),
+    QStringLiteral("ZoomedPreviewStart"),
+    QStringLiteral("ZoomedPreviewLength"),
+    QStringLiteral("IDCPreviewStart"),
+    QStringLiteral("IDCPreviewLength"),
+    // A thumbnail's place (Olympus, Samsung, Sanyo).
+    QStringLiteral("ThumbnailOffset"),
+};
+
+// The maker-note values of one file as exiftool reads them (kReadMakerNotes), each line counted:
+// "[Group] Tag : value". What else the tool prints (an error) is no value. The pointers (kPointers)
+// are not compared, nor the preview image and the tags that describe it, which the destination
+// leaves out on purpose.
+QMap<QString, int> MakerNoteValues(const QByteArray& report)
 {
-    static const QRegularExpression summary(QStringLiteral("^\\s*\\d+ (image )?files? "));
-    QList<QMap<QString, int>> files;
+    QMap<QString, int> values;
     for (const QByteArray& raw : report.split('\n')) {
         const QString line = QString::fromUtf8(raw);
-        if (line.startsWith(QLatin1String("======== "))) {
-            files.append(QMap<QString, int>());
-            continue;
-        }
-        if (files.isEmpty() || line.trimmed().isEmpty() || summary.match(line).hasMatch()
-            || line.startsWith(QLatin1String("Warning:")) || line.startsWith(QLatin1String("Error:")))
-            continue;
         const qsizetype close = line.indexOf(u']');
-        if (line.startsWith(u'[') && close > 0 && line.mid(close + 1).trimmed().startsWith(QLatin1String("PreviewImage")))
+        if (!line.startsWith(u'[') || close < 0)
             continue;
-        ++files.last()[line];
+        const QString tag = line.mid(close + 1).trimmed().section(u' ', 0, 0).section(u':', 0, 0);
+        if (tag.isEmpty() || kPointers.contains(tag) || tag.startsWith(QLatin1String("PreviewImage")))
+            continue;
+        ++values[line];
     }
-    if (files.size() != 2)
-        return false;
-    const QMap<QString, int>& source = files[0];
-    const QMap<QString, int>& destination = files[1];
-    for (auto it = source.begin(); it != source.end(); ++it)
-        if (destination.value(it.key()) < it.value())
-            return false;
-    for (auto it = destination.begin(); it != destination.end(); ++it)
-        if (source.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
-            return false;
-    return true;
+    return values;
+}
+
+// Reads the maker-note values of the file at `path` (kReadMakerNotes) into `report`, by a command of
+// its own, so that nothing in a file's name (a line break) can mix one file's values with another's.
+// True when the tool read the file, false when it could not, nothing when it did not answer.
+std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QByteArray& report, QString* reason)
+{
+    return RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
 }
 
 // Where pictures stand in the EXIF data of the JPEG file `path`, its thumbnail left aside.
@@ -91,18 +106,34 @@ bool XmpPicturesLeft(const QString& path)
 
 } // namespace
 
+bool MakerNotesKept(const QByteArray& source, const QByteArray& destination)
+{
+    const QMap<QString, int> before = MakerNoteValues(source);
+    const QMap<QString, int> after = MakerNoteValues(destination);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) < it.value())
+            return false;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (before.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
+            return false;
+    return true;
+}
+
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
                                            const QString& destinationPath, bool compareMakerNotes,
                                            QList<LeftOut>& leftOut, QString* reason)
 {
     QString why;
     if (compareMakerNotes) {
-        QByteArray report;
-        const std::optional<bool> read =
-            RunCommands(program, {kReadMakerNotes + QStringList{sourcePath, destinationPath}}, reason, &report);
-        if (!read)
+        QByteArray source;
+        QByteArray destination;
+        const std::optional<bool> sourceRead = ReadMakerNotes(program, sourcePath, source, reason);
+        if (!sourceRead)
             return std::nullopt;
-        if (!*read || !MakerNotesKept(report))
+        const std::optional<bool> destinationRead = ReadMakerNotes(program, destinationPath, destination, reason);
+        if (!destinationRead)
+            return std::nullopt;
+        if (!*sourceRead || !*destinationRead || !MakerNotesKept(source, destination))
             why = kValuesWouldChange;
     }
     PicturesLeft pictures(destinationPath);

@@ -2,11 +2,21 @@
 // The check after the metadata copy (ExifTool.h): what exiftool could not keep is left out and told.
 #include "batch/ExifTool.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace ExifTool {
+
+// Whether the maker notes of a destination keep the source's values, given both files' maker notes
+// as exiftool reads them ("-a -G1 -n -s -MakerNotes:all", one file each): every value of the source
+// is in the destination as it stands, and the destination adds nothing but blocks of data (which
+// exiftool shows in a file whose maker-note offsets it has mended, where it hid them in the
+// source). The tags that only place data in the file, which exiftool moves or clears as it writes
+// (a preview's start and length, a Canon's decision-data offset), and the preview image itself,
+// which the destination leaves out on purpose, are not compared.
+bool MakerNotesKept(const QByteArray& source, const QByteArray& destination);
 
 // After the copy, the destination's maker notes hold the source's values, its EXIF data no
 // picture of the photo but the thumbnail made from the marked one, and its XMP data none. Where

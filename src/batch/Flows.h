@@ -62,13 +62,34 @@ struct RunTally {
     int photos = 0;
     int failed = 0;
     int damaged = 0;                  // written photos marked as far as they could be read
+    int withoutMakerNotes = 0;        // written photos whose maker notes were left out, not their EXIF data
+    int withoutExif = 0;              // written photos whose EXIF data (and maker notes) were left out
+    int withoutXmp = 0;               // written photos whose XMP data were left out
     int thumbnailsNotWritten = 0;
     int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
-// Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`; its
-// thumbnail not written when `thumbnailFailed`. Nothing without a tally.
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed);
+// The notes told so far (TellNote): all of them, and those of what photos were written without
+// (ExifTool::LeftOut), their maker notes, their EXIF data or their XMP data. Taken before a photo's
+// flow and after it, the difference is the photo's: any other note tells that its picture was
+// damaged.
+struct NotesTold {
+    qint64 all = 0;
+    qint64 makerNotes = 0;
+    qint64 exif = 0;
+    qint64 xmp = 0;
+
+    static NotesTold Now();
+    NotesTold Since(const NotesTold& before) const
+    {
+        return {all - before.all, makerNotes - before.makerNotes, exif - before.exif, xmp - before.xmp};
+    }
+    bool Damaged() const { return all > makerNotes + exif + xmp; }
+};
+// Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`, and written
+// without its EXIF data, or else without its maker notes, and without its XMP data, as `told` says;
+// its thumbnail not written when `thumbnailFailed`. Nothing without a tally.
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told = {});
 inline RunTally* Tally = nullptr;
 
 // The outputs the folder run under way has taken and the photos it marks (main thread): no output

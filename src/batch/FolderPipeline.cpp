@@ -264,13 +264,15 @@ void FolderPipeline::FinishReady(std::unique_lock<std::mutex>& lock)
         if (job->write) {
             const qint64 before = MessagesShown();
             const qint64 apartBefore = MessagesApart();
+            const NotesTold notesBefore = NotesTold::Now();
             try {
                 FinishWrite(*job->write);
             } catch (...) {
             }
             const qint64 shown = MessagesShown() - before;
             m_shownForEarlier += shown;
-            CountPhoto(job->failedBefore || shown > 0, job->write->damaged, MessagesApart() != apartBefore);
+            CountPhoto(job->failedBefore || shown > 0, job->write->damaged, MessagesApart() != apartBefore,
+                       NotesTold::Now().Since(notesBefore));
         } else if (job->tell) {
             try {
                 job->tell();

@@ -429,7 +429,7 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
     if (!nonvisual_only && !FolderRunUnderway)
         ReportUnreadableOverlay();
     const qint64 messagesBefore = MessagesShown();
-    const qint64 notesBefore = NotesShown();
+    const NotesTold notesBefore = NotesTold::Now();
     const qint64 apartBefore = MessagesApart();
     CatchAll(kMarkImgFailed, [&] {
         const PictureOfThisCall picture;
@@ -438,10 +438,17 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
         else
             MarkPicture(source, destination, nullptr, nullptr);
     });
-    CountPhoto(MessagesShown() != messagesBefore, NotesShown() != notesBefore, MessagesApart() != apartBefore);
+    const NotesTold told = NotesTold::Now().Since(notesBefore);
+    CountPhoto(MessagesShown() != messagesBefore, told.Damaged(), MessagesApart() != apartBefore, told);
 }
 
-void CountPhoto(bool failed, bool damaged, bool thumbnailFailed)
+NotesTold NotesTold::Now()
+{
+    return {NotesShown(), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
+            NotesShown(ExifTool::kXmpLeftOut)};
+}
+
+void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told)
 {
     if (!Tally)
         return;
@@ -450,6 +457,12 @@ void CountPhoto(bool failed, bool damaged, bool thumbnailFailed)
         ++Tally->failed;
     else if (damaged)
         ++Tally->damaged;
+    if (!failed && told.exif > 0)
+        ++Tally->withoutExif;
+    else if (!failed && told.makerNotes > 0)
+        ++Tally->withoutMakerNotes;
+    if (!failed && told.xmp > 0)
+        ++Tally->withoutXmp;
     if (thumbnailFailed)
         ++Tally->thumbnailsNotWritten;
 }

@@ -313,20 +313,21 @@ void MarkOverlapping(const FolderItem& sourceFolder, const QStringList& names, c
         const auto toldSoFar = [&] {
             return MessagesShown() - shownBefore - (pipeline.MessagesShownForEarlier() - earlierBefore);
         };
-        // A damaged photo is told as it is decoded, before its write.
-        const qint64 notesBefore = NotesShown();
+        // A damaged photo is told as it is decoded, before its write; what earlier photos were
+        // written without may be told meanwhile.
+        const NotesTold notesBefore = NotesTold::Now();
         bool handedOver = false;
         FolderRunHooks hooks;
         hooks.handOver = [&](PhotoWrite&& write) {
             handedOver = true;
             write.copyNotKept = copyNotKept;
-            write.damaged = NotesShown() != notesBefore;
+            write.damaged = NotesTold::Now().Since(notesBefore).Damaged();
             pipeline.HandOver(i, std::move(write), toldSoFar() > 0);
         };
         hooks.waitForWrites = [&] { pipeline.WaitForWrites(); };
         MarkImgAhead(item, outputFile, ahead, hooks);
         if (!handedOver)
-            CountPhoto(toldSoFar() > 0, NotesShown() != notesBefore, false);
+            CountPhoto(toldSoFar() > 0, NotesTold::Now().Since(notesBefore).Damaged(), false);
         pipeline.Drop(i);
     }
 }

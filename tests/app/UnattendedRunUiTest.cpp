@@ -375,6 +375,54 @@ TEST_F(UnattendedRunTest, ASummaryLineAndAStatusThatAgree)
         << run.errors.toStdString();
 }
 
+// A photo written without its maker notes, its EXIF data or its XMP data is written: the run ends
+// with 0, and its closing line counts such photos apart, after the damaged ones, never as damaged.
+TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCountedApart)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    // An Olympus whose maker-note directory counts three entries more than it holds: exiftool
+    // would write some of its values anew, so they are left out.
+    QByteArray olympus = test::ReadFile(test::CorpusPath("exif-org/olympus-c960.jpg"));
+    const qsizetype count = olympus.indexOf(QByteArray("OLYMP\0", 6)) + 8;   // little-endian
+    ASSERT_GT(count, 8);
+    olympus[count] = char(olympus.at(count) + 3);
+    test::WriteFile(Path("in/b.jpg"), olympus);
+    // A picture in a tag of IFD0 that exiftool does not take for one: the EXIF data are left out.
+    test::CopyPhoto(Path("in/c.jpg"));
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(Path("small.jpg"), "JPEG"));
+    fixtures::ExifTool({"-q", "-overwrite_original", "-IFD0:DNGPrivateData<=" + Path("small.jpg"), Path("in/c.jpg")});
+    test::WriteFile(Path("in/d.jpg"), CutShort());
+    // An XMP thumbnail in a structure exiftool does not know, so it cannot remove it alone: the XMP
+    // data are left out.
+    test::CopyPhoto(Path("in/e.jpg"));
+    test::WriteFile(Path("packet.xmp"),
+                    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                    "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/' "
+                    "xmlns:xapGImg='http://ns.adobe.com/xap/1.0/g/img/'><ed:Preview rdf:parseType='Resource'>"
+                    "<xapGImg:image>" + test::ReadFile(Path("small.jpg")).toBase64() + "</xapGImg:image>"
+                    "</ed:Preview></rdf:Description></rdf:RDF></x:xmpmeta>");
+    fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), Path("in/e.jpg")});
+
+    Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("the maker notes were left out: " + Path("out/b.jpg")));
+    EXPECT_TRUE(run.errors.contains("the EXIF data were left out: " + Path("out/c.jpg")));
+    EXPECT_TRUE(run.errors.contains("the XMP data were left out: " + Path("out/e.jpg")));
+    EXPECT_TRUE(run.errors.endsWith("5 of 5 photos written, 0 failed, 1 damaged, 1 without their maker notes, "
+                                    "1 without their EXIF data, 1 without their XMP data\n"))
+        << run.errors.toStdString();
+
+    run = Run({"-f", Path("in/b.jpg"), "-o", Path("out/b.jpg")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 without their maker notes\n"))
+        << run.errors.toStdString();
+}
+
 // The support folder without its exiftool: the one on the search path copies the metadata, and
 // the note of the missing copy fails no photo. What the summary counts is what the disk holds.
 TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)

@@ -137,6 +137,14 @@ public:
     // An entry's format (2 bytes) and count (4 bytes), in the byte order of its directory.
     void SetFormat(qsizetype entry, quint16 format) { Put(entry + 2, format, 2); }
     void SetCount(qsizetype entry, quint32 count) { Put(entry + 4, count, 4); }
+    // An entry's tag, and its value where it fits in the entry (a LONG).
+    void SetTag(qsizetype entry, quint16 tag) { Put(entry, tag, 2); }
+    void SetValue(qsizetype entry, quint32 value) { Put(entry + 8, value, 4); }
+    // Writes over the bytes of an entry's value where they stand apart from the entry.
+    void OverwriteValue(qsizetype entry, const QByteArray& bytes)
+    {
+        m_bytes.replace(m_tiff + U32(entry + 8), bytes.size(), bytes);
+    }
 
 private:
     quint32 U32(qsizetype at) const
@@ -186,8 +194,9 @@ protected:
 };
 
 // Every tag of `groups` (all groups when empty) that exiftool reads from the source is in the
-// output with its value, but the output's own.
-void ExpectTagsKept(const QString& source, const QString& output, const QStringList& groups = {})
+// output with its value, but the output's own and `moved`, a pointer exiftool sets anew.
+void ExpectTagsKept(const QString& source, const QString& output, const QStringList& groups = {},
+                    const QString& moved = {})
 {
     const Tags before = ReadTags(source);
     const Tags after = ReadTags(output);
@@ -195,7 +204,7 @@ void ExpectTagsKept(const QString& source, const QString& output, const QStringL
     ASSERT_FALSE(before.isEmpty());
     for (auto it = before.begin(); it != before.end(); ++it) {
         const QString& key = it.key();
-        if (!Carried(key) || OwnTag(key) || (resized && ImageSizeTag(key)))
+        if (!Carried(key) || OwnTag(key) || (resized && ImageSizeTag(key)) || key == moved)
             continue;
         if (!groups.isEmpty() && !groups.contains(key.section(':', 0, 0)))
             continue;
@@ -431,17 +440,20 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 }
 
 // Maker notes that exiftool finds off - an entry of an unknown format, an offset beyond them, a
-// directory that counts more entries than it holds - do not keep a photo from being marked. Their
-// values are carried over as the camera wrote them, or, where exiftool would have written them
-// anew with other values, the output is written without them, and that is told.
+// directory that counts more entries than it holds, a pointer beyond the file's end - do not keep a
+// photo from being marked. Their values are carried over as the camera wrote them, or, where
+// exiftool would have written them anew with other values, the output is written without them, and
+// that is told. Nor do bytes of a value that start like a JPEG picture, nor a line break in a name.
 TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
 {
-    enum class Fault { Format, Offset, Count };
+    enum class Fault { None, Format, Offset, Count, PictureLike, PointerBeyondEnd };
     struct Case {
         const char* photo;
         Fault fault;
         const char* warning;   // what exiftool says of the source, where it says something
         bool leftOut;
+        const char* name = nullptr;      // the source's, when not the photo's
+        const char* pointer = nullptr;   // a pointer exiftool sets to 0 in the output
     };
     const Case cases[] = {
         {"Fujifilm_FinePix_E500.jpg", Fault::Format, "[minor] Bad format (260) for MakerNotes entry 0", false},
@@ -450,19 +462,39 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
         {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
         {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
+        // The camera's name holds FF D8 FF C6 and a frame header: a differential lossless frame,
+        // which no preview is.
+        {"exif-org/olympus-c960.jpg", Fault::PictureLike, "", false},
+        // A Canon's decision data placed beyond the file's end.
+        {"Canon_DIGITAL_IXUS_400.jpg", Fault::PointerBeyondEnd, "Invalid original decision data", false, nullptr,
+         "Canon:OriginalDecisionDataOffset"},
+        {"exif-org/olympus-c960.jpg", Fault::None, "", false, "olympus\nc960.jpg"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.photo);
-        ExifBytes exif(ReadAll(test::CorpusPath(c.photo)));
+        SCOPED_TRACE(testing::Message() << c.photo << ", fault " << int(c.fault));
+        const QByteArray original = ReadAll(test::CorpusPath(c.photo));
+        ExifBytes exif(original);
         ASSERT_TRUE(exif.Found());
-        const qsizetype entry = exif.MakerNoteEntry(0);
-        if (c.fault == Fault::Format)
-            exif.SetFormat(entry, 260);
-        else if (c.fault == Fault::Offset)
-            exif.SetCount(entry, 0x10000);
-        else
+        if (c.fault == Fault::Format) {
+            exif.SetFormat(exif.MakerNoteEntry(0), 260);
+        } else if (c.fault == Fault::Offset) {
+            exif.SetCount(exif.MakerNoteEntry(0), 0x10000);
+        } else if (c.fault == Fault::Count) {
+            const qsizetype entry = exif.MakerNoteEntry(0);
             exif.SetCount16(entry, exif.Count(entry) + 3);
-        const QString name = QFileInfo(c.photo).fileName();
+        } else if (c.fault == Fault::PictureLike) {
+            // CameraID, 32 bytes: a start of image and the header of a 16 x 16 frame of three
+            // components that would show a picture as a baseline frame (C0).
+            exif.OverwriteValue(exif.MakerNoteEntry(7), QByteArray::fromHex("ffd8ffc60011080010001003012200021101031101"));
+        } else if (c.fault == Fault::PointerBeyondEnd) {
+            // The last entry (ThumbnailImageValidArea) made the decision data's offset (0x0083).
+            const qsizetype entry = exif.MakerNoteEntry(13);
+            exif.SetTag(entry, 0x0083);
+            exif.SetFormat(entry, 4);
+            exif.SetCount(entry, 1);
+            exif.SetValue(entry, quint32(original.size() + 0x1000));
+        }
+        const QString name = c.name ? QString(c.name) : QFileInfo(c.photo).fileName();
         const QString source = Path(name);
         WriteAll(source, exif.Bytes());
         EXPECT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains(c.warning));
@@ -482,7 +514,11 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
             EXPECT_TRUE(notes.isEmpty()) << notes.join(" | ").toStdString();
             // exiftool may leave the faulty entry out where it writes the maker notes anew; it
             // reads no value from that entry either.
-            ExpectTagsKept(source, output);
+            ExpectTagsKept(source, output, {}, c.pointer ? c.pointer : "");
+            if (c.pointer) {
+                EXPECT_NE(ReadTags(source).value(c.pointer), QStringList{"0"});
+                EXPECT_EQ(ReadTags(output).value(c.pointer), QStringList{"0"});
+            }
         }
     }
 }

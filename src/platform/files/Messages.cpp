@@ -1,5 +1,6 @@
 #include "platform/files/Messages.h"
 
+#include <QHash>
 #include <QTextStream>
 #include <atomic>
 #include <mutex>
@@ -15,6 +16,7 @@ MessageSink g_noteSink;
 std::atomic<qint64> g_shown{0};
 std::atomic<qint64> g_apart{0};
 std::atomic<qint64> g_notes{0};
+QHash<QString, qint64> g_notesByText;   // under g_mutex
 thread_local MessageCount t_count = MessageCount::Failure;
 thread_local QString t_subject;
 thread_local QString t_reason;
@@ -67,6 +69,7 @@ void Tell(const QString& text, const QString& reason, bool note)
             ~Restore() { t_reason = value; }
         } restore{outer};
         ++g_notes;
+        ++g_notesByText[text];
         if (g_noteSink)
             g_noteSink(text);
         else
@@ -104,6 +107,12 @@ qint64 MessagesApart()
 qint64 NotesShown()
 {
     return g_notes;
+}
+
+qint64 NotesShown(const QString& text)
+{
+    std::lock_guard lock(g_mutex);
+    return g_notesByText.value(text);
 }
 
 MessagesCounted::MessagesCounted(MessageCount count) : m_outer(t_count)

@@ -36,6 +36,8 @@ qint64 MessagesShown();
 qint64 MessagesApart();
 // How many notes have been told since the program started.
 qint64 NotesShown();
+// How many notes of the fixed text `text` have been told since the program started.
+qint64 NotesShown(const QString& text);
 
 // How a message shown counts: as a failure (MessagesShown), apart from those (MessagesApart), or
 // not at all.

@@ -1,0 +1,86 @@
+// The pictures found inside EXIF data: only where a JPEG picture a viewer shows stands, never in
+// values whose bytes merely start like one.
+#include "batch/ExifLayout.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A start of image, a quantization table and a frame header: `marker`, `precision`, the size, the
+// components (the first sampled 2 x 2, the others 1 x 1), and the length the header states (by
+// default the one its components give).
+QByteArray FrameStart(int marker, int precision, int width, int height, int components, int length = -1)
+{
+    QByteArray bytes("\xFF\xD8\xFF\xDB\x00\x43\x00", 7);
+    bytes += QByteArray(64, '\x01');
+    bytes += char(0xFF);
+    bytes += char(marker);
+    const int stated = length < 0 ? 8 + 3 * components : length;
+    for (const int value : {stated, -1, height, width})
+        if (value < 0)
+            bytes += char(precision);
+        else
+            bytes += char(value >> 8) + QByteArray(1, char(value & 0xFF));
+    bytes += char(components);
+    for (int i = 0; i < components; ++i)
+        bytes += QByteArray(1, char(i + 1)) + char(i == 0 ? 0x22 : 0x11) + char(0);
+    return bytes;
+}
+
+// A JPEG written by Qt's encoder, as cameras write their previews: baseline or progressive.
+QByteArray Encoded(int width, int height, bool progressive)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+TEST(ExifLayout, APictureCountsOnlyWhereOneStands)
+{
+    const QByteArray baseline = Encoded(64, 48, false);
+    const qsizetype scan = baseline.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    // int16s 348 -56 -40 -58 -88 398 ... of a colour matrix in maker notes: FF D8 FF C6 FF A8 01 8E.
+    const QByteArray colourMatrix = QByteArray::fromHex("015cffc8ffd8ffc6ffa8018effeeffa20170");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"a baseline picture", baseline, true},
+        {"a progressive picture", Encoded(64, 48, true), true},
+        {"a baseline picture cut short in its data", baseline.left(scan + (baseline.size() - scan) / 2), true},
+        {"a baseline frame header", FrameStart(0xC0, 8, 16, 16, 3), true},
+        {"an extended frame header of one component", FrameStart(0xC1, 8, 8, 8, 1), true},
+        {"a differential lossless frame (C6)", FrameStart(0xC6, 8, 16, 16, 3), false},
+        {"a lossless frame (C3)", FrameStart(0xC3, 8, 16, 16, 3), false},
+        {"a colour matrix", colourMatrix, false},
+        {"a header longer than its components", FrameStart(0xC0, 8, 16, 16, 3, 18), false},
+        {"a header shorter than its components", FrameStart(0xC0, 8, 16, 16, 3, 11), false},
+        {"12-bit samples", FrameStart(0xC1, 12, 16, 16, 3), false},
+        {"two components", FrameStart(0xC0, 8, 16, 16, 2), false},
+        {"four components", FrameStart(0xC0, 8, 16, 16, 4), false},
+        {"4 x 4 pixels", FrameStart(0xC0, 8, 4, 4, 3), false},
+        {"8 pixels high, 7 wide", FrameStart(0xC0, 8, 7, 8, 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Among other values, as in maker notes.
+        const QByteArray before("\x00\x01\x02\x03\x04", 5);
+        const QList<qint64> expected = c.picture ? QList<qint64>{before.size()} : QList<qint64>{};
+        EXPECT_EQ(ExifLayout::PicturesIn(before + c.bytes + QByteArray("\x00\x10\x20", 3)), expected);
+    }
+}
+
+} // namespace
