@@ -133,21 +133,22 @@ QByteArray ExifThumbnailOf(const PicturePtr& picture, const UprightTransform& tu
     const QSize size = ThumbnailSize(tw, th);
     if (!turnBack.Moves() || !Sampled(tw, th, size) || image.format() != QImage::Format_RGB32)
         return ExifThumbnailOf(turnBack.Moves() ? TurnBack(picture, turnBack) : picture);
-    // The pixels sampling the turned picture picks, taken where they stand in this one.
+    // The pixels sampling the turned picture picks, taken where they stand in this one: along this
+    // picture's rows, a column of the sampled picture at a time where it is turned a quarter.
     const std::vector<int> columns = PickedAlong(tw, size.width() * kSampling, true);
     const std::vector<int> rows = PickedAlong(th, size.height() * kSampling, false);
     QImage sampled(size.width() * kSampling, size.height() * kSampling, QImage::Format_RGB32);
-    for (int y = 0; y < sampled.height(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(sampled.scanLine(y));
+    const auto pick = [&](int x, int y) {
         const int ty = rows[static_cast<size_t>(y)];
-        for (int x = 0; x < sampled.width(); ++x) {
-            const int tx = turnBack.mirror ? tw - 1 - columns[static_cast<size_t>(x)] : columns[static_cast<size_t>(x)];
-            // Where (tx, ty) of the picture turned `quarters` comes from.
-            const int sx = quarters == 0 ? tx : quarters == 1 ? w - 1 - ty : quarters == 2 ? w - 1 - tx : ty;
-            const int sy = quarters == 0 ? ty : quarters == 1 ? tx : quarters == 2 ? h - 1 - ty : h - 1 - tx;
-            out[x] = reinterpret_cast<const QRgb*>(image.constScanLine(sy))[sx];
-        }
-    }
+        const int tx = turnBack.mirror ? tw - 1 - columns[static_cast<size_t>(x)] : columns[static_cast<size_t>(x)];
+        // Where (tx, ty) of the picture turned `quarters` comes from.
+        const int sx = quarters == 0 ? tx : quarters == 1 ? w - 1 - ty : quarters == 2 ? w - 1 - tx : ty;
+        const int sy = quarters == 0 ? ty : quarters == 1 ? tx : quarters == 2 ? h - 1 - ty : h - 1 - tx;
+        reinterpret_cast<QRgb*>(sampled.scanLine(y))[x] = reinterpret_cast<const QRgb*>(image.constScanLine(sy))[sx];
+    };
+    for (int outer = 0; outer < (quarters % 2 ? sampled.width() : sampled.height()); ++outer)
+        for (int inner = 0; inner < (quarters % 2 ? sampled.height() : sampled.width()); ++inner)
+            quarters % 2 ? pick(outer, inner) : pick(inner, outer);
     return ThumbnailFrom(sampled, size);
 }
 

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -182,12 +184,11 @@ std::function<bool(const char*, qint64)> AppendingTo(QByteArray& bytes)
 bool EncodeRows(const PixelRows& pixels, int top, int height, int quality, UINT16 xdpi, UINT16 ydpi,
                 unsigned int restartInterval, const std::function<bool(const char*, qint64)>& out)
 {
-    std::vector<QRgb> strip;
-    try {
-        if (pixels.Moves())
-            strip.resize(size_t(pixels.Width()) * kMovedBatch);
-    } catch (const std::bad_alloc&) {
-        return false;
+    std::unique_ptr<QRgb[]> strip;
+    if (pixels.Moves()) {
+        strip.reset(new (std::nothrow) QRgb[size_t(pixels.Width()) * kMovedBatch]);
+        if (!strip)
+            return false;
     }
     auto e = std::make_unique<JpegEncode>();
     InitErrors(e->err);
@@ -199,7 +200,7 @@ bool EncodeRows(const PixelRows& pixels, int top, int height, int quality, UINT1
     e->dest.init_destination = InitDestination;
     e->dest.empty_output_buffer = EmptyOutputBuffer;
     e->dest.term_destination = TermDestination;
-    return RunEncode(*e, pixels, top, height, strip.data(), quality, xdpi, ydpi, restartInterval);
+    return RunEncode(*e, pixels, top, height, strip.get(), quality, xdpi, ydpi, restartInterval);
 }
 
 // ---- Large pictures in bands -------------------------------------------------------------------
