@@ -3,6 +3,7 @@
 // libjpeg and the picture's rows shows directly: the "ratio" column is our median over the tool's.
 #include "BenchSupport.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/Imaging.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,18 +131,25 @@ BENCHMARK(BM_JpegEncode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // restart markers and with the program's (a restart every 16 MCU rows, as the program cuts a photo
 // of this size): "restart_cost" is cjpeg's time with them over its time without, "extra_bytes"
 // what they add to the file.
-void BM_JpegEncodeOnOneCore24MP(benchmark::State& state)
+// The first of the processors this process may run on, alone.
+cpu_set_t FirstProcessor(const cpu_set_t& all)
 {
-    Files& files = TheFiles();
-    cpu_set_t all;
     cpu_set_t one;
-    ::sched_getaffinity(0, sizeof(all), &all);
     CPU_ZERO(&one);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &all)) {
             CPU_SET(cpu, &one);
             break;
         }
+    return one;
+}
+
+void BM_JpegEncodeOnOneCore24MP(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    cpu_set_t all;
+    ::sched_getaffinity(0, sizeof(all), &all);
+    const cpu_set_t one = FirstProcessor(all);
     std::vector<double> ours;
     qint64 oursBytes = 0;
     for (auto _ : state) {
@@ -177,5 +185,43 @@ void BM_JpegEncodeOnOneCore24MP(benchmark::State& state)
     state.counters["extra_bytes"] = double(QFile(banded).size() - QFile(plain).size());
 }
 BENCHMARK(BM_JpegEncodeOnOneCore24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// What a photo stored turned costs beside one stored upright, on one processor: the 24-megapixel
+// photo decoded as it stands and encoded from its picture (argument 0), or decoded turned a quarter
+// and encoded turned back from the turned picture (1), as a folder run does with a photo stored
+// turned. "decode_ms" and "encode_ms" are the medians.
+void BM_JpegTurnedOnOneCore24MP(benchmark::State& state)
+{
+    Files& files = TheFiles();
+    const bool turned = state.range(0) == 1;
+    const FolderItemPtr file = FolderItem::Make(files.jpeg);
+    const PicturePtr upright = turned ? Rotate270MBS(files.picture) : files.picture;
+    cpu_set_t all;
+    ::sched_getaffinity(0, sizeof(all), &all);
+    const cpu_set_t one = FirstProcessor(all);
+    std::vector<double> decodeMs, encodeMs;
+    for (auto _ : state) {
+        ::sched_setaffinity(0, sizeof(one), &one);
+        QElapsedTimer timer;
+        timer.start();
+        bool decodedTurned = false;
+        PicturePtr decoded = OpenAsJPEGTurnedMBS(file, true, turned ? 1 : 0, &decodedTurned);
+        decodeMs.push_back(timer.nsecsElapsed() / 1e6);
+        decoded.reset();
+        timer.restart();
+        JPEGExporterMBS exporter;
+        exporter.Picture = upright;
+        exporter.Quality = kQuality;
+        exporter.Quarters = turned ? 1 : 0;
+        const QByteArray bytes = exporter.ExportToBytes();
+        encodeMs.push_back(timer.nsecsElapsed() / 1e6);
+        ::sched_setaffinity(0, sizeof(all), &all);
+        if (bytes.isEmpty() || decodedTurned != turned)
+            state.SkipWithError("decoding or writing failed");
+    }
+    state.counters["decode_ms"] = Median(decodeMs);
+    state.counters["encode_ms"] = Median(encodeMs);
+}
+BENCHMARK(BM_JpegTurnedOnOneCore24MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 } // namespace

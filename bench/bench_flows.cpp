@@ -8,7 +8,7 @@
 // different such photos on one, two or every worker beside djpeg piped into cjpeg over the same
 // files. A fourth runs the whole command line over that folder beside djpeg | cjpeg and the same
 // marks made by ImageMagick, both spread over every core. A fifth marks 48 photos stored upright
-// beside the same photos stored turned.
+// beside the same photos stored turned; bench_turned_command.cpp does so with the whole command line.
 #include "BenchSupport.h"
 #include "batch/ExifTool.h"
 #include "batch/Flows.h"
@@ -22,21 +22,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <atomic>
-#include <random>
-#include <thread>
 #include <vector>
-
-#include <cstdio>
-
-#include <sched.h>
 
 namespace {
 
@@ -156,15 +148,6 @@ QByteArray ReadWhole(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 void BM_MarkImgBesideDecodeEncode24MP(benchmark::State& state)
@@ -432,38 +415,6 @@ void BM_FolderRunOnEveryCore24MP(benchmark::State& state)
 // The argument is the number of workers.
 BENCHMARK(BM_FolderRunOnEveryCore24MP)->Arg(8)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The cores this process may run on (what `nproc` says, `taskset` included).
-int CoresToRunOn()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
-}
-
-// Runs `program` with `arguments` under /usr/bin/time: the seconds taken, and its peak resident
-// memory in megabytes in `peakMB`; a negative number when it failed.
-double TimedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-                double* peakMB)
-{
-    QTemporaryDir dir;
-    const QString peakFile = dir.filePath(QStringLiteral("peak"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", peakFile, program} + arguments);
-    const bool done = process.waitForFinished(600000);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!done || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(program), process.readAllStandardError().constData());
-        return -1;
-    }
-    if (peakMB)
-        *peakMB = ReadWhole(peakFile).trimmed().toDouble() / 1024;
-    return seconds;
-}
-
 // Runs the shell script `script` once for each of `photos` (its $2), `cores` at once with
 // `xargs -P`; $1 is the output folder. The seconds taken, or a negative number when one failed.
 double SpreadOverCores(const QString& script, const QStringList& photos, const QString& outFolder, int cores)
@@ -728,64 +679,6 @@ BENCHMARK(BM_FolderRunLargePhotosMemory100MP)->Arg(1)->Arg(6)->Unit(benchmark::k
 
 // ---- Photos stored turned beside the same photos stored upright ----------------------------------
 
-constexpr int kTurnedRunPhotos = 48;
-
-// Makes `kTurnedRunPhotos` photos of 24 MP in `landscape`, tagged like a camera's, and the same
-// files tagged to be turned a quarter (orientation 6) in `portrait`. Their pictures are a gradient
-// with noise, or (`fromCamera`) the camera photos of the test data scaled up, one after the other.
-bool MakeTurnedRunFolders(const QString& landscape, const QString& portrait, bool fromCamera)
-{
-    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-    if (exiftool.isEmpty() || !QDir().mkpath(landscape) || !QDir().mkpath(portrait))
-        return false;
-    QStringList cameraPhotos;
-    if (fromCamera) {
-        const QDir photos(QStringLiteral(INKVANE_TEST_PHOTOS "/exif-org"));
-        for (const QString& name : photos.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-            cameraPhotos << photos.filePath(name);
-        if (cameraPhotos.isEmpty())
-            return false;
-    }
-    // Made on every core: a 24-megapixel picture takes about a second to make and encode.
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    const auto make = [&] {
-        for (int i = next++; i < kTurnedRunPhotos && !failed; i = next++) {
-            PicturePtr picture;
-            if (fromCamera) {
-                const QImage camera(cameraPhotos.at(i % cameraPhotos.size()));
-                picture = Picture::FromImage(
-                    camera.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            } else {
-                picture = PhotoLikePicture(kWidth, kHeight, 200 + i);
-            }
-            const QString photo = landscape + QStringLiteral("/photo%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            if (picture->Image().isNull() || !SaveAsJPEGMBS(FolderItem::Make(photo), picture, 92))
-                failed = true;
-        }
-    };
-    std::vector<std::thread> makers;
-    for (int t = 0; t < std::max(1, CoresToRunOn()); ++t)
-        makers.emplace_back(make);
-    for (std::thread& maker : makers)
-        maker.join();
-    const QString thumbnail = QFileInfo(landscape).path() + QStringLiteral("/thumbnail.jpg");
-    if (failed || !SaveAsJPEGMBS(FolderItem::Make(thumbnail), PhotoLikePicture(160, 120, 200), 85))
-        return false;
-    // One exiftool for each folder: the camera's tags, then the copies stored turned.
-    QProcess tag;
-    tag.start(exiftool, {"-q", "-overwrite_original", "-Make=Inkvane", "-Model=Bench Camera",
-                         "-DateTimeOriginal=2024:05:06 07:08:09", "-Orientation#=1", "-Artist=Bench",
-                         "-ThumbnailImage<=" + thumbnail, landscape});
-    if (!tag.waitForFinished(300000) || tag.exitStatus() != QProcess::NormalExit || tag.exitCode() != 0)
-        return false;
-    QProcess turn;
-    turn.start(exiftool, {"-q", "-Orientation#=6", "-o", portrait + QLatin1Char('/'), landscape});
-    if (!turn.waitForFinished(300000) || turn.exitStatus() != QProcess::NormalExit || turn.exitCode() != 0)
-        return false;
-    return QDir(portrait).entryList(QDir::Files).size() == kTurnedRunPhotos;
-}
-
 // A folder run on every worker over 48 photos of 24 MP stored upright (landscape), and over the same
 // photos stored turned (orientation 6, as cameras store portraits), which are turned upright before
 // the render and back after it; the two runs take turns in each iteration. "ratio" is the turned
@@ -800,7 +693,7 @@ void BM_FolderRunPortraitBesideLandscape48x24MP(benchmark::State& state)
     const QString landscape = dir.filePath(QStringLiteral("landscape"));
     const QString portrait = dir.filePath(QStringLiteral("portrait"));
     const QString output = dir.filePath(QStringLiteral("out"));
-    if (!dir.isValid() || !MakeTurnedRunFolders(landscape, portrait, state.range(0) == 1)) {
+    if (!dir.isValid() || !MakeTurnedRunFolders(landscape, portrait, state.range(0) == 1, kWidth, kHeight)) {
         state.SkipWithError("the photos could not be made (is exiftool installed?)");
         return;
     }

@@ -2,6 +2,7 @@
 // The small picture a photo's EXIF data carries (its thumbnail), which file managers, phones and
 // viewers show in place of the photo. An output must not carry the source's unmarked one: the
 // metadata copy leaves it out and puts in one made from the marked picture.
+#include "batch/PhotoOrientation.h"
 #include "platform/imaging/Picture.h"
 
 #include <QByteArray>
@@ -20,5 +21,8 @@ bool HasExifThumbnail(const QString& path);
 // The thumbnail of `picture` as JPEG bytes: the picture as it stands, its longer side at most
 // kExifThumbnailSide. Empty when it cannot be made.
 QByteArray ExifThumbnailOf(const PicturePtr& picture);
+// The thumbnail of TurnBack(picture, turnBack), the same bytes, made without the turned picture
+// where the picture is large enough to be sampled.
+QByteArray ExifThumbnailOf(const PicturePtr& picture, const UprightTransform& turnBack);
 
 } // namespace WaterVars

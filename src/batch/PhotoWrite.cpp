@@ -265,13 +265,20 @@ void MakeThumbnailPicture(PhotoWrite& write, const std::function<PicturePtr()>& 
 void Encode(PhotoWrite& write)
 {
     bool thumbnailMade = false;
+    // How the encoder turns the picture back as it writes it.
+    UprightTransform turnedAsWritten;
     if (write.turnBack.Moves() && write.picture) {
-        PicturePtr upright = std::move(write.picture);
         if (write.thumbnail) {
-            MakeThumbnailPicture(write, [&] { return upright; });
+            MakeThumbnailPicture(write, [&] { return write.picture; });
             thumbnailMade = true;
         }
-        write.picture = TurnBackOneAtATime(upright, write.turnBack);
+        // A plain picture is turned back band by band as it is encoded, without a turned picture;
+        // any other is turned back first.
+        const Picture& upright = *write.picture;
+        if (!upright.HasMask() && upright.Image().format() == QImage::Format_RGB32)
+            turnedAsWritten = write.turnBack;
+        else
+            write.picture = TurnBackOneAtATime(std::move(write.picture), write.turnBack);
     }
     JPEGExporterMBS exporter;
     exporter.VerticalResolution = write.verticalDpi;
@@ -279,6 +286,8 @@ void Encode(PhotoWrite& write)
     exporter.ResolutionUnit = 1;
     exporter.Picture = write.picture;
     exporter.Quality = write.quality;
+    exporter.Quarters = (4 - turnedAsWritten.turn % 4) % 4;
+    exporter.Mirror = turnedAsWritten.mirror;
     write.bytes = exporter.ExportToBytes();
     write.encodeError = exporter.ErrorMessage;
     if (!write.bytes.isEmpty() && write.profile) {
@@ -299,7 +308,7 @@ void Encode(PhotoWrite& write)
         }
     }
     if (write.exifThumbnail)
-        write.exifThumbnailBytes = ExifThumbnailOf(write.picture);
+        write.exifThumbnailBytes = ExifThumbnailOf(write.picture, turnedAsWritten);
     if (write.thumbnail && !thumbnailMade)
         MakeThumbnailPicture(write, [&] { return StandUpright(write.picture, write.thumbnailUpright); });
     write.picture.reset();

@@ -95,4 +95,27 @@ TEST_F(FlowsExifThumbnail, MetadataOnlyRunsCarryNoThumbnailOfTheSource)
     EXPECT_TRUE(Embedded(Path("out/nikon.jpg"), "ThumbnailImage").isEmpty());
 }
 
+// The thumbnail of a picture turned back as the encoder writes it, sampled where the turned pixels
+// stand in the upright picture, is the very thumbnail of the turned picture: for every orientation,
+// pictures large enough to be sampled and one scaled whole.
+TEST(ExifThumbnailTurned, IsTheThumbnailOfThePictureTurnedBack)
+{
+    for (const QSize size : {QSize(1283, 851), QSize(851, 1283), QSize(701, 499), QSize(500, 300)}) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 13 + y) & 0xFF, (x ^ (y * 5)) & 0xFF, (x * y / 17) & 0xFF));
+        const PicturePtr picture = Picture::FromImage(std::move(image));
+        for (const int turn : {0, 1, 2, 3})
+            for (const bool mirror : {false, true}) {
+                SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " turn " +
+                             std::to_string(turn) + (mirror ? " mirrored" : ""));
+                const WaterVars::UprightTransform transform{turn, mirror};
+                const QByteArray expected = WaterVars::ExifThumbnailOf(WaterVars::TurnBack(picture, transform));
+                ASSERT_FALSE(expected.isEmpty());
+                EXPECT_TRUE(WaterVars::ExifThumbnailOf(picture, transform) == expected);
+            }
+    }
+}
+
 } // namespace

@@ -483,3 +483,60 @@ TEST_F(JpegCodecTest, APhotoSizedPictureGivesTheSameBytesOnOneCoreAndOnFour)
     EXPECT_GT(RestartInterval(bytes[0]), 0);
     EXPECT_TRUE(bytes[0] == bytes[1]) << "one core and four wrote different files";
 }
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so that a pixel out of place shows.
+PicturePtr DetailedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x ^ (y * 3)) & 0xFF, (x * y / 31) & 0xFF));
+    return Picture::FromImage(std::move(image));
+}
+
+PicturePtr TurnedAndMirrored(PicturePtr picture, int quarters, bool mirror)
+{
+    picture = quarters == 1 ? Rotate90MBS(picture) : quarters == 2 ? Rotate180MBS(picture)
+              : quarters == 3 ? Rotate270MBS(picture) : picture;
+    return mirror ? MirrorMBS(picture) : picture;
+}
+
+QByteArray Exported(const PicturePtr& picture, int quarters = 0, bool mirror = false)
+{
+    JPEGExporterMBS exporter;
+    exporter.Picture = picture;
+    exporter.Quality = 90;
+    exporter.Quarters = quarters;
+    exporter.Mirror = mirror;
+    return exporter.ExportToBytes();
+}
+
+} // namespace
+
+// A picture written turned and mirrored (its rows turned as they are encoded) is the very file of
+// the picture turned and mirrored first: small and written whole, photo-sized and written in bands
+// (on every core and on one), and with a mask (turned first).
+TEST_F(JpegCodecTest, APictureWrittenTurnedIsTheFileOfThePictureTurnedFirst)
+{
+    const PicturePtr small = DetailedPicture(37, 23);
+    const PicturePtr large = DetailedPicture(1203, 2001);
+    const PicturePtr masked = DetailedPicture(41, 29);
+    QImage mask(41, 29, QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.setPixel(x, y, qRgb(x * 6, x * 6, x * 6));
+    masked->SetMask(Picture::FromImage(std::move(mask)));
+    for (const PicturePtr& picture : {small, large, masked})
+        for (const int quarters : {0, 1, 2, 3})
+            for (const bool mirror : {false, true}) {
+                SCOPED_TRACE(std::to_string(picture->Width()) + " " + std::to_string(quarters) + (mirror ? " mirrored" : ""));
+                const QByteArray expected = Exported(TurnedAndMirrored(picture, quarters, mirror));
+                ASSERT_FALSE(expected.isEmpty());
+                EXPECT_TRUE(Exported(picture, quarters, mirror) == expected);
+            }
+    EXPECT_GT(RestartInterval(Exported(large, 1)), 0) << "the photo-sized picture is written in bands";
+    const OnProcessors one(1);
+    EXPECT_TRUE(Exported(large, 3, true) == Exported(TurnedAndMirrored(large, 3, true)));
+}

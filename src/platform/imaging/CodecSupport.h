@@ -55,6 +55,13 @@ void SetDpi(QImage& image, double xdpi, double ydpi);
 void TurnRowsInto(const QRgb* rows, qsizetype rowsStride, QImage& turned, int w, int h, int fromRow, int toRow,
                   bool clockwise);
 
+// Rows [fromRow, toRow) of `image` (32-bit pixels) turned `quarters` quarter turns counter-clockwise
+// (0 to 3) and then mirrored when asked, written at `out`, `outStride` pixels apart: the same pixels
+// as those rows of Rotate90MBS, Rotate180MBS or Rotate270MBS and MirrorMBS give, without the moved
+// picture. The rows are written into the cache: a few of them are read back at once.
+void MovedRows(const QImage& image, int quarters, bool mirror, int fromRow, int toRow, QRgb* out,
+               qsizetype outStride);
+
 // Makes a picture of a decoded image; nothing when that fails (out of memory).
 PicturePtr ToPicture(QImage&& image);
 

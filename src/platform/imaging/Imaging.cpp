@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -35,7 +36,7 @@ enum class Move { Quarter, Half, ThreeQuarters, Mirror };
 constexpr int kBlock = 64;
 
 void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
-              Move move);
+              Move move, bool pastCache = true);
 
 QImage Moved(const QImage& source, Move move)
 {
@@ -68,7 +69,7 @@ QImage Moved(const QImage& source, Move move)
 // A quarter turn of the square of 4 x 4 pixels whose top left corner is (x, y): its four rows read
 // whole, exchanged for its columns in registers, and written as four rows of the turned picture.
 inline void TurnSquare(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int x, int y,
-                       Move move)
+                       Move move, bool pastCache)
 {
     const auto load = [&](int row) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (y + row) * sStride + x));
@@ -88,9 +89,9 @@ inline void TurnSquare(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStr
     for (int i = 0; i < 4; ++i) {
         // Column x + i: row w - 1 - x - i from y on, or row x + i ending at h - 1 - y.
         QRgb* out = clockwise ? d + (x + i) * dStride + (h - 4 - y) : d + (w - 1 - x - i) * dStride + y;
-        // Written past the cache where the place allows: the turned picture is far larger than the
-        // cache, and its old contents need not be read first.
-        if ((reinterpret_cast<quintptr>(out) & 15) == 0)
+        // Written past the cache where asked and the place allows: a turned picture is far larger
+        // than the cache, and its old contents need not be read first.
+        if (pastCache && (reinterpret_cast<quintptr>(out) & 15) == 0)
             _mm_stream_si128(reinterpret_cast<__m128i*>(out), columns[i]);
         else
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), columns[i]);
@@ -98,9 +99,10 @@ inline void TurnSquare(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStr
 }
 #endif
 
-// Moves the source rows [fromRow, toRow) of a w x h picture to where `move` takes them.
+// Moves the source rows [fromRow, toRow) of a w x h picture to where `move` takes them; the turned
+// pixels are written `pastCache` where the place allows.
 void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
-              Move move)
+              Move move, bool pastCache)
 {
     switch (move) {
     case Move::Half:
@@ -126,7 +128,7 @@ void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int 
                 // one after the other, each in whole cache lines.
                 for (int x = bx; x < xWhole; x += 4)
                     for (int y = by; y < yWhole; y += 4)
-                        TurnSquare(s, sStride, d, dStride, w, h, x, y, move);
+                        TurnSquare(s, sStride, d, dStride, w, h, x, y, move, pastCache);
 #else
                 const int yWhole = by;
                 const int xWhole = bx;
@@ -149,7 +151,8 @@ void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int 
         }
 #if defined(__SSE2__)
         // What was written past the cache is in memory before another thread reads it.
-        _mm_sfence();
+        if (pastCache)
+            _mm_sfence();
 #endif
         break;
     }
@@ -175,6 +178,79 @@ void codec::TurnRowsInto(const QRgb* rows, qsizetype rowsStride, QImage& turned,
                                                   quintptr(fromRow) * quintptr(rowsStride) * sizeof(QRgb));
     MoveRows(s, rowsStride, reinterpret_cast<QRgb*>(turned.bits()), turned.bytesPerLine() / 4, w, h, fromRow, toRow,
              clockwise ? Move::ThreeQuarters : Move::Quarter);
+}
+
+namespace {
+
+// The columns of a picture of n x h given at `s` turned a quarter into the n rows at `d`: one band of
+// four source rows at a time, across all the columns, so that each source row is read once, whole,
+// and the rows it is read from are asked for from memory well before they are needed: they lie a
+// whole row of the picture apart, too far for the processor to guess. The rows written stay in the
+// cache.
+void TurnColumns(const QRgb* s, qsizetype sStride, int n, int h, QRgb* d, qsizetype dStride, Move move)
+{
+#if defined(__SSE2__)
+    constexpr int kAhead = 32;
+    const int nWhole = n / 4 * 4;
+    const int hWhole = h / 4 * 4;
+    const size_t rowBytes = size_t(n) * sizeof(QRgb);
+    for (int y = 0; y < hWhole; y += 4) {
+        for (int ahead = y + kAhead; ahead < std::min(h, y + kAhead + 4); ++ahead) {
+            const char* row = reinterpret_cast<const char*>(s + ahead * sStride);
+            for (size_t at = 0; at < rowBytes; at += 64)
+                _mm_prefetch(row + at, _MM_HINT_T0);
+            _mm_prefetch(row + rowBytes - 1, _MM_HINT_T0);
+        }
+        for (int x = 0; x < nWhole; x += 4)
+            TurnSquare(s, sStride, d, dStride, n, h, x, y, move, false);
+    }
+#else
+    const int nWhole = 0;
+    const int hWhole = 0;
+#endif
+    // The rest pixel by pixel: the last columns whole, the last rows of the others.
+    for (int x = 0; x < n; ++x) {
+        QRgb* out = move == Move::Quarter ? d + (n - 1 - x) * dStride : d + x * dStride;
+        for (int y = x < nWhole ? hWhole : 0; y < h; ++y)
+            out[move == Move::Quarter ? y : h - 1 - y] = s[y * sStride + x];
+    }
+}
+
+} // namespace
+
+void codec::MovedRows(const QImage& image, int quarters, bool mirror, int fromRow, int toRow, QRgb* out,
+                      qsizetype outStride)
+{
+    const auto* s = reinterpret_cast<const QRgb*>(image.constBits());
+    const qsizetype sStride = image.bytesPerLine() / 4;
+    const int w = image.width();
+    const int h = image.height();
+    const int n = toRow - fromRow;
+    switch (quarters & 3) {
+    case 0:
+    case 2:
+        // Row y of the picture, or of the picture turned half, read backwards.
+        for (int y = fromRow; y < toRow; ++y) {
+            const QRgb* in = quarters & 3 ? s + (h - 1 - y) * sStride : s + y * sStride;
+            QRgb* row = out + (y - fromRow) * outStride;
+            if ((quarters & 3) == 2 ? !mirror : mirror)
+                std::reverse_copy(in, in + w, row);
+            else
+                std::copy(in, in + w, row);
+        }
+        return;
+    case 1:
+        // The rows of a quarter counter-clockwise are the columns from w - toRow to w - fromRow,
+        // turned as a picture of their own; those of a quarter clockwise the columns from fromRow.
+        TurnColumns(s + (w - toRow), sStride, n, h, out, outStride, Move::Quarter);
+        break;
+    default:
+        TurnColumns(s + fromRow, sStride, n, h, out, outStride, Move::ThreeQuarters);
+        break;
+    }
+    if (mirror)
+        for (int y = 0; y < n; ++y)
+            std::reverse(out + y * outStride, out + y * outStride + h);
 }
 
 PicturePtr Rotate90MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Quarter); }

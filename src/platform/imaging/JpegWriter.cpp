@@ -3,6 +3,7 @@
 #include "platform/files/Errors.h"
 #include "platform/imaging/CodecSupport.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/Imaging.h"
 #include "platform/imaging/JpegSupport.h"
 #include "platform/files/SafeFile.h"
 
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -78,14 +81,33 @@ UINT16 DensityDpi(double value, int32_t unit)
     return static_cast<UINT16>(std::clamp(std::lround(value), 1L, 65535L));
 }
 
-bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi,
-               unsigned int restartInterval = 0)
+// The rows the encoder reads: the picture's own, or those of the picture turned and mirrored, made
+// a few at a time in a strip of each encoder's that stays in the cache.
+struct PixelRows {
+    QImage image;        // 32-bit RGB
+    int quarters = 0;    // quarter turns counter-clockwise, 0 to 3
+    bool mirror = false;
+
+    bool Moves() const { return quarters != 0 || mirror; }
+    int Width() const { return quarters % 2 ? image.height() : image.width(); }
+    int Height() const { return quarters % 2 ? image.width() : image.height(); }
+};
+
+// Rows read at once: as libjpeg takes them from a picture, and, where they are turned, enough of
+// them that each pixel row of the picture read gives whole cache lines.
+constexpr int kBatch = 16;
+constexpr int kMovedBatch = 32;
+
+// Encodes rows [top, top + height) of `pixels`; `strip` holds kMovedBatch of them where they move.
+bool RunEncode(JpegEncode& e, const PixelRows& pixels, int top, int height, QRgb* strip, int quality, UINT16 xdpi,
+               UINT16 ydpi, unsigned int restartInterval)
 {
     if (setjmp(e.err.jump))
         return false;
+    const int width = pixels.Width();
     e.cinfo.dest = &e.dest;
-    e.cinfo.image_width = static_cast<JDIMENSION>(image.width());
-    e.cinfo.image_height = static_cast<JDIMENSION>(image.height());
+    e.cinfo.image_width = static_cast<JDIMENSION>(width);
+    e.cinfo.image_height = static_cast<JDIMENSION>(height);
     e.cinfo.input_components = 4;
     e.cinfo.in_color_space = kNativeRgb32;
     jpeg_set_defaults(&e.cinfo);
@@ -97,15 +119,21 @@ bool RunEncode(JpegEncode& e, const QImage& image, int quality, UINT16 xdpi, UIN
     e.cinfo.restart_interval = restartInterval;
     jpeg_start_compress(&e.cinfo, TRUE);
 
-    const uchar* const bits = image.constBits();
-    const qsizetype stride = image.bytesPerLine();
-    constexpr int kBatch = 16;
-    JSAMPROW rows[kBatch];
+    const uchar* const bits = pixels.image.constBits();
+    const qsizetype stride = pixels.image.bytesPerLine();
+    const bool moves = pixels.Moves();
+    JSAMPROW rows[std::max(kBatch, kMovedBatch)];
     while (e.cinfo.next_scanline < e.cinfo.image_height) {
-        const JDIMENSION y = e.cinfo.next_scanline;
-        const int n = static_cast<int>(std::min<JDIMENSION>(kBatch, e.cinfo.image_height - y));
-        for (int i = 0; i < n; ++i)
-            rows[i] = const_cast<JSAMPLE*>(bits + (y + i) * stride);
+        const int y = static_cast<int>(e.cinfo.next_scanline);
+        const int n = std::min(moves ? kMovedBatch : kBatch, height - y);
+        if (moves) {
+            codec::MovedRows(pixels.image, pixels.quarters, pixels.mirror, top + y, top + y + n, strip, width);
+            for (int i = 0; i < n; ++i)
+                rows[i] = reinterpret_cast<JSAMPROW>(strip + qsizetype(i) * width);
+        } else {
+            for (int i = 0; i < n; ++i)
+                rows[i] = const_cast<JSAMPLE*>(bits + (top + y + i) * stride);
+        }
         jpeg_write_scanlines(&e.cinfo, rows, static_cast<JDIMENSION>(n));
     }
     jpeg_finish_compress(&e.cinfo);
@@ -151,10 +179,17 @@ std::function<bool(const char*, qint64)> AppendingTo(QByteArray& bytes)
     };
 }
 
-// Encodes `image` whole through `out`. False when the encoder or `out` failed.
-bool EncodeWhole(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi, unsigned int restartInterval,
-                 const std::function<bool(const char*, qint64)>& out)
+// Encodes rows [top, top + height) of `pixels` as a file of their own through `out`. False when the
+// encoder or `out` failed.
+bool EncodeRows(const PixelRows& pixels, int top, int height, int quality, UINT16 xdpi, UINT16 ydpi,
+                unsigned int restartInterval, const std::function<bool(const char*, qint64)>& out)
 {
+    std::unique_ptr<QRgb[]> strip;
+    if (pixels.Moves()) {
+        strip.reset(new (std::nothrow) QRgb[size_t(pixels.Width()) * kMovedBatch]);
+        if (!strip)
+            return false;
+    }
     auto e = std::make_unique<JpegEncode>();
     InitErrors(e->err);
     e->cinfo.err = &e->err.pub;
@@ -165,7 +200,7 @@ bool EncodeWhole(const QImage& image, int quality, UINT16 xdpi, UINT16 ydpi, uns
     e->dest.init_destination = InitDestination;
     e->dest.empty_output_buffer = EmptyOutputBuffer;
     e->dest.term_destination = TermDestination;
-    return RunEncode(*e, image, quality, xdpi, ydpi, restartInterval);
+    return RunEncode(*e, pixels, top, height, strip.get(), quality, xdpi, ydpi, restartInterval);
 }
 
 // ---- Large pictures in bands -------------------------------------------------------------------
@@ -213,13 +248,13 @@ struct Bands {
 
 // The bands of a photo-sized picture; none for a smaller one, which is written in one piece
 // without restart markers.
-std::optional<Bands> BandsOf(const QImage& image)
+std::optional<Bands> BandsOf(int width, int height)
 {
-    if (qint64(image.width()) * image.height() < kBandedPixels)
+    if (qint64(width) * height < kBandedPixels)
         return std::nullopt;
     const QSize mcu = McuSize();
-    const qint64 mcusPerRow = (image.width() + mcu.width() - 1) / mcu.width();
-    const int mcuRows = (image.height() + mcu.height() - 1) / mcu.height();
+    const qint64 mcusPerRow = (width + mcu.width() - 1) / mcu.width();
+    const int mcuRows = (height + mcu.height() - 1) / mcu.height();
     const int rowsPerBand =
         static_cast<int>(std::min<qint64>((mcuRows + kBands - 1) / kBands, kLongestInterval / mcusPerRow));
     if (rowsPerBand < 1)
@@ -257,7 +292,7 @@ bool FindHeaders(const QByteArray& bytes, uchar marker, Segment* found, qsizetyp
 }
 
 // The picture in `bands` on `threads` threads, joined; empty when anything failed.
-QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int quality, UINT16 xdpi, UINT16 ydpi)
+QByteArray EncodeInBands(const PixelRows& pixels, const Bands& cut, int threads, int quality, UINT16 xdpi, UINT16 ydpi)
 {
     const int bands = cut.count;
     const unsigned int interval = cut.interval;
@@ -267,12 +302,10 @@ QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int
     const auto work = [&] {
         for (int band = next++; band < bands && !failed; band = next++) {
             const int top = band * cut.rows;
-            const int height = std::min(cut.rows, image.height() - top);
-            // The band's rows, not copied.
-            const QImage rows(image.constScanLine(top), image.width(), height, image.bytesPerLine(), image.format());
+            const int height = std::min(cut.rows, pixels.Height() - top);
             QByteArray& bytes = encoded[static_cast<size_t>(band)];
             try {
-                if (!EncodeWhole(rows, quality, xdpi, ydpi, interval, AppendingTo(bytes)))
+                if (!EncodeRows(pixels, top, height, quality, xdpi, ydpi, interval, AppendingTo(bytes)))
                     failed = true;
             } catch (...) {
                 // Out of memory on a helper thread: the picture is written in one piece instead.
@@ -299,7 +332,7 @@ QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int
     qsizetype dataStart = 0;
     if (!FindHeaders(joined, 0xC0, &frame, &dataStart) || frame.size < 9)
         return {};
-    qToBigEndian<quint16>(static_cast<quint16>(image.height()), joined.data() + frame.at + 5);
+    qToBigEndian<quint16>(static_cast<quint16>(pixels.Height()), joined.data() + frame.at + 5);
     joined.truncate(joined.size() - 2);   // its end-of-image marker
     for (int band = 1; band < bands; ++band) {
         const QByteArray& bytes = encoded[static_cast<size_t>(band)];
@@ -316,25 +349,54 @@ QByteArray EncodeInBands(const QImage& image, const Bands& cut, int threads, int
     return joined;
 }
 
+// The picture as the exporter writes it: a plain picture is turned and mirrored as it is encoded;
+// any other is turned and mirrored first, its mask with it, and then made plain.
+PixelRows PixelsToWrite(const JPEGExporterMBS& exporter)
+{
+    PicturePtr picture = exporter.Picture;
+    PixelRows pixels;
+    pixels.quarters = exporter.Quarters & 3;
+    pixels.mirror = exporter.Mirror;
+    const bool plain = !picture->HasMask() && picture->Image().format() == QImage::Format_RGB32;
+    if (pixels.Moves() && !plain) {
+        if (pixels.quarters == 1)
+            picture = Rotate90MBS(picture);
+        else if (pixels.quarters == 2)
+            picture = Rotate180MBS(picture);
+        else if (pixels.quarters == 3)
+            picture = Rotate270MBS(picture);
+        if (pixels.mirror)
+            picture = MirrorMBS(picture);
+        pixels.quarters = 0;
+        pixels.mirror = false;
+    }
+    pixels.image = ExportImage(*picture);
+    return pixels;
+}
+
 bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const char*, qint64)>& out,
                 QString* error)
 {
     // libjpeg refuses a longer side, and the bands' joined header would hold it cut to 16 bits.
     const Picture& picture = *exporter.Picture;
-    if (picture.Width() > JPEG_MAX_DIMENSION || picture.Height() > JPEG_MAX_DIMENSION) {
+    const bool turnedAQuarter = (exporter.Quarters & 1) != 0;
+    const int width = turnedAQuarter ? picture.Height() : picture.Width();
+    const int height = turnedAQuarter ? picture.Width() : picture.Height();
+    if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
         *error = QStringLiteral("a JPEG holds at most %1 pixels a side, the picture is %2 x %3")
                      .arg(JPEG_MAX_DIMENSION)
-                     .arg(picture.Width())
-                     .arg(picture.Height());
+                     .arg(width)
+                     .arg(height);
         return false;
     }
-    QImage image;
+    PixelRows pixels;
     try {
-        image = ExportImage(picture);
+        pixels = PixelsToWrite(exporter);
     } catch (const std::exception& ex) {
         *error = QString::fromLocal8Bit(ex.what());
         return false;
     }
+    const QImage& image = pixels.image;
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         *error = QStringLiteral("picture too large for memory");
         return false;
@@ -342,11 +404,12 @@ bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const 
     const int quality = std::clamp(exporter.Quality, 1, 100);
     const UINT16 xdpi = DensityDpi(exporter.HorizontalResolution, exporter.ResolutionUnit);
     const UINT16 ydpi = DensityDpi(exporter.VerticalResolution, exporter.ResolutionUnit);
-    const std::optional<Bands> bands = BandsOf(image);
+    const std::optional<Bands> bands = BandsOf(pixels.Width(), pixels.Height());
     const int threads = bands ? std::min(QThread::idealThreadCount(), bands->count) : 1;
-    const QByteArray banded = threads >= 2 ? EncodeInBands(image, *bands, threads, quality, xdpi, ydpi) : QByteArray();
-    const bool encoded = banded.isEmpty() ? EncodeWhole(image, quality, xdpi, ydpi, bands ? bands->interval : 0, out)
-                                          : out(banded.constData(), banded.size());
+    const QByteArray banded = threads >= 2 ? EncodeInBands(pixels, *bands, threads, quality, xdpi, ydpi) : QByteArray();
+    const bool encoded = banded.isEmpty()
+                             ? EncodeRows(pixels, 0, pixels.Height(), quality, xdpi, ydpi, bands ? bands->interval : 0, out)
+                             : out(banded.constData(), banded.size());
     if (!encoded) {
         *error = QStringLiteral("JPEG encoding failed");
         return false;
