@@ -50,15 +50,6 @@ Files& TheFiles()
     return files;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // Median wall time in milliseconds of running a tool; 0 when it is not installed or fails.
 double ToolMedianMs(const QString& tool, const QStringList& arguments, int runs)
 {

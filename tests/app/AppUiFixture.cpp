@@ -15,10 +15,41 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 
 namespace test {
+
+QProcessEnvironment Headless(const QString& dataHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
+        env.remove(name);
+    env.insert("XDG_DATA_HOME", dataHome);
+    return env;
+}
+
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& env, const QStringList& before,
+                      const QString& binary)
+{
+    QProcess program;
+    program.setProcessEnvironment(env);
+    if (before.isEmpty())
+        program.start(binary, arguments);
+    else
+        program.start(before.front(), before.mid(1) + QStringList{binary} + arguments);
+    ProgramRun run;
+    run.finished = program.waitForFinished(120000);
+    if (!run.finished) {
+        program.kill();
+        program.waitForFinished();
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.errors = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
 
 QByteArray ReadFile(const QString& path)
 {

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -23,6 +25,21 @@ void CopyPhoto(const QString& path, const QString& corpusName = QStringLiteral("
 bool RunUntil(const std::function<bool()>& done);
 // Drops the shared main and progress windows, so the next request builds them anew.
 void CloseSharedWindows();
+
+// The environment of the built program with no display at all, and nothing Qt would need for one;
+// its support folder is made in `dataHome`.
+QProcessEnvironment Headless(const QString& dataHome);
+// The built program run to its end: whether it ended by itself within a generous bound (not a
+// timing), its exit status (128 + the signal when one ended it), standard output and standard error.
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString errors;
+};
+// `before` (a program and its arguments, such as taskset) runs the program when given.
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& env, const QStringList& before = {},
+                      const QString& binary = QStringLiteral(INKVANE_BINARY));
 
 class AppUiTest : public ::testing::Test {
 protected:

@@ -203,11 +203,7 @@ private:
     std::thread m_thread;
 };
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString errors;
-};
+using Outcome = test::ProgramRun;
 
 // Where a run and the window start are sent, and the display the windows start names; `before`,
 // where set, is done before each program starts.
@@ -231,10 +227,7 @@ protected:
     // No display at all, and nothing Qt would need for one.
     QProcessEnvironment Headless(const QString& display = {}) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
-            env.remove(name);
-        env.insert("XDG_DATA_HOME", Path("data"));
+        QProcessEnvironment env = test::Headless(Path("data"));
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
         return env;
@@ -247,19 +240,7 @@ protected:
 
     Outcome Run(const QStringList& arguments, const QProcessEnvironment& env) const
     {
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(INKVANE_BINARY), arguments);
-        Outcome run;
-        // A bound for a program that must end by itself; not a timing.
-        run.finished = program.waitForFinished(120000);
-        if (!run.finished) {
-            program.kill();
-            program.waitForFinished();
-        }
-        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
-        run.errors = QString::fromUtf8(program.readAllStandardError());
-        return run;
+        return test::RunProgram(arguments, env);
     }
 
     // A command-line run does its work offscreen; the windows never go offscreen: one line, status

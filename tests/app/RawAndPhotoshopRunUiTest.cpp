@@ -29,21 +29,8 @@ protected:
     // standard error.
     std::pair<int, QString> Run(const QStringList& arguments) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            env.remove(name);
-        env.insert("XDG_DATA_HOME", Path("data"));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(INKVANE_BINARY), arguments);
-        // A bound for a program that must end by itself; not a timing.
-        if (!program.waitForFinished(120000)) {
-            program.kill();
-            program.waitForFinished();
-            return {-1, QStringLiteral("did not finish")};
-        }
-        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-                QString::fromUtf8(program.readAllStandardError())};
+        const test::ProgramRun run = test::RunProgram(arguments, test::Headless(Path("data")));
+        return run.finished ? std::pair{run.exitCode, run.errors} : std::pair{-1, QStringLiteral("did not finish")};
     }
 
     // A Photoshop file (RGB, 8 bits, RLE, as convert writes it) of a 64 x 48 picture: a red left

@@ -39,21 +39,9 @@ protected:
     // Standard error of a headless run; `status` gets its exit status (-1 when it did not end).
     QString Run(const QStringList& arguments, int* status) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            env.remove(name);
-        env.insert("XDG_DATA_HOME", Path("data"));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(INKVANE_BINARY), arguments);
-        // A bound for a program that must end by itself; not a timing.
-        const bool finished = program.waitForFinished(120000);
-        if (!finished) {
-            program.kill();
-            program.waitForFinished();
-        }
-        *status = finished && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        return QString::fromUtf8(program.readAllStandardError());
+        const test::ProgramRun run = test::RunProgram(arguments, test::Headless(Path("data")));
+        *status = run.finished ? run.exitCode : -1;
+        return run.errors;
     }
 
     // The size of the JPEG at `path`; an invalid size where there is none.

@@ -32,12 +32,7 @@ QByteArray SameSizeOtherBytes(const QString& path)
     return bytes;
 }
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-    QString errors;
-};
+using Outcome = test::ProgramRun;
 
 class UnattendedRunTest : public ::testing::Test {
 protected:
@@ -49,15 +44,7 @@ protected:
     }
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
 
-    // No display at all, and nothing Qt would need for one.
-    QProcessEnvironment Headless() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            env.remove(name);
-        env.insert("XDG_DATA_HOME", Path("data"));
-        return env;
-    }
+    QProcessEnvironment Headless() const { return test::Headless(Path("data")); }
     QProcessEnvironment WithDisplay(const QString& display) const
     {
         QProcessEnvironment env = Headless();
@@ -68,23 +55,7 @@ protected:
     Outcome Run(const QStringList& arguments, const QProcessEnvironment& env, const QStringList& before = {},
                 const QString& binary = QStringLiteral(INKVANE_BINARY)) const
     {
-        QProcess program;
-        program.setProcessEnvironment(env);
-        if (before.isEmpty())
-            program.start(binary, arguments);
-        else
-            program.start(before.front(), before.mid(1) + QStringList{binary} + arguments);
-        Outcome run;
-        // A bound for a program that must end by itself; not a timing.
-        run.finished = program.waitForFinished(120000);
-        if (!run.finished) {
-            program.kill();
-            program.waitForFinished();
-        }
-        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : 128 + program.exitCode();
-        run.out = QString::fromUtf8(program.readAllStandardOutput());
-        run.errors = QString::fromUtf8(program.readAllStandardError());
-        return run;
+        return test::RunProgram(arguments, env, before, binary);
     }
     Outcome Run(const QStringList& arguments) const { return Run(arguments, Headless()); }
 
