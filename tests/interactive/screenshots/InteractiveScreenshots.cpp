@@ -1,5 +1,6 @@
 // Pictures of the window with a photo loaded, for a person to look at (scripts/screenshots.sh).
 #include "InteractiveFixture.h"
+#include "common/CodecFixtures.h"
 #include "common/Screenshots.h"
 
 #include "engine/WaterVars.h"
@@ -39,6 +40,23 @@ TEST_F(Screenshot, InteractiveWindowWithAPhoto)
     window.get<QAbstractButton>("ROTBevel", 1)->click();
     window.get<QRadioButton>("RadioTrans")->click();
     Save(&window, "interactive-1020-turned");
+}
+
+// A Photoshop file (CMYK, RLE) of the same photo shows as the JPEG does.
+TEST_F(Screenshot, APhotoshopFileShowsItsFlattenedPicture)
+{
+    WaterVars::W1Text = "© <!--ZippetFileName-->";
+    WaterVars::W1Size = 36;
+    WaterVars::W1SizeList = 13;
+    WaterVars::W1Position = 8;
+    fixtures::ConvertToPsd(CorpusPath("hdr/canon_hdr_NO.jpg"), Path("canon_hdr_NO.psd"),
+                           {"-colorspace", "CMYK", "-compress", "RLE"});
+    InterActiveWin& window = Forms::Instance<InterActiveWin>();
+    window.showNormal();
+    window.resize(1020, 650);
+    QTest::qWait(300);
+    window.fLoadImage(FolderItem::Make(Path("canon_hdr_NO.psd")), nullptr);
+    Save(&window, "interactive-photoshop");
 }
 
 // Under a window manager the maximize comes after the window shows: the first photo is still
