@@ -1,5 +1,7 @@
 #include "app/PlatformStart.h"
 
+#include "platform/files/Interruption.h"
+
 #include <QGuiApplication>
 #include <QtCore/qlogging.h>
 
@@ -100,8 +102,13 @@ void PlatformStart::Watch()
         return;
     // The lock stays taken: the main thread, should Qt's connection stand now, waits in Stood()
     // until the program is replaced or ends.
-    if (m_run)
+    if (m_run) {
+        // A signal already taken ends the run here, where a restart would lose it (Interruption
+        // ends start-up at once on its own thread).
+        if (const int signal = Interruption::Requested(); signal != 0)
+            ::_exit(Interruption::ExitStatusFor(signal));
         ::execve("/proc/self/exe", m_argv, m_offscreenEnv.data());
+    }
     WriteLine(m_line);
     ::_exit(m_run ? 2 : 1);
 }
