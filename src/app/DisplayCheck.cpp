@@ -78,8 +78,11 @@ public:
             return;
         }
         if (m_child == 0) {
-            // A terminal's Ctrl+C ends the child at once, and so does the program's own end, even
-            // one that came before the child could ask for it.
+            // In a process group of its own, as any process the program starts: a signal to the
+            // program ends it (Interruption), and so does the program's own end, even one that came
+            // before the child could ask for it. The signals the program catches are the
+            // default's again here, where nothing would act on them.
+            ::setpgid(0, 0);
             for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
                 ::signal(signal, SIG_DFL);
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -90,7 +93,9 @@ public:
             [[maybe_unused]] const ssize_t written = ::write(ends[1], &answer, 1);
             ::_exit(0);
         }
-        m_startUp.emplace(m_child);
+        // Set here too, so that the group stands before it is tracked.
+        ::setpgid(m_child, m_child);
+        m_tracked = Interruption::ChildProcess(m_child);
         ::close(ends[1]);
         m_fd = ends[0];
     }
@@ -98,7 +103,7 @@ public:
     {
         if (m_child > 0) {
             ::kill(m_child, SIGKILL);
-            m_startUp.reset();
+            m_tracked.Release();
             while (::waitpid(m_child, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
@@ -122,7 +127,7 @@ private:
     int m_fd = -1;
     std::optional<bool> m_answer;
     // A signal during start-up ends the child with the program.
-    std::optional<Interruption::StartUpChild> m_startUp;
+    Interruption::ChildProcess m_tracked;
 };
 
 // Whether the X server DISPLAY names lets the program in and answers, as Qt's X11 platform would

@@ -1,12 +1,11 @@
 #include "app/PlatformStart.h"
 
+#include "platform/files/Interruption.h"
+
 #include <QGuiApplication>
-#include <QList>
 #include <QtCore/qlogging.h>
 
-#include <algorithm>
 #include <cstring>
-#include <pthread.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -72,8 +71,7 @@ PlatformStart::PlatformStart(const StartPlatforms& platforms, bool run, int argc
     g_fatalStatus = run ? 2 : 1;
     g_next = qInstallMessageHandler(HoldNote);
 
-    const QStringList tried = QString::fromLocal8Bit(m_platforms).split(u';', Qt::SkipEmptyParts);
-    if (std::all_of(tried.begin(), tried.end(), ShowsNothing))
+    if (!platforms.showsWindows)
         return;
     // Made now: past the deadline the watch may only exec.
     for (char** variable = environ; *variable; ++variable) {
@@ -84,20 +82,13 @@ PlatformStart::PlatformStart(const StartPlatforms& platforms, bool run, int argc
     for (QByteArray& variable : m_offscreenEnvironment)
         m_offscreenEnv.push_back(variable.data());
     m_offscreenEnv.push_back(nullptr);
-    ::pthread_sigmask(SIG_BLOCK, nullptr, &m_mask);
+    // The watch takes this thread's signal mask, which the program started again keeps.
     m_watch = std::thread(&PlatformStart::Watch, this);
 }
 
 PlatformStart::~PlatformStart()
 {
-    if (m_watch.joinable()) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stood = true;
-        }
-        m_changed.notify_all();
-        m_watch.join();
-    }
+    EndWatch();
     if (g_next) {
         qInstallMessageHandler(g_next);
         g_next = nullptr;
@@ -112,14 +103,17 @@ void PlatformStart::Watch()
     // The lock stays taken: the main thread, should Qt's connection stand now, waits in Stood()
     // until the program is replaced or ends.
     if (m_run) {
-        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        // A signal already taken ends the run here, where a restart would lose it (Interruption
+        // ends start-up at once on its own thread).
+        if (const int signal = Interruption::Requested(); signal != 0)
+            ::_exit(Interruption::ExitStatusFor(signal));
         ::execve("/proc/self/exe", m_argv, m_offscreenEnv.data());
     }
     WriteLine(m_line);
     ::_exit(m_run ? 2 : 1);
 }
 
-bool PlatformStart::Stood()
+void PlatformStart::EndWatch()
 {
     if (m_watch.joinable()) {
         {
@@ -129,6 +123,11 @@ bool PlatformStart::Stood()
         m_changed.notify_all();
         m_watch.join();
     }
+}
+
+bool PlatformStart::Stood()
+{
+    EndWatch();
     qInstallMessageHandler(g_next);
     g_next = nullptr;
     std::vector<HeldNote> held;

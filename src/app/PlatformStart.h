@@ -9,7 +9,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <signal.h>
 #include <thread>
 #include <vector>
 
@@ -38,6 +37,8 @@ private:
     // same process, with the same arguments, signals and standard streams); the window start ends
     // with its line and status 1.
     void Watch();
+    // Qt's connection stands, or start-up ended: the watch is told so and ended, where it runs.
+    void EndWatch();
 
     bool m_run;
     QByteArray m_platforms;
@@ -49,7 +50,6 @@ private:
     std::vector<char*> m_qtArgv;
     std::vector<QByteArray> m_offscreenEnvironment;
     std::vector<char*> m_offscreenEnv;
-    sigset_t m_mask {};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stood = false;

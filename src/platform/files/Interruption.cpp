@@ -11,8 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -75,23 +73,6 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may onl
 int g_pipe[2] = {-1, -1};
 pid_t g_owner = 0;
 std::atomic<bool> g_startingUp{false};
-// The processes of start-up, 0 where none is.
-std::atomic<pid_t> g_startUpChildren[4] = {};
-static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
-
-// Async-signal-safe only: ends start-up's processes, then the program, as the signal would have.
-[[noreturn]] void EndAtOnce(int signal)
-{
-    for (std::atomic<pid_t>& slot : g_startUpChildren) {
-        if (const pid_t child = slot.exchange(0); child > 0) {
-            ::kill(child, SIGKILL);
-            // The program's own wait may reap it first.
-            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    ::_exit(ExitStatusFor(signal));
-}
 
 // Async-signal-safe only. A child between its fork and its exec still runs this handler: only the
 // program itself counts its signals.
@@ -99,8 +80,6 @@ void OnSignal(int signal)
 {
     const int savedErrno = errno;
     if (::getpid() == g_owner) {
-        if (g_startingUp.load())
-            EndAtOnce(signal);
         int none = 0;
         g_first.compare_exchange_strong(none, signal);
         const unsigned char byte = static_cast<unsigned char>(signal);
@@ -178,10 +157,11 @@ void Watch()
             continue;
         if (n <= 0)
             return;
-        // The first signal is the run's to act on (Requested); a second one ends the program.
+        // The first signal is the run's to act on (Requested); a second one ends the program, and
+        // so does a first one before the run began.
         if (++received == 1)
             g_firstAt = QDeadlineTimer::current().deadline();
-        if (received >= 2)
+        if (received >= 2 || g_startingUp.load())
             Abandon(signal);
     }
 }
@@ -217,23 +197,6 @@ void Install()
 void EndStartUp()
 {
     g_startingUp = false;
-}
-
-StartUpChild::StartUpChild(pid_t pid)
-{
-    for (int slot = 0; slot < static_cast<int>(std::size(g_startUpChildren)); ++slot) {
-        pid_t none = 0;
-        if (g_startUpChildren[slot].compare_exchange_strong(none, pid)) {
-            m_slot = slot;
-            return;
-        }
-    }
-}
-
-StartUpChild::~StartUpChild()
-{
-    if (m_slot >= 0)
-        g_startUpChildren[m_slot] = 0;
 }
 
 int Requested()

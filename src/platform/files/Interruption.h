@@ -8,8 +8,9 @@
 // staged outputs, the hidden files of safe writes, the metadata tool's temporary file, temporary
 // files and folders) and ends the tool processes it started, so nothing half-made stays behind.
 //
-// Until the run begins (EndStartUp), the first signal ends the program at once with 128 + the signal:
-// nothing has been written yet, and start-up may be waiting on a display that does not answer.
+// Until the run begins (EndStartUp), the first signal ends the program at once with 128 + the signal,
+// as a second one would: nothing has been written yet, and start-up may be waiting on a display
+// that does not answer.
 //
 // The signal handler only records the signal and writes a byte to a pipe; a thread of this module
 // reads the pipe and does the rest, outside the handler, where any call is allowed.
@@ -28,20 +29,6 @@ void Install();
 
 // The run begins: from now on a first signal only asks (Requested). Main thread.
 void EndStartUp();
-
-// A process of start-up (a display check): a signal during start-up kills it and waits for it to
-// be gone before the program ends. Any thread; a few at once at most (others are left to end with
-// the program, as a child set to die with its parent does).
-class StartUpChild {
-public:
-    explicit StartUpChild(pid_t pid);
-    ~StartUpChild();
-    StartUpChild(const StartUpChild&) = delete;
-    StartUpChild& operator=(const StartUpChild&) = delete;
-
-private:
-    int m_slot = -1;
-};
 
 // The first of those signals received, 0 while none was. Any thread.
 int Requested();
@@ -117,7 +104,7 @@ public:
     explicit ScratchPath(const QString& path, Kind kind = Kind::File);
 };
 
-// A process the run started (a metadata tool), in its own process group so that a terminal's
+// A process the run started (a metadata tool, a display check), in its own process group so that a terminal's
 // signal does not end it in the middle of a write: a second signal ends the group, and waits for
 // the process to be gone, before the run's files are removed.
 class ChildProcess : public Tracking {
