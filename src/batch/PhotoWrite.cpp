@@ -286,7 +286,7 @@ void Encode(PhotoWrite& write)
     exporter.ResolutionUnit = 1;
     exporter.Picture = write.picture;
     exporter.Quality = write.quality;
-    exporter.Quarters = (4 - turnedAsWritten.turn % 4) % 4;
+    exporter.Quarters = turnedAsWritten.TurnBackQuarters();
     exporter.Mirror = turnedAsWritten.mirror;
     write.bytes = exporter.ExportToBytes();
     write.encodeError = exporter.ErrorMessage;

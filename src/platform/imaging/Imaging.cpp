@@ -257,6 +257,15 @@ PicturePtr Rotate180MBS(const PicturePtr& picture) { return MovedPicture(picture
 PicturePtr Rotate270MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::ThreeQuarters); }
 PicturePtr MirrorMBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Mirror); }
 
+PicturePtr TurnAndMirrorMBS(const PicturePtr& picture, int quarters, bool mirror)
+{
+    const PicturePtr turned = quarters == 1   ? Rotate90MBS(picture)
+                              : quarters == 2 ? Rotate180MBS(picture)
+                              : quarters == 3 ? Rotate270MBS(picture)
+                                              : picture;
+    return mirror ? MirrorMBS(turned) : turned;
+}
+
 PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiAlias, int)
 {
     const Picture& source = Deref(picture);

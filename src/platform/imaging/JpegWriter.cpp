@@ -359,14 +359,7 @@ PixelRows PixelsToWrite(const JPEGExporterMBS& exporter)
     pixels.mirror = exporter.Mirror;
     const bool plain = !picture->HasMask() && picture->Image().format() == QImage::Format_RGB32;
     if (pixels.Moves() && !plain) {
-        if (pixels.quarters == 1)
-            picture = Rotate90MBS(picture);
-        else if (pixels.quarters == 2)
-            picture = Rotate180MBS(picture);
-        else if (pixels.quarters == 3)
-            picture = Rotate270MBS(picture);
-        if (pixels.mirror)
-            picture = MirrorMBS(picture);
+        picture = TurnAndMirrorMBS(picture, pixels.quarters, pixels.mirror);
         pixels.quarters = 0;
         pixels.mirror = false;
     }
