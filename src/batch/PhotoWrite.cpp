@@ -273,9 +273,8 @@ void Encode(PhotoWrite& write)
             thumbnailMade = true;
         }
         // A plain picture is turned back band by band as it is encoded, without a turned picture;
-        // any other is turned back first.
-        const Picture& upright = *write.picture;
-        if (!upright.HasMask() && upright.Image().format() == QImage::Format_RGB32)
+        // any other is turned back first, one photo at a time.
+        if (JPEGExporterMBS::TurnsAsEncoded(*write.picture))
             turnedAsWritten = write.turnBack;
         else
             write.picture = TurnBackOneAtATime(std::move(write.picture), write.turnBack);

@@ -357,8 +357,7 @@ PixelRows PixelsToWrite(const JPEGExporterMBS& exporter)
     PixelRows pixels;
     pixels.quarters = exporter.Quarters & 3;
     pixels.mirror = exporter.Mirror;
-    const bool plain = !picture->HasMask() && picture->Image().format() == QImage::Format_RGB32;
-    if (pixels.Moves() && !plain) {
+    if (pixels.Moves() && !JPEGExporterMBS::TurnsAsEncoded(*picture)) {
         picture = TurnAndMirrorMBS(picture, pixels.quarters, pixels.mirror);
         pixels.quarters = 0;
         pixels.mirror = false;
@@ -411,6 +410,11 @@ bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const 
 }
 
 } // namespace
+
+bool JPEGExporterMBS::TurnsAsEncoded(const ::Picture& picture)
+{
+    return !picture.HasMask() && picture.Image().format() == QImage::Format_RGB32;
+}
 
 bool JPEGExporterMBS::Export()
 {
