@@ -127,7 +127,7 @@ QByteArray ExifThumbnailOf(const PicturePtr& picture, const UprightTransform& tu
     const int h = image.height();
     // The turned picture's size; it stands as TurnBack puts it: quarters counter-clockwise, then
     // mirrored.
-    const int quarters = (4 - turnBack.turn % 4) % 4;
+    const int quarters = turnBack.TurnBackQuarters();
     const int tw = quarters % 2 ? h : w;
     const int th = quarters % 2 ? w : h;
     const QSize size = ThumbnailSize(tw, th);

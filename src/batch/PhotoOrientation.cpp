@@ -47,17 +47,6 @@ UprightTransform ReadUprightTransform(const FolderItemPtr& file)
 
 namespace {
 
-// The picture turned a quarter counter-clockwise `quarters` times (0 to 3).
-PicturePtr TurnQuarters(const PicturePtr& picture, int32_t quarters)
-{
-    switch (quarters) {
-    case 1: return Rotate90MBS(picture);
-    case 2: return Rotate180MBS(picture);
-    case 3: return Rotate270MBS(picture);
-    default: return picture;
-    }
-}
-
 // Runs `move` while no other thread of the run moves a photo.
 template <class Move>
 PicturePtr OneAtATime(const PicturePtr& picture, const UprightTransform& transform, Move move)
@@ -72,13 +61,12 @@ PicturePtr OneAtATime(const PicturePtr& picture, const UprightTransform& transfo
 
 PicturePtr StandUpright(const PicturePtr& picture, const UprightTransform& transform)
 {
-    return TurnQuarters(transform.mirror ? MirrorMBS(picture) : picture, transform.turn);
+    return TurnAndMirrorMBS(transform.mirror ? MirrorMBS(picture) : picture, transform.turn, false);
 }
 
 PicturePtr TurnBack(const PicturePtr& picture, const UprightTransform& transform)
 {
-    const PicturePtr back = TurnQuarters(picture, (4 - transform.turn % 4) % 4);
-    return transform.mirror ? MirrorMBS(back) : back;
+    return TurnAndMirrorMBS(picture, transform.TurnBackQuarters(), transform.mirror);
 }
 
 PicturePtr StandUprightOneAtATime(const PicturePtr& picture, const UprightTransform& transform)

@@ -17,6 +17,8 @@ struct UprightTransform {
     bool Moves() const { return (turn >= 1 && turn <= 3) || mirror; }
     // Whether its sides are exchanged.
     bool ExchangesSides() const { return turn == 1 || turn == 3; }
+    // The quarter turns counter-clockwise (0 to 3) that turn the upright picture back.
+    int32_t TurnBackQuarters() const { return (4 - turn % 4) % 4; }
 };
 
 // The transform that stands the photo in `file` upright; for an orientation without a mirror, the

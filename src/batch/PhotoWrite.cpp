@@ -273,9 +273,8 @@ void Encode(PhotoWrite& write)
             thumbnailMade = true;
         }
         // A plain picture is turned back band by band as it is encoded, without a turned picture;
-        // any other is turned back first.
-        const Picture& upright = *write.picture;
-        if (!upright.HasMask() && upright.Image().format() == QImage::Format_RGB32)
+        // any other is turned back first, one photo at a time.
+        if (JPEGExporterMBS::TurnsAsEncoded(*write.picture))
             turnedAsWritten = write.turnBack;
         else
             write.picture = TurnBackOneAtATime(std::move(write.picture), write.turnBack);
@@ -286,7 +285,7 @@ void Encode(PhotoWrite& write)
     exporter.ResolutionUnit = 1;
     exporter.Picture = write.picture;
     exporter.Quality = write.quality;
-    exporter.Quarters = (4 - turnedAsWritten.turn % 4) % 4;
+    exporter.Quarters = turnedAsWritten.TurnBackQuarters();
     exporter.Mirror = turnedAsWritten.mirror;
     write.bytes = exporter.ExportToBytes();
     write.encodeError = exporter.ErrorMessage;

@@ -186,8 +186,8 @@ QSize PictureSizeOnFile(const FolderItemPtr& file)
 {
     try {
         // A PNG states its size in the IHDR chunk that must come first: the signature, the chunk's
-        // length and type, then width and height.
-        const QByteArray head = codec::Head(file, 24);
+        // length and type, then width and height. A Photoshop file's header is the longest read here.
+        const QByteArray head = codec::Head(file, 26);
         if (codec::LooksLikePng(head)) {
             if (head.size() < 24 || head.mid(12, 4) != "IHDR")
                 return {};
@@ -203,7 +203,7 @@ QSize PictureSizeOnFile(const FolderItemPtr& file)
             return tiff ? QSize(tiff->Width, tiff->Height) : QSize();
         }
         if (codec::LooksLikePsd(head))
-            return codec::PsdSize(codec::Head(file, 26));
+            return codec::PsdSize(head);
         codec::InputFile input(file);
         QFile device;
         if (!input.IsOpen() || !device.open(input.Fd(), QIODevice::ReadOnly))

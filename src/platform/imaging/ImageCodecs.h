@@ -133,11 +133,14 @@ public:
     // 0-100; values outside are clamped.
     int32_t Quality = 75;
     // The file holds the picture turned this many quarter turns counter-clockwise (0 to 3), then
-    // mirrored when asked: the pixels Rotate90MBS, Rotate180MBS, Rotate270MBS and MirrorMBS give.
-    // The rows of a plain picture (32-bit RGB without a mask) are turned as they are encoded, so no
-    // turned picture is made.
+    // mirrored when asked: the pixels TurnAndMirrorMBS gives. The rows of a picture that
+    // TurnsAsEncoded are turned as they are encoded, so no turned picture is made.
     int32_t Quarters = 0;
     bool Mirror = false;
+
+    // Whether the rows of `picture` are turned as they are encoded: a plain picture, 32-bit RGB
+    // without a mask. Any other is turned first, its mask with it.
+    static bool TurnsAsEncoded(const ::Picture& picture);
 
     // True when the file was written; otherwise ErrorMessage says why.
     bool Export();

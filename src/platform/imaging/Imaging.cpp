@@ -36,7 +36,7 @@ enum class Move { Quarter, Half, ThreeQuarters, Mirror };
 constexpr int kBlock = 64;
 
 void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
-              Move move, bool pastCache = true);
+              Move move);
 
 QImage Moved(const QImage& source, Move move)
 {
@@ -100,9 +100,9 @@ inline void TurnSquare(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStr
 #endif
 
 // Moves the source rows [fromRow, toRow) of a w x h picture to where `move` takes them; the turned
-// pixels are written `pastCache` where the place allows.
+// pixels are written past the cache where the place allows.
 void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int w, int h, int fromRow, int toRow,
-              Move move, bool pastCache)
+              Move move)
 {
     switch (move) {
     case Move::Half:
@@ -128,7 +128,7 @@ void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int 
                 // one after the other, each in whole cache lines.
                 for (int x = bx; x < xWhole; x += 4)
                     for (int y = by; y < yWhole; y += 4)
-                        TurnSquare(s, sStride, d, dStride, w, h, x, y, move, pastCache);
+                        TurnSquare(s, sStride, d, dStride, w, h, x, y, move, true);
 #else
                 const int yWhole = by;
                 const int xWhole = bx;
@@ -151,8 +151,7 @@ void MoveRows(const QRgb* s, qsizetype sStride, QRgb* d, qsizetype dStride, int 
         }
 #if defined(__SSE2__)
         // What was written past the cache is in memory before another thread reads it.
-        if (pastCache)
-            _mm_sfence();
+        _mm_sfence();
 #endif
         break;
     }
@@ -257,6 +256,15 @@ PicturePtr Rotate90MBS(const PicturePtr& picture) { return MovedPicture(picture,
 PicturePtr Rotate180MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Half); }
 PicturePtr Rotate270MBS(const PicturePtr& picture) { return MovedPicture(picture, Move::ThreeQuarters); }
 PicturePtr MirrorMBS(const PicturePtr& picture) { return MovedPicture(picture, Move::Mirror); }
+
+PicturePtr TurnAndMirrorMBS(const PicturePtr& picture, int quarters, bool mirror)
+{
+    const PicturePtr turned = quarters == 1   ? Rotate90MBS(picture)
+                              : quarters == 2 ? Rotate180MBS(picture)
+                              : quarters == 3 ? Rotate270MBS(picture)
+                                              : picture;
+    return mirror ? MirrorMBS(turned) : turned;
+}
 
 PicturePtr ScaleMBS(const PicturePtr& picture, int width, int height, bool antiAlias, int)
 {

@@ -9,6 +9,9 @@ PicturePtr Rotate180MBS(const PicturePtr& picture);
 PicturePtr Rotate270MBS(const PicturePtr& picture);
 // Left and right exchanged (a mirror on the vertical middle line).
 PicturePtr MirrorMBS(const PicturePtr& picture);
+// Turned `quarters` quarter turns counter-clockwise (1 to 3; any other number turns it none), then
+// mirrored when asked; the picture itself when it is not moved at all.
+PicturePtr TurnAndMirrorMBS(const PicturePtr& picture, int quarters, bool mirror);
 // Turns and mirrors are exact: every pixel is moved, none is computed; a mask moves with its picture.
 
 // A resized copy of exactly width x height, its mask resized with it; a side of 0 or less throws.

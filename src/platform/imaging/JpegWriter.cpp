@@ -357,16 +357,8 @@ PixelRows PixelsToWrite(const JPEGExporterMBS& exporter)
     PixelRows pixels;
     pixels.quarters = exporter.Quarters & 3;
     pixels.mirror = exporter.Mirror;
-    const bool plain = !picture->HasMask() && picture->Image().format() == QImage::Format_RGB32;
-    if (pixels.Moves() && !plain) {
-        if (pixels.quarters == 1)
-            picture = Rotate90MBS(picture);
-        else if (pixels.quarters == 2)
-            picture = Rotate180MBS(picture);
-        else if (pixels.quarters == 3)
-            picture = Rotate270MBS(picture);
-        if (pixels.mirror)
-            picture = MirrorMBS(picture);
+    if (pixels.Moves() && !JPEGExporterMBS::TurnsAsEncoded(*picture)) {
+        picture = TurnAndMirrorMBS(picture, pixels.quarters, pixels.mirror);
         pixels.quarters = 0;
         pixels.mirror = false;
     }
@@ -418,6 +410,11 @@ bool EncodeJpeg(const JPEGExporterMBS& exporter, const std::function<bool(const 
 }
 
 } // namespace
+
+bool JPEGExporterMBS::TurnsAsEncoded(const ::Picture& picture)
+{
+    return !picture.HasMask() && picture.Image().format() == QImage::Format_RGB32;
+}
 
 bool JPEGExporterMBS::Export()
 {

@@ -245,13 +245,14 @@ bool UnpackRow(const uchar* in, qint64 inLength, uchar* out, qint64 outLength)
 }
 
 // Puts one channel's row into the picture's row: samples of 8 or 16 bits, to 8 bits, in the byte
-// of the pixel at `shift` (the alpha byte holds black while a CMYK picture is read).
-void PlaceRow(const uchar* samples, int depth, QRgb* row, int width, int shift)
+// of the pixel at `shift` (the alpha byte holds black while a CMYK picture is read), or in all three
+// colours of a grey picture.
+void PlaceRow(const uchar* samples, int depth, QRgb* row, int width, int shift, bool grey)
 {
     const QRgb keep = ~(QRgb(0xFF) << shift);
     for (int x = 0; x < width; ++x) {
         const uint value = depth == 8 ? samples[x] : (qFromBigEndian<quint16>(samples + 2 * x) * 255u + 32767u) / 65535u;
-        row[x] = (row[x] & keep) | (QRgb(value) << shift);
+        row[x] = grey ? qRgb(int(value), int(value), int(value)) : (row[x] & keep) | (QRgb(value) << shift);
     }
 }
 
@@ -327,14 +328,8 @@ QString ReadPicture(const FileBytes& file, const Layout& layout, QImage& image)
                 return kCutShort;
             }
             at += length;
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-            if (h.mode == Grey) {
-                PlaceRow(row.data(), h.depth, out, int(h.width), 0);
-                for (quint32 x = 0; x < h.width; ++x)
-                    out[x] = qRgb(qBlue(out[x]), qBlue(out[x]), qBlue(out[x]));
-            } else {
-                PlaceRow(row.data(), h.depth, out, int(h.width), kShifts[channel]);
-            }
+            PlaceRow(row.data(), h.depth, reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(h.width),
+                     kShifts[channel], h.mode == Grey);
         }
     }
     if (h.mode == Cmyk) {
