@@ -444,7 +444,7 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
 
 NotesTold NotesTold::Now()
 {
-    return {NotesShown(), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
+    return {NotesShown(kDamaged), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
             NotesShown(ExifTool::kXmpLeftOut)};
 }
 
