@@ -239,9 +239,9 @@ QString SetupThatCannotBeLoaded(const QString& name)
 }
 
 // "W of N photos written, F failed", then ", D damaged", ", M without their maker notes", ", E
-// without their EXIF data" and ", X without their XMP data" (of the photos written), "; T thumbnails not written", "; the overlay
-// picture could not be read" and "; stopped" where they apply. A run stopped by a signal counts the
-// photos it did not start among all of them.
+// without their EXIF data" and ", X without their XMP data" (of the photos written), "; T
+// thumbnails not written", "; the overlay picture could not be read" and "; stopped" where they
+// apply. A run stopped by a signal counts the photos it did not start among all of them.
 QString RunSummary(const WaterVars::RunTally& tally)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")

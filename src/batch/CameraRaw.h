@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-inline const QStringList& CameraRawExtensions()
+inline bool IsCameraRawName(const QString& name)
 {
     static const QStringList kCameraRawExtensions = {
         QStringLiteral("3FR"), QStringLiteral("ARI"), QStringLiteral("ARW"), QStringLiteral("BAY"),
@@ -22,10 +22,5 @@ inline const QStringList& CameraRawExtensions()
         QStringLiteral("RAF"), QStringLiteral("RAW"), QStringLiteral("RW2"), QStringLiteral("RWL"),
         QStringLiteral("SR2"), QStringLiteral("SRF"), QStringLiteral("SRW"),
     };
-    return kCameraRawExtensions;
-}
-
-inline bool IsCameraRawName(const QString& name)
-{
-    return name.contains('.') && CameraRawExtensions().contains(OutputNames::NameExtension(name), Qt::CaseInsensitive);
+    return name.contains('.') && kCameraRawExtensions.contains(OutputNames::NameExtension(name), Qt::CaseInsensitive);
 }

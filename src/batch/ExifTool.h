@@ -57,10 +57,10 @@ inline const QString kXmpLeftOut = QStringLiteral("the XMP data were left out");
 // other picture of the photo are removed, those its XMP data hold too (XmpPictures.h). Minor
 // faults exiftool finds in the carried data (maker notes it does not trust) do not stop the edit;
 // but the maker notes it wrote are read back, and where a value changed, or a picture inside them
-// stayed, the destination is written without them (told in `leftOut`). True when the tool ran to its end with exit status 0; a tool that does not
-// start or does not end in time gives false, and a copy that fails leaves the destination as it
-// was. Both paths must be absolute, else false without a run. On a failure `reason` (when given)
-// gets the tool's error lines, or why it did not run.
+// stayed, the destination is written without them (told in `leftOut`). True when the tool ran to
+// its end with exit status 0; a tool that does not start or does not end in time gives false, and a
+// copy that fails leaves the destination as it was. Both paths must be absolute, else false without
+// a run. On a failure `reason` (when given) gets the tool's error lines, or why it did not run.
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath,
               const OwnTags& own = {}, QString* reason = nullptr, QList<LeftOut>* leftOut = nullptr);
 

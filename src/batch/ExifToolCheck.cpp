@@ -79,30 +79,29 @@ std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, 
     return RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
 }
 
-// Where pictures stand in the EXIF data of the JPEG file `path`, its thumbnail left aside.
+// Where pictures of the photo stand in the JPEG file `path` as it is now, read once: in its EXIF
+// data (its thumbnail left aside), inside their maker notes or elsewhere, and in its XMP data.
 struct PicturesLeft {
     bool inMakerNotes = false;
     bool elsewhere = false;
+    bool inXmp = false;
 
     explicit PicturesLeft(const QString& path)
     {
         const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(path);
-        const QByteArray tiff = segments ? ExifLayout::TiffOf(segments->exif) : QByteArray();
+        if (!segments)
+            return;
+        const QByteArray tiff = ExifLayout::TiffOf(segments->exif);
         const std::optional<ExifLayout::Layout> layout = ExifLayout::Of(tiff);
         for (const qint64 at : ExifLayout::PicturesIn(tiff)) {
             if (layout && at == layout->jpegThumbnail.at)
                 continue;
             (layout && layout->makerNotes.Holds(at) ? inMakerNotes : elsewhere) = true;
         }
+        inXmp = XmpPictures::Held(segments->xmp);
     }
+    bool InExif() const { return inMakerNotes || elsewhere; }
 };
-
-// Whether a picture of the photo stands in the XMP data of the JPEG file `path`.
-bool XmpPicturesLeft(const QString& path)
-{
-    const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(path);
-    return segments && XmpPictures::Held(segments->xmp);
-}
 
 } // namespace
 
@@ -148,23 +147,23 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
         leftOut.append(LeftOut{kMakerNotesLeftOut, why});
         pictures = PicturesLeft(destinationPath);
     }
-    if (pictures.inMakerNotes || pictures.elsewhere) {
+    if (pictures.InExif()) {
         if (const std::optional<bool> done = leaveOut(kNoExif); done != true)
             return done;
         leftOut.append(LeftOut{kExifLeftOut, kPictureInside});
-        const PicturesLeft after(destinationPath);
-        if (after.inMakerNotes || after.elsewhere) {
+        pictures = PicturesLeft(destinationPath);
+        if (pictures.InExif()) {
             SetReason(reason, kPictureStays);
             return false;
         }
     }
     // A picture the tool did not remove from the XMP data (in a structure it does not know, or in a
     // packet it cannot read) takes them with it.
-    if (XmpPicturesLeft(destinationPath)) {
+    if (pictures.inXmp) {
         if (const std::optional<bool> done = leaveOut(kNoXmp); done != true)
             return done;
         leftOut.append(LeftOut{kXmpLeftOut, kPictureInside});
-        if (XmpPicturesLeft(destinationPath)) {
+        if (PicturesLeft(destinationPath).inXmp) {
             SetReason(reason, kPictureStays);
             return false;
         }

@@ -141,10 +141,9 @@ QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, con
 }
 
 // The copy of the source's tags (none where the segments were carried), then the destination's own
-// tags over them.
+// tags over them; `xmpPictures`: the carried XMP data hold pictures (XmpPictures.h).
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
-                                const OwnTags& own, const QString& thumbnailPath,
-                                const std::optional<JpegMetadata::Segments>& carried,
+                                const OwnTags& own, const QString& thumbnailPath, bool xmpPictures,
                                 const ExifLayout::Layout* layout)
 {
     // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
@@ -159,8 +158,8 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
                                 QStringLiteral("-n"), kTagsFromFile, sourcePath}
                         + kExifTagByTag + newThumbnail + QStringList{destinationPath};
     // Copied tag by tag, the EXIF data is the tool's own making, not the carried segment.
-    return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr,
-                                      carried && XmpPictures::Held(carried->xmp), destinationPath);
+    return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr, xmpPictures,
+                                      destinationPath);
 }
 
 // exiftool expands %d, %f and %e in the -tagsFromFile file name and has no escape for "%" ("%%f"
@@ -259,6 +258,7 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
         return false;
     const std::optional<ExifLayout::Layout> layout =
         carried ? ExifLayout::Of(ExifLayout::TiffOf(carried->exif)) : std::nullopt;
+    const bool xmpPictures = carried && XmpPictures::Held(carried->xmp);
     const ThumbnailFile thumbnailFile(own.thumbnail);
     // The tool's own temporary file is left behind when its write is cut short (the time limit, the
     // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
@@ -267,14 +267,16 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     Copy kind = carried ? Copy::Carried : Copy::TagByTag;
     std::optional<bool> copied = RunCommands(
         program,
-        CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), carried, layout ? &*layout : nullptr),
+        CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
+                     layout ? &*layout : nullptr),
         reason);
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.
     if (carried && !carried->exif.isEmpty() && copied == false) {
         kind = Copy::ExifTagByTag;
         copied = RunCommands(
-            program, CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), carried, nullptr),
+            program,
+            CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures, nullptr),
             reason);
     }
     // Maker notes are compared wherever the tool wrote them: all but a carried EXIF segment that

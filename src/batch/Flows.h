@@ -69,12 +69,11 @@ struct RunTally {
     int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
-// The notes told so far (TellNote): all of them, and those of what photos were written without
-// (ExifTool::LeftOut), their maker notes, their EXIF data or their XMP data. Taken before a photo's
-// flow and after it, the difference is the photo's: any other note tells that its picture was
-// damaged.
+// The notes told so far (TellNote), each kind counted by its text: that a picture was damaged, and
+// what photos were written without (ExifTool::LeftOut), their maker notes, their EXIF data or their
+// XMP data. Taken before a photo's flow and after it, the difference is the photo's.
 struct NotesTold {
-    qint64 all = 0;
+    qint64 damaged = 0;
     qint64 makerNotes = 0;
     qint64 exif = 0;
     qint64 xmp = 0;
@@ -82,9 +81,9 @@ struct NotesTold {
     static NotesTold Now();
     NotesTold Since(const NotesTold& before) const
     {
-        return {all - before.all, makerNotes - before.makerNotes, exif - before.exif, xmp - before.xmp};
+        return {damaged - before.damaged, makerNotes - before.makerNotes, exif - before.exif, xmp - before.xmp};
     }
-    bool Damaged() const { return all > makerNotes + exif + xmp; }
+    bool Damaged() const { return damaged > 0; }
 };
 // Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`, and written
 // without its EXIF data, or else without its maker notes, and without its XMP data, as `told` says;

@@ -19,8 +19,6 @@ constexpr quint8 kStartOfScan = 0xDA;
 constexpr quint8 kEndOfImage = 0xD9;
 
 const QByteArray kExifHeader("Exif\0", 5);
-const QByteArray kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
-const QByteArray kXmpExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 const QByteArray kPhotoshopHeader("Photoshop 3.0\0", 14);
 // Photoshop's Save for Web; other APP12 segments (the PictureInfo text of early Olympus cameras)
 // stay behind.

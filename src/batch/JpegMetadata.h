@@ -13,6 +13,11 @@
 
 namespace JpegMetadata {
 
+// How the payload of an XMP segment begins: the main packet's, and an extension's (a part of the
+// extended packet).
+inline const QByteArray kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+inline const QByteArray kXmpExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
+
 // Whole segments, markers included; an empty part: the source has none of that kind.
 struct Segments {
     QByteArray exif;        // the first EXIF segment

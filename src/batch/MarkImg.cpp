@@ -153,9 +153,10 @@ PicturePtr DecodeAsIs(const FolderItemPtr& source, bool& upright, int32_t turn, 
 
 // The photo to mark: see-through parts of a PNG or TIFF photo become white, as the JPEG written
 // from it must show them. `decoded` gets the file that was read, as it was before it was read (a
-// file put in its place meanwhile is then another one), and how it was decoded (or why it could
-// not be, where the decoder tells: a Photoshop file saved without its flattened picture). A JPEG is decoded
-// turned by `turn` (1 or 3, as WRotation counts) where it can be, and `turned` then tells so.
+// file put in its place meanwhile is then another one), and how it was decoded (or why it could not
+// be, where the decoder tells: a Photoshop file saved without its flattened picture). A JPEG is
+// decoded turned by `turn` (1 or 3, as WRotation counts) where it can be, and `turned` then tells
+// so.
 PicturePtr Decode(const FolderItemPtr& source, SourceAsDecoded& decoded, int32_t turn = 0, bool* turned = nullptr)
 {
     decoded = {};
@@ -444,7 +445,7 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
 
 NotesTold NotesTold::Now()
 {
-    return {NotesShown(), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
+    return {NotesShown(kDamaged), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
             NotesShown(ExifTool::kXmpLeftOut)};
 }
 

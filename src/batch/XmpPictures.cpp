@@ -1,5 +1,7 @@
 #include "batch/XmpPictures.h"
 
+#include "batch/JpegMetadata.h"
+
 #include <QList>
 #include <QMap>
 #include <QXmlStreamReader>
@@ -8,10 +10,10 @@
 namespace XmpPictures {
 namespace {
 
-const QByteArray kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+using JpegMetadata::kXmpExtensionHeader;
+using JpegMetadata::kXmpHeader;
 // An extension's header is followed by the GUID of its packet (32 hexadecimal digits), the packet's
 // full length and the offset of this part in it (32 bits each, big-endian).
-const QByteArray kExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 constexpr qsizetype kGuidSize = 32;
 constexpr qsizetype kOffsetAt = kGuidSize + 4;
 constexpr qsizetype kPartAt = kOffsetAt + 4;
@@ -53,8 +55,8 @@ QList<QByteArray> PacketsOf(const QByteArray& segments)
         at += 2 + length;
         if (payload.startsWith(kXmpHeader)) {
             packets << payload.mid(kXmpHeader.size());
-        } else if (payload.startsWith(kExtensionHeader) && payload.size() >= kExtensionHeader.size() + kPartAt) {
-            const QByteArray fields = payload.mid(kExtensionHeader.size());
+        } else if (payload.startsWith(kXmpExtensionHeader) && payload.size() >= kXmpExtensionHeader.size() + kPartAt) {
+            const QByteArray fields = payload.mid(kXmpExtensionHeader.size());
             quint32 offset = 0;
             for (qsizetype i = kOffsetAt; i < kPartAt; ++i)
                 offset = (offset << 8) | quint8(fields[i]);

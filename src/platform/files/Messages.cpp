@@ -15,7 +15,6 @@ MessageSink g_sink;
 MessageSink g_noteSink;
 std::atomic<qint64> g_shown{0};
 std::atomic<qint64> g_apart{0};
-std::atomic<qint64> g_notes{0};
 QHash<QString, qint64> g_notesByText;   // under g_mutex
 thread_local MessageCount t_count = MessageCount::Failure;
 thread_local QString t_subject;
@@ -68,7 +67,6 @@ void Tell(const QString& text, const QString& reason, bool note)
             QString value;
             ~Restore() { t_reason = value; }
         } restore{outer};
-        ++g_notes;
         ++g_notesByText[text];
         if (g_noteSink)
             g_noteSink(text);
@@ -102,11 +100,6 @@ qint64 MessagesShown()
 qint64 MessagesApart()
 {
     return g_apart;
-}
-
-qint64 NotesShown()
-{
-    return g_notes;
 }
 
 qint64 NotesShown(const QString& text)

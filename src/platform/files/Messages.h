@@ -34,8 +34,6 @@ MessageSink SetNoteSink(MessageSink sink);
 qint64 MessagesShown();
 // How many messages counted apart (CountedApart) have been shown since the program started.
 qint64 MessagesApart();
-// How many notes have been told since the program started.
-qint64 NotesShown();
 // How many notes of the fixed text `text` have been told since the program started.
 qint64 NotesShown(const QString& text);
 
