@@ -62,11 +62,16 @@ const QString kSupportArchive = QStringLiteral("Support.zip");
 const QString kResourcesFolder = QStringLiteral("Resources");
 constexpr int kQuitDelayMs = 1000;
 
+FolderItemPtr SupportArchiveItem()
+{
+    return Deref(ResourcesFolder()).Child(kSupportArchive);
+}
+
 // The first run: the support folder made complete from the archive, or not at all.
 void MakeSupportFolder(const FolderItem& folder)
 {
-    const SupportArchive::Outcome outcome = SupportArchive::CreateSupportFolder(
-        folder, Deref(ResourcesFolder()).Child(kSupportArchive), QStandardPaths::findExecutable("exiftool"));
+    const SupportArchive::Outcome outcome =
+        SupportArchive::CreateSupportFolder(folder, SupportArchiveItem(), QStandardPaths::findExecutable("exiftool"));
     if (outcome.createError != 0)
         MsgBox(kMakeFolderFailed + QString::number(outcome.createError));
     if (!outcome.readable) {
@@ -76,6 +81,18 @@ void MakeSupportFolder(const FolderItem& folder)
     } else if (outcome.createError == 0 && outcome.unpackError != 0) {
         MsgBox(kUnpackFailed + QString::number(outcome.unpackError));
     }
+}
+
+// A later run: what the folder lacks of the archive is put in (a folder made by hand holds only
+// the options file; without the default setup every photo would be marked with nothing). The
+// first run told already of an archive that is missing; one that cannot be read is logged, not
+// asked about on every start.
+void CompleteSupportFolder(const FolderItem& folder)
+{
+    const int error =
+        SupportArchive::CompleteSupportFolder(folder, SupportArchiveItem(), QStandardPaths::findExecutable("exiftool"));
+    if (error != SupportArchive::kUnpacked && error != SupportArchive::kArchiveMissing)
+        qCWarning(ProgramLog).noquote() << kUnpackFailed + QString::number(error);
 }
 
 QString ClassName(const std::type_info& type)
@@ -312,6 +329,8 @@ void Event_Open()
         const FolderItem& support = Deref(Prefs::appStoreFolder);
         if (!support.Exists())
             MakeSupportFolder(support);
+        else
+            CompleteSupportFolder(support);
 
         CurrentVersionTVK = BuildVersionText();
         kBreak = QStringLiteral("/");

@@ -9,6 +9,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace SupportArchive {
@@ -58,9 +59,12 @@ bool WriteEntryData(archive* reader, const QString& path)
     return out.flush();
 }
 
-} // namespace
-
-int Unpack(const QString& archivePath, const QString& target)
+// Reads the archive's entries in order, each checked first (only folders and plain files, each
+// inside the folder it is unpacked to), and hands each to `take` with its path there; `take`
+// answers kUnpacked to go on, or an error that ends the reading. Returns kUnpacked or the first
+// error.
+int ForEachEntry(const QString& archivePath,
+                 const std::function<int(archive*, const QString& relative, bool folder)>& take)
 {
     if (!QFileInfo(archivePath).isFile())
         return kArchiveMissing;
@@ -71,7 +75,6 @@ int Unpack(const QString& archivePath, const QString& target)
         qCWarning(ProgramLog).noquote() << "Support archive" << archivePath << ":" << archive_error_string(reader.get());
         return kArchiveUnreadable;
     }
-    const QDir root(target);
     archive_entry* entry = nullptr;
     for (;;) {
         const int status = archive_read_next_header(reader.get(), &entry);
@@ -89,15 +92,86 @@ int Unpack(const QString& archivePath, const QString& target)
             qCWarning(ProgramLog).noquote() << "Support archive: refused entry" << name;
             return kEntryRefused;
         }
-        const QString path = root.filePath(relative);
-        if (type == AE_IFDIR) {
-            if (!QDir().mkpath(path))
-                return kWriteFailed;
-            continue;
-        }
-        if (!QDir().mkpath(QFileInfo(path).path()) || !WriteEntryData(reader.get(), path))
-            return kWriteFailed;
+        if (const int error = take(reader.get(), relative, type == AE_IFDIR); error != kUnpacked)
+            return error;
     }
+}
+
+// Nothing stands at `path`, not even a link that points nowhere.
+bool Lacking(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+// Moves what `from` holds and `to` lacks into `to`, a whole folder at a time where `to` lacks the
+// folder: each entry appears complete or not at all. Entries that stand in `to` are left as they
+// are, with what they hold. False when a move failed.
+bool MoveLacking(const QString& from, const QString& to)
+{
+    bool moved = true;
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (Lacking(target))
+            moved = QDir().rename(entry.filePath(), target) && moved;
+        else if (entry.isDir() && QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+            moved = MoveLacking(entry.filePath(), target) && moved;
+    }
+    return moved;
+}
+
+// "Support/exiftool" in `folder` becomes a link to `exiftool`, where nothing stands there or a link
+// that points nowhere: the metadata copy looks for its own exiftool there first.
+void LinkExifTool(const QString& folder, const QString& exiftool)
+{
+    if (exiftool.isEmpty())
+        return;
+    const QString support = folder + QStringLiteral("/Support");
+    const QString link = support + QStringLiteral("/exiftool");
+    const QFileInfo there(link);
+    if (there.isSymLink() && !there.exists())
+        QFile::remove(link);
+    QDir().mkpath(support);
+    if (Lacking(link))
+        QFile::link(exiftool, link);
+}
+
+} // namespace
+
+int Unpack(const QString& archivePath, const QString& target)
+{
+    const QDir root(target);
+    return ForEachEntry(archivePath, [&](archive* reader, const QString& relative, bool folder) {
+        const QString path = root.filePath(relative);
+        if (folder)
+            return QDir().mkpath(path) ? kUnpacked : kWriteFailed;
+        if (!QDir().mkpath(QFileInfo(path).path()) || !WriteEntryData(reader, path))
+            return kWriteFailed;
+        return kUnpacked;
+    });
+}
+
+int CompleteSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool)
+{
+    const QString place = folder.AbsolutePath();
+    const QString archivePath = archive ? archive->AbsolutePath() : QString();
+    bool lacks = false;
+    // Nothing is written where nothing lacks: the archive's names are only looked up.
+    int error = ForEachEntry(archivePath, [&](struct archive*, const QString& relative, bool) {
+        lacks = lacks || Lacking(place + QLatin1Char('/') + relative);
+        return kUnpacked;
+    });
+    if (error == kUnpacked && lacks) {
+        // Unpacked whole inside the folder first (the same disk, wherever the folder lies), then
+        // moved in piece by piece: a start cut short leaves no half-written setup in its place.
+        QTemporaryDir unpacked(place + QStringLiteral("/.complete-XXXXXX"));
+        error = !unpacked.isValid() ? kWriteFailed : Unpack(archivePath, unpacked.path());
+        if (error == kUnpacked && !MoveLacking(unpacked.path(), place))
+            error = kWriteFailed;
+    }
+    LinkExifTool(place, exiftool);
+    return error;
 }
 
 Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool)
@@ -131,12 +205,7 @@ Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archi
                 return outcome;
         }
     }
-    if (!exiftool.isEmpty()) {
-        // The metadata copy looks for its own exiftool here first.
-        const QString support = temporary.filePath(QStringLiteral("Support"));
-        QDir().mkpath(support);
-        QFile::link(exiftool, support + QLatin1String("/exiftool"));
-    }
+    LinkExifTool(temporary.path(), exiftool);
     if (QDir().rename(temporary.path(), place.absoluteFilePath())) {
         temporary.setAutoRemove(false);
         return outcome;

@@ -1,10 +1,12 @@
 #pragma once
-// The first run's support folder: made from the archive "Support.zip" that ships with the program.
+// The support folder: made from the archive "Support.zip" that ships with the program on the first
+// run, and completed from it on every later one.
 //
 // The folder appears only complete: the archive is unpacked into a temporary sibling that is
-// renamed into place at the end. An existing support folder is used as it is for ever, so a run
-// cut short must not leave a half-filled one behind; an archive that cannot be unpacked leaves the
-// folder empty (with only its link to exiftool), so the program works on and says so once.
+// renamed into place at the end. An archive that cannot be unpacked leaves the folder empty (with
+// only its link to exiftool), so the program works on and says so. A folder that stands already (a
+// user made it by hand to hold the options file, or removed part of it) gets what it lacks on each
+// start: the default setup, the folders, the link to exiftool; what stands in it is never changed.
 #include "platform/files/FolderItem.h"
 
 #include <QString>
@@ -37,5 +39,12 @@ struct Outcome {
 // program; then it is renamed to `folder`. When another process made `folder` in the meantime, that
 // one is kept.
 Outcome CreateSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool);
+
+// Puts into the existing `folder` what `archive` holds and the folder lacks, each file complete or
+// not at all, and makes "Support/exiftool" a link to `exiftool` (when not empty) where nothing
+// stands there or a link that points nowhere. Nothing that stands in the folder is changed, and
+// nothing is written where nothing lacks. Returns kUnpacked, or the UnpackError that kept a lacking
+// part of the archive out.
+int CompleteSupportFolder(const FolderItem& folder, const FolderItemPtr& archive, const QString& exiftool);
 
 } // namespace SupportArchive

@@ -12,12 +12,16 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTimer>
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -90,18 +94,99 @@ TEST_F(StartupTest, TheFirstRunMakesTheSupportFolderAndLoadsItsDefaultSetup)
     EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
 }
 
-TEST_F(StartupTest, ALaterRunUsesTheFolderAsItIs)
+// A support folder that stands already (made by hand for the options file, or with part of it
+// removed) gets what it lacks of the archive and the link to exiftool; nothing that stands in it
+// changes, a user's own setup and tool included.
+TEST_F(StartupTest, ALaterRunPutsInWhatTheFolderLacksAndChangesNothingElse)
 {
-    ASSERT_TRUE(QDir().mkpath(SupportPath()));
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    ASSERT_FALSE(exiftool.isEmpty());
+    const QByteArray options = "<KeepOrginals>true</KeepOrginals>\n";
+    const QByteArray ownTool = "#!/bin/sh\nexec exiftool \"$@\"\n";
+    const QString shipped = QString::fromUtf8("\u00A9 <!--ZippetFileNameWOextension-->");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString firstLine;          // of the setup loaded at start-up
+        QString toolTarget;         // where Support/exiftool points; empty: a file of the user's
+    };
+    const QString support = SupportPath();
+    const QList<Case> cases = {
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkpath(support)); }, shipped, exiftool},
+        {"only the options file", [&] { test::WriteFile(support + "/ikv_options", options); }, shipped, exiftool},
+        {"its own setups, but not the default one",
+         [&] {
+             test::WriteFile(support + "/ikv_options", options);
+             test::WriteFile(support + "/watermark/Mine.ikvss", "<W1Text>Mine</W1Text>\r");
+             ASSERT_TRUE(QDir().mkpath(support + "/Support"));
+             ASSERT_TRUE(QFile::link(exiftool, support + "/Support/exiftool"));
+         },
+         shipped, exiftool},
+        {"a link to exiftool that points nowhere",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(support + "/Support"));
+             ASSERT_TRUE(QFile::link(TempPath("gone/exiftool"), support + "/Support/exiftool"));
+         },
+         shipped, exiftool},
+        {"its own default setup and tool",
+         [&] {
+             test::WriteFile(support + "/watermark/DefaultWatermark.ikvss", "<W1Text>Mine</W1Text>\r");
+             test::WriteFile(support + "/Support/exiftool", ownTool);
+         },
+         "Mine", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(support).removeRecursively());
+        WaterVars::W1Text.clear();
+        m_messages.Clear();
+        c.make();
+        App::Event_Open();
+
+        EXPECT_EQ(WaterVars::W1Text, c.firstLine);
+        EXPECT_EQ(App::WMfilePath, support + "/watermark/DefaultWatermark.ikvss");
+        EXPECT_TRUE(QFileInfo(support + "/Frame images").isDir());
+        EXPECT_EQ(QFileInfo(support + "/Support/exiftool").symLinkTarget(), c.toolTarget);
+        if (c.toolTarget.isEmpty())
+            EXPECT_EQ(test::ReadFile(support + "/Support/exiftool"), ownTool);
+        if (QFileInfo::exists(support + "/ikv_options"))
+            EXPECT_EQ(test::ReadFile(support + "/ikv_options"), options);
+        if (QFileInfo::exists(support + "/watermark/Mine.ikvss"))
+            EXPECT_EQ(test::ReadFile(support + "/watermark/Mine.ikvss"), "<W1Text>Mine</W1Text>\r");
+        // Nothing of the unpacking is left, and nothing beside the folder.
+        EXPECT_EQ(Entries(support).filter(QRegularExpression("^\\.")), QStringList());
+        EXPECT_EQ(Entries(DataPath()), QStringList({"Inkvane"}));
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
+    }
+}
+
+// Where nothing lacks, nothing is written: the folder's own time stays as it was.
+TEST_F(StartupTest, ACompleteFolderIsOnlyRead)
+{
+    App::Event_Open();
+    const QDateTime made = QFileInfo(SupportPath()).lastModified();
+    const QDateTime setups = QFileInfo(SupportPath() + "/watermark").lastModified();
+    QThread::msleep(20);
+    App::Event_Open();
+    EXPECT_EQ(QFileInfo(SupportPath()).lastModified(), made);
+    EXPECT_EQ(QFileInfo(SupportPath() + "/watermark").lastModified(), setups);
+    EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+// An archive that cannot be read while the folder lacks its setup: the start goes on with what
+// stands, and the link to exiftool is made all the same.
+TEST_F(StartupTest, AFolderThatCannotBeCompletedStillStarts)
+{
+    test::WriteFile(SupportPath() + "/ikv_options", "<interactivemode>true</interactivemode>\r");
+    test::WriteFile(TempPath("resources/Support.zip"), "not a zip");
+    App::ResourcesPath = TempPath("resources");
     App::Event_Open();
 
-    EXPECT_TRUE(Entries(SupportPath()).isEmpty());
-    EXPECT_EQ(App::WMName, "DefaultWatermark.ikvss");
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join('|').toStdString();
     EXPECT_TRUE(App::WMfilePath.isEmpty());
-    // The start-up defaults stay in force.
-    EXPECT_EQ(WaterVars::W2Text, " ");
-    EXPECT_TRUE(Prefs::PreviewAfterCreation);
-    EXPECT_TRUE(m_messages.Messages().isEmpty());
+    EXPECT_TRUE(Prefs::InteractiveMode);
+    EXPECT_EQ(Entries(SupportPath()), QStringList({"ikv_options", "Support"}));
+    EXPECT_TRUE(QFileInfo(SupportPath() + "/Support/exiftool").isSymLink());
 }
 
 TEST_F(StartupTest, TheOptionsAreReadAfterTheDefaultSetupAndWin)

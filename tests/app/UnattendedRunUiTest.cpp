@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,7 +397,9 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
 
 // The support folder without its exiftool: the one on the search path copies the metadata, and
 // the note of the missing copy fails no photo. What the summary counts is what the disk holds.
-TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)
+// The link to exiftool that a run finds missing is put back; where it cannot be (the support
+// folder's "Support" is a file), the search path's tool copies and the missing one is only noted.
+TEST_F(UnattendedRunTest, AMissingSupportToolIsPutBackOrOnlyNoted)
 {
     MakeSupportFolder();
     ASSERT_TRUE(QFile::remove(Path("data/Inkvane/Support/exiftool")));
@@ -408,16 +411,19 @@ TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)
         return QString::fromUtf8(fixtures::ExifTool({"-s3", "-Make", file})).trimmed();
     };
 
-    // One photo into another folder.
+    // One photo into another folder: the link stands again, and nothing is said of it.
     Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("Can not copy metadata, missing exiftool: " + Path("out/a.jpg")))
-        << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.endsWith("\n1 of 1 photos written, 0 failed\n")) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+    EXPECT_EQ(QFileInfo(Path("data/Inkvane/Support/exiftool")).symLinkTarget(),
+              QStandardPaths::findExecutable("exiftool"));
     EXPECT_EQ(make(Path("out/a.jpg")), "Canon");
 
-    // A folder into itself: each photo is replaced by its marked copy, as counted.
+    // A folder into itself, with no place for the link: each photo is replaced by its marked copy,
+    // as counted, its metadata copied by the search path's tool.
+    ASSERT_TRUE(QDir(Path("data/Inkvane/Support")).removeRecursively());
+    test::WriteFile(Path("data/Inkvane/Support"), "not a folder");
     run = Run({"-f", Path("in"), "-o", Path("in")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -427,6 +433,47 @@ TEST_F(UnattendedRunTest, AMissingSupportToolIsOnlyNoted)
     EXPECT_NE(test::Sha256(Path("in/b.jpg")), b);
     EXPECT_EQ(make(Path("in/a.jpg")), "Canon");
     EXPECT_EQ(make(Path("in/b.jpg")), "NIKON CORPORATION");
+}
+
+// A support folder that a user made by hand for the options file, or that lost its default setup,
+// is completed by the run: the photo gets the default mark (the very output a first run's folder
+// gives), its metadata copied by the folder's own tool, and the options stay as they were.
+TEST_F(UnattendedRunTest, ASupportFolderMadeByHandIsCompletedBeforeTheRun)
+{
+    test::CopyPhoto(Path("in/a.jpg"));
+    ASSERT_EQ(Run({"-f", Path("in/a.jpg"), "-o", Path("out/reference.jpg")}).exitCode, 0);
+    const QByteArray reference = test::Sha256(Path("out/reference.jpg"));
+    const QByteArray options = "<KeepOrginals>true</KeepOrginals>\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const QList<Case> cases = {
+        {"only the options file", [&] { WriteOptions(options); }},
+        {"all but the default setup",
+         [&] {
+             ASSERT_TRUE(QFile::remove(Path("data/Inkvane/watermark/DefaultWatermark.ikvss")));
+             WriteOptions(options);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString(c.name) == "only the options file")
+            ASSERT_TRUE(QDir(Path("data")).removeRecursively());
+        c.make();
+        for (const QString& setup : {QString(), QStringLiteral("DefaultWatermark")}) {
+            QFile::remove(Path("out/a.jpg"));
+            QStringList arguments = {"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")};
+            if (!setup.isEmpty())
+                arguments << "-w" << setup;
+            const Outcome run = Run(arguments);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+            EXPECT_EQ(test::Sha256(Path("out/a.jpg")), reference);
+            EXPECT_EQ(test::ReadFile(Path("data/Inkvane/ikv_options")), options);
+        }
+    }
 }
 
 // A picture cut short is never a clean success: it does not open, or it fails with its reason, or
