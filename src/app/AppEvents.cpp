@@ -442,8 +442,9 @@ void ProcessCommandLine()
         const FolderItemPtr output = ShellPathItem(options.o);
         if (source->Directory() && !Deref(output).Directory())
             return cannotRun(NoSuchPath(QStringLiteral("no such output folder: "), output->AbsolutePath()));
-        // The file beside a folder "out" would be taken for the output "out.jpeg" and replaced.
-        if (!source->Directory() && output->Directory())
+        // The file beside a folder "out" would be taken for the output "out.jpeg" and replaced; so
+        // would a new file "new.jpeg" for "out/new/", which can only name a folder.
+        if (!source->Directory() && (output->Directory() || NamesAFolder(options.o)))
             return cannotRun(QStringLiteral("for one photo -o names the output file, not a folder: ") +
                              output->AbsolutePath());
         // For one photo the output may be a new file in an existing folder.

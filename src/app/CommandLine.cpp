@@ -166,4 +166,10 @@ QString ResolveShellPath(const QString& text)
     return QDir::cleanPath(QDir::current().absoluteFilePath(text));
 }
 
+bool NamesAFolder(const QString& text)
+{
+    const QString last = text.section(QLatin1Char('/'), -1);
+    return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
+}
+
 } // namespace App

@@ -51,4 +51,8 @@ QStringList OpenedDocumentPaths(const QStringList& arguments);
 // for a text that names no path at all (empty, or holding a NUL character).
 QString ResolveShellPath(const QString& text);
 
+// Whether a command-line path can only name a folder, whatever stands there: it ends in "/", or
+// its last part is "." or "..". Resolved, such a path loses that ending ("out/new/" is "out/new").
+bool NamesAFolder(const QString& text);
+
 } // namespace App

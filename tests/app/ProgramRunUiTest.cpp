@@ -271,7 +271,9 @@ TEST_F(ProgramRunTest, ForOnePhotoAFolderIsNoOutput)
     test::CopyPhoto(Path("trip.jpeg"), "Nikon_D70.jpg");
     const QByteArray beside = test::Sha256(Path("trip.jpeg"));
     ASSERT_TRUE(QFile::link(Path("trip"), Path("link to trip")));
-    for (const QString& output : {Path("trip"), Path("trip/"), Path("link to trip")}) {
+    // A path that can only name a folder is refused whether or not the folder stands.
+    for (const QString& output : {Path("trip"), Path("trip/"), Path("link to trip"), Path("new/"), Path("trip/new/."),
+                                  Path("trip/new/..")}) {
         SCOPED_TRACE(output.toStdString());
         const ProgramOutcome run = Start({"-f", Path("in/a.jpg"), "-o", output});
         ASSERT_TRUE(run.finished);
@@ -280,6 +282,7 @@ TEST_F(ProgramRunTest, ForOnePhotoAFolderIsNoOutput)
         EXPECT_EQ(test::Sha256(Path("trip.jpeg")), beside);
         EXPECT_TRUE(QDir(Path("trip")).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(Path("link to trip.jpeg")));
+        EXPECT_FALSE(QFileInfo::exists(Path("new.jpeg")));
     }
 }
 
