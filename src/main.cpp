@@ -158,8 +158,10 @@ int main(int argc, char* argv[])
     }
     if (run)
         qInstallMessageHandler(KeepQtNotesOffStderr);
-    // The tests wait less for a metadata tool that never answers.
-    if (const int seconds = qEnvironmentVariableIntValue("INKVANE_EXIFTOOL_TIME_LIMIT"); seconds > 0)
-        ExifTool::TimeLimitMs = seconds * 1000;
+    // The tests wait less for a metadata tool that never answers: "2:/path/exiftool" gives that
+    // tool, and no other, two seconds.
+    const QString ownLimit = qEnvironmentVariable("INKVANE_EXIFTOOL_TIME_LIMIT");
+    if (const int seconds = ownLimit.section(u':', 0, 0).toInt(); seconds > 0 && ownLimit.contains(u':'))
+        ExifTool::ProgramTimeLimitMs[ownLimit.section(u':', 1)] = seconds * 1000;
     return RunProgram(argc, argv, platforms, run, deadline);
 }

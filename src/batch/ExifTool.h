@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 namespace ExifTool {
@@ -20,6 +21,10 @@ namespace ExifTool {
 // (Interruption::kGraceMs); one that then fails ends every copy of the run: the later ones fail at
 // once.
 inline int TimeLimitMs = 120000;
+// A limit of one program's own, in place of TimeLimitMs (the program as CopyTags is given it): the
+// tests give a tool that never answers a short one, and the working tool keeps its time.
+inline std::map<QString, int> ProgramTimeLimitMs;
+int TimeLimitFor(const QString& program);
 
 // What the copy writes itself over the source's tags, in the same run.
 struct OwnTags {

@@ -90,7 +90,7 @@ void NoteDidNotAnswer(const QString& program)
         return;
     unanswered.programs.insert(program);
     const QString text = QStringLiteral("%1 did not answer within %2 s and is not asked again in this run");
-    qCWarning(ProgramLog).noquote() << text.arg(program).arg(TimeLimitMs / 1000.0);
+    qCWarning(ProgramLog).noquote() << text.arg(program).arg(TimeLimitFor(program) / 1000.0);
 }
 
 // How a wait for the tool ended.
@@ -155,12 +155,13 @@ std::optional<bool> RunOnce(const QString& program, const QStringList& arguments
         process.setStandardOutputFile(QProcess::nullDevice());
     EndWithParent(process);
     process.start();
-    if (!process.waitForStarted(TimeLimitMs)) {
+    const int limitMs = TimeLimitFor(program);
+    if (!process.waitForStarted(limitMs)) {
         SetReason(reason, program + QStringLiteral(": ") + process.errorString());
         return std::nullopt;
     }
     const Interruption::ChildProcess running(static_cast<pid_t>(process.processId()));
-    const Wait wait = WaitFor(QDeadlineTimer(TimeLimitMs), [&](int ms) {
+    const Wait wait = WaitFor(QDeadlineTimer(limitMs), [&](int ms) {
         return process.waitForFinished(ms) || process.state() == QProcess::NotRunning;
     });
     if (wait != Wait::Done) {
@@ -190,7 +191,7 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         EndWithParent(m_process);
         m_process.start();
-        m_started = m_process.waitForStarted(TimeLimitMs);
+        m_started = m_process.waitForStarted(TimeLimitFor(program));
         if (m_started)
             m_running = Interruption::ChildProcess(static_cast<pid_t>(m_process.processId()));
     }
@@ -223,7 +224,7 @@ public:
         m_process.write(command);
 
         const QByteArray ready = "{ready" + number + "}\n";
-        const QDeadlineTimer limit(TimeLimitMs);
+        const QDeadlineTimer limit(TimeLimitFor(m_process.program()));
         Wait wait = Wait::Done;
         while (true) {
             m_output += m_process.readAllStandardOutput();
@@ -293,6 +294,12 @@ bool FitsOnLines(const QStringList& arguments)
 }
 
 } // namespace
+
+int TimeLimitFor(const QString& program)
+{
+    const auto own = ProgramTimeLimitMs.find(program);
+    return own != ProgramTimeLimitMs.end() ? own->second : TimeLimitMs;
+}
 
 void SetReason(QString* reason, const QString& text)
 {

@@ -321,11 +321,12 @@ protected:
 };
 
 // Asked once, named once: after its time limit the run asks the search path's tool, which copies
-// the metadata of every photo, instead of waiting the whole limit again for each.
+// the metadata of every photo, instead of waiting the whole limit again for each. The short limit
+// is the silent tool's alone: the working one keeps its two minutes, however busy the machine.
 TEST_F(SilentToolTest, AToolThatDoesNotAnswerIsAskedOnceInARun)
 {
     QProcessEnvironment env = Environment();
-    env.insert("INKVANE_EXIFTOOL_TIME_LIMIT", "2");
+    env.insert("INKVANE_EXIFTOOL_TIME_LIMIT", "2:" + Path("data/Inkvane/Support/exiftool"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in"), "-o", Path("out")});
