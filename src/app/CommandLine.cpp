@@ -145,10 +145,13 @@ QString UsageText()
         "  --version    show the version\n"
         "Exit status:\n"
         "  0  every photo was written (photos written damaged, or without their maker notes, EXIF\n"
-        "     or XMP data, count as written; each is named on standard error)\n"
-        "  1  some photos failed, or some thumbnails were not written (each is on standard error)\n"
-        "  2  nothing was run (a command line not understood, no such photo, folder or output folder,\n"
-        "     a folder that cannot be listed, or a named setup that cannot be loaded)\n"
+        "     or XMP data, count as written; each is named on standard error), and every thumbnail\n"
+        "  1  some photos failed, some thumbnails were not written, or the overlay picture could not\n"
+        "     be read (each failure is on standard error)\n"
+        "  2  nothing was run (a command line not understood, a command line that asks for no run\n"
+        "     where there is no display, no such photo, folder or output folder, a folder given as\n"
+        "     one photo's output, a folder that cannot be listed, or a named setup that cannot be\n"
+        "     loaded or holds no setting)\n"
         "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 
