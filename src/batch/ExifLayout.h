@@ -54,10 +54,11 @@ QByteArray TiffOf(const QByteArray& exifSegment);
 // The layout of a TIFF structure held in memory.
 std::optional<Layout> Of(const QByteArray& tiff);
 
-// Where JPEG pictures start in `bytes`: a start of image followed by well-formed segments up to the
-// header of a baseline, extended or progressive frame of 8-bit samples, one or three components
-// and at least 8 x 8 pixels, whatever follows it (a picture cut short counts). A picture inside
-// another one is not listed apart.
+// Where JPEG pictures start in `bytes`: a start of image followed by well-formed segments up to a
+// frame header of any kind that is whole and agrees with itself (samples of 8 or 12 bits, 2 to 16
+// in a lossless frame, one to four components, each sampled 1 to 4 times each way with one of the
+// four quantization tables) of at least 8 x 8 pixels, whatever follows it (a picture cut short
+// counts). A picture inside another one is not listed apart.
 QList<qint64> PicturesIn(const QByteArray& bytes);
 
 } // namespace ExifLayout

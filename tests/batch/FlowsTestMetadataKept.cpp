@@ -462,8 +462,8 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
         {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
         {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
-        // The camera's name holds FF D8 FF C6 and a frame header: a differential lossless frame,
-        // which no preview is.
+        // The camera's name holds FF D8 FF C6 FF A8, as an Olympus S760's colour matrix does: a
+        // frame marker whose header does not agree with itself, which no preview is.
         {"exif-org/olympus-c960.jpg", Fault::PictureLike, "", false},
         // A Canon's decision data placed beyond the file's end.
         {"Canon_DIGITAL_IXUS_400.jpg", Fault::PointerBeyondEnd, "Invalid original decision data", false, nullptr,
@@ -483,9 +483,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
             const qsizetype entry = exif.MakerNoteEntry(0);
             exif.SetCount16(entry, exif.Count(entry) + 3);
         } else if (c.fault == Fault::PictureLike) {
-            // CameraID, 32 bytes: a start of image and the header of a 16 x 16 frame of three
-            // components that would show a picture as a baseline frame (C0).
-            exif.OverwriteValue(exif.MakerNoteEntry(7), QByteArray::fromHex("ffd8ffc60011080010001003012200021101031101"));
+            // CameraID, 32 bytes: int16s of a colour matrix, 348 -56 -40 -58 -88 398 ..., whose
+            // "frame header" states a length of 65448 and one-bit samples.
+            exif.OverwriteValue(exif.MakerNoteEntry(7), QByteArray::fromHex("015cffc8ffd8ffc6ffa8018effeeffa20170"));
         } else if (c.fault == Fault::PointerBeyondEnd) {
             // The last entry (ThumbnailImageValidArea) made the decision data's offset (0x0083).
             const qsizetype entry = exif.MakerNoteEntry(13);
