@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSet>
 
 namespace {
@@ -436,6 +437,62 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
         ASSERT_FALSE(thumbnail.isNull());
         const QImage marked = Decoded(output).scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(MeanDifference(marked, thumbnail), 8.0);
+    }
+}
+
+// An IPTC preview (record 2, dataset 202) shows the photo unmarked: the output holds no copy of it,
+// nor its format and version, whether the IPTC data are carried (from a JPEG, whose IPTC digest
+// stays current) or copied tag by tag (from a TIFF); the other IPTC values stay, and nothing is told.
+TEST_F(FlowsMetadataKept, AnIptcPreviewIsLeftOutWithItsFormatAndVersion)
+{
+    // A picture of noise, whose picture data no other picture shares.
+    QImage noise(48, 36, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000);
+    ASSERT_TRUE(noise.save(Path("preview.jpg"), "JPEG"));
+    const QByteArray preview = ReadAll(Path("preview.jpg"));
+    const auto iptc = [](const Tags& tags) {
+        Tags values;
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            if (it.key().startsWith(QLatin1String("IPTC:")))
+                values.insert(it.key(), it.value());
+        return values;
+    };
+    for (const QString name : {"jpeg.jpg", "tiff.tif"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source = Path(name);
+        if (name.endsWith(".jpg"))
+            WritePlainJpeg(source, 64, 48, qRgb(60, 120, 180));
+        else
+            fixtures::WriteLinearDng(source, 64, 48, 20000, 20000, true);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-IPTC:ObjectName=Harbour", "-IPTC:Keywords=boats",
+                            "-IPTC:ObjectPreviewFileFormat#=11", "-IPTC:ObjectPreviewFileVersion#=1",
+                            "-IPTC:ObjectPreviewData<=" + Path("preview.jpg"), "-Photoshop:IPTCDigest=new", source});
+        const Tags before = ReadTags(source);
+        ASSERT_EQ(before.value("IPTC:ObjectPreviewFileFormat"), QStringList{"11"});
+        ASSERT_TRUE(ReadAll(source).contains(preview));
+
+        const QString output = Path("out/" + QFileInfo(name).completeBaseName() + ".jpg");
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        ASSERT_TRUE(QFileInfo::exists(output));
+        EXPECT_EQ(notes, QStringList());
+        const QByteArray bytes = ReadAll(output);
+        EXPECT_FALSE(bytes.contains(preview.mid(preview.size() / 2, 64)));
+        EXPECT_FALSE(bytes.contains(preview.right(64)));
+        const Tags after = ReadTags(output);
+        Tags expected = iptc(before);
+        for (const QString tag : {"ObjectPreviewFileFormat", "ObjectPreviewFileVersion", "ObjectPreviewData"})
+            EXPECT_EQ(expected.remove("IPTC:" + tag), 1) << tag.toStdString();
+        EXPECT_EQ(iptc(after), expected);
+        if (name.endsWith(".jpg")) {
+            EXPECT_FALSE(after.value("Photoshop:IPTCDigest").isEmpty());
+            EXPECT_EQ(after.value("Photoshop:IPTCDigest"), after.value("File:CurrentIPTCDigest"));
+        }
     }
 }
 
