@@ -1,10 +1,13 @@
 #include "batch/ExifLayout.h"
 
+#include <iterator>
+
 namespace ExifLayout {
 namespace {
 
 constexpr quint16 kExifPointer = 0x8769;
 constexpr quint16 kMakerNote = 0x927C;
+constexpr quint16 kXmp = 0x02BC;
 constexpr quint16 kStripOffsets = 0x0111;
 constexpr quint16 kTileOffsets = 0x0144;
 constexpr quint16 kJpegOffset = 0x0201;
@@ -74,6 +77,14 @@ private:
     const ReadAt& m_read;
     bool m_intel;
 };
+
+// The size of one value of a TIFF type (BYTE, ASCII, SHORT, LONG, RATIONAL, SBYTE, UNDEFINED,
+// SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE); 0 for a type there is none of.
+quint64 TypeSize(quint16 type)
+{
+    constexpr quint8 kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    return type < std::size(kSizes) ? kSizes[type] : 0;
+}
 
 QSet<quint16> Tags(const QList<Entry>& entries)
 {
@@ -188,6 +199,9 @@ std::optional<Layout> Read(const ReadAt& read)
         return std::nullopt;
     Layout layout;
     layout.ifd0 = Tags(first->first);
+    // A packet of a few bytes would stand in the entry itself: it holds nothing.
+    if (const Entry* xmp = Find(first->first, kXmp); xmp && quint64(xmp->count) * TypeSize(xmp->type) > 4)
+        layout.xmp = {reader.Number(xmp->value, 0, 4), qint64(quint64(xmp->count) * TypeSize(xmp->type))};
     if (const Entry* pointer = Find(first->first, kExifPointer)) {
         if (const auto exif = reader.Directory(reader.Value(*pointer))) {
             layout.exif = Tags(exif->first);

@@ -1,7 +1,7 @@
 #pragma once
 // Where things stand in a photo's EXIF data (a TIFF structure): which tags its first directory and
-// its EXIF directory hold, the small picture of its second directory, the maker notes, and the
-// pictures inside it. Read from the bytes alone, so that the metadata copy can name only the tags
+// its EXIF directory hold, the small picture of its second directory, the maker notes, an XMP
+// packet, and the pictures inside it. Read from the bytes alone, so that the metadata copy can name only the tags
 // a photo has and look for what it must not carry over.
 #include <QByteArray>
 #include <QList>
@@ -20,6 +20,8 @@ struct Range {
     qint64 size = 0;
 
     bool Holds(qint64 offset) const { return at >= 0 && offset >= at && offset < at + size; }
+    // Its bytes in the TIFF structure `tiff`, as far as they stand in it.
+    QByteArray In(const QByteArray& tiff) const { return at < 0 ? QByteArray() : tiff.mid(at, size); }
 };
 
 struct Layout {
@@ -31,6 +33,8 @@ struct Layout {
     Range jpegThumbnail;
     bool stripThumbnail = false;
     Range makerNotes;
+    // An XMP packet kept in the first directory's XMP tag, as TIFF files keep theirs.
+    Range xmp;
 
     bool HasThumbnail() const { return jpegThumbnail.at >= 0 || stripThumbnail; }
 };
