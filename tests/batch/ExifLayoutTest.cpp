@@ -1,12 +1,16 @@
 // The pictures found inside EXIF data: only where a JPEG picture a decoder shows stands, whatever
 // the kind of its frame, never in values whose bytes merely start like one.
 #include "batch/ExifLayout.h"
+#include "common/CodecFixtures.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -47,6 +51,19 @@ QByteArray Encoded(int width, int height, bool progressive)
     return bytes;
 }
 
+// A JPEG written by libjpeg in the colour space `colorSpace` (JCS_CMYK, JCS_RGB) of `components`,
+// Huffman-coded or arithmetic-coded.
+QByteArray WrittenByLibjpeg(int colorSpace, int components, bool arithmetic)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.jpg");
+    std::vector<unsigned char> samples(size_t(32) * 24 * components);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<unsigned char>(i * 37);
+    fixtures::WriteRawJpeg(path, 32, 24, colorSpace, components, samples, 90, arithmetic);
+    return fixtures::ReadAll(path);
+}
+
 TEST(ExifLayout, APictureCountsOnlyWhereOneStands)
 {
     const QByteArray baseline = Encoded(64, 48, false);
@@ -63,6 +80,9 @@ TEST(ExifLayout, APictureCountsOnlyWhereOneStands)
         {"a baseline picture", baseline, true},
         {"a progressive picture", Encoded(64, 48, true), true},
         {"a baseline picture cut short in its data", baseline.left(scan + (baseline.size() - scan) / 2), true},
+        {"a CMYK picture", WrittenByLibjpeg(JCS_CMYK, 4, false), true},
+        {"an arithmetic-coded picture", WrittenByLibjpeg(JCS_RGB, 3, true), true},
+        {"an arithmetic-coded CMYK picture", WrittenByLibjpeg(JCS_CMYK, 4, true), true},
         {"a baseline frame header", FrameStart(0xC0, 8, 16, 16, 3), true},
         {"an extended frame header of one component", FrameStart(0xC1, 8, 8, 8, 1), true},
         // Every kind of frame counts: a decoder shows each.

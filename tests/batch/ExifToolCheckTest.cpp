@@ -4,9 +4,6 @@
 #include "batch/ExifToolCheck.h"
 #include "common/CodecFixtures.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,18 +37,9 @@ TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // Noise, so that the preview's picture data are its own.
-    QImage photo(64, 48, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, random.generate() | 0xFF000000);
     const QString output = dir.filePath("out.jpg");
-    ASSERT_TRUE(photo.save(output, "JPEG"));
-    QByteArray preview;
-    QBuffer buffer(&preview);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(photo.scaled(32, 24).save(&buffer, "JPEG"));
+    fixtures::WriteAll(output, fixtures::Noise(64, 48, "JPEG"));
+    const QByteArray preview = fixtures::Noise(32, 24, "JPEG");
     fixtures::WriteAll(dir.filePath("preview.jpg"), preview);
     fixtures::ExifTool({"-q", "-overwrite_original", "-IPTC:ObjectName=Harbour", "-IPTC:ObjectPreviewFileFormat#=11",
                         "-IPTC:ObjectPreviewFileVersion#=1", "-IPTC:ObjectPreviewData<=" + dir.filePath("preview.jpg"),

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
-#include <QRandomGenerator>
 #include <QSet>
 
 namespace {
@@ -445,14 +444,8 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 // stays current) or copied tag by tag (from a TIFF); the other IPTC values stay, and nothing is told.
 TEST_F(FlowsMetadataKept, AnIptcPreviewIsLeftOutWithItsFormatAndVersion)
 {
-    // A picture of noise, whose picture data no other picture shares.
-    QImage noise(48, 36, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, random.generate() | 0xFF000000);
-    ASSERT_TRUE(noise.save(Path("preview.jpg"), "JPEG"));
-    const QByteArray preview = ReadAll(Path("preview.jpg"));
+    const QByteArray preview = fixtures::Noise(48, 36, "JPEG");
+    WriteAll(Path("preview.jpg"), preview);
     const auto iptc = [](const Tags& tags) {
         Tags values;
         for (auto it = tags.begin(); it != tags.end(); ++it)

@@ -8,11 +8,9 @@
 #include "batch/JpegMetadata.h"
 #include "engine/WaterVars.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMap>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -21,19 +19,7 @@ using namespace flows;
 const QByteArray kExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 
 // A picture of noise: it does not compress, so a small one is large enough for extended XMP.
-QByteArray Noise(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(width * 7 + height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, random.generate() | 0xFF000000);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
-    return bytes;
-}
+using fixtures::Noise;
 
 // Every XMP line exiftool reads, "[Group] Tag : value", in sorted order (exiftool writes a packet
 // anew in an order of its own).
