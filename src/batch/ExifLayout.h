@@ -1,8 +1,8 @@
 #pragma once
 // Where things stand in a photo's EXIF data (a TIFF structure): which tags its first directory and
 // its EXIF directory hold, the small picture of its second directory, the maker notes, an XMP
-// packet, and the pictures inside it. Read from the bytes alone, so that the metadata copy can name only the tags
-// a photo has and look for what it must not carry over.
+// packet, and the pictures inside it. Read from the bytes alone, so that the metadata copy can name
+// only the tags a photo has and look for what it must not carry over.
 #include <QByteArray>
 #include <QList>
 #include <QSet>
