@@ -1,10 +1,13 @@
 #include "batch/ExifLayout.h"
 
+#include <iterator>
+
 namespace ExifLayout {
 namespace {
 
 constexpr quint16 kExifPointer = 0x8769;
 constexpr quint16 kMakerNote = 0x927C;
+constexpr quint16 kXmp = 0x02BC;
 constexpr quint16 kStripOffsets = 0x0111;
 constexpr quint16 kTileOffsets = 0x0144;
 constexpr quint16 kJpegOffset = 0x0201;
@@ -75,6 +78,14 @@ private:
     bool m_intel;
 };
 
+// The size of one value of a TIFF type (BYTE, ASCII, SHORT, LONG, RATIONAL, SBYTE, UNDEFINED,
+// SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE); 0 for a type there is none of.
+quint64 TypeSize(quint16 type)
+{
+    constexpr quint8 kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    return type < std::size(kSizes) ? kSizes[type] : 0;
+}
+
 QSet<quint16> Tags(const QList<Entry>& entries)
 {
     QSet<quint16> tags;
@@ -96,16 +107,24 @@ quint32 BigEndian16(const QByteArray& bytes, qsizetype at)
     return (quint32(quint8(bytes[at])) << 8) | quint8(bytes[at + 1]);
 }
 
-// Whether the frame header at `pos` (its marker) is one of a picture a viewer shows: a baseline,
-// extended or progressive frame (SOF0, SOF1, SOF2) of 8-bit samples, with one or three components,
-// each sampled as a decoder takes it, a header of the length those give, and a size of at least
-// 8 x 8. The bytes of a maker-note value may start like a JPEG (FF D8 FF) followed by other frame
-// markers or by no frame header at all: they are no picture.
+// Whether a frame marker is that of a lossless frame (SOF3, SOF7, SOF11, SOF15), whose samples may
+// have any precision from 2 to 16 bits.
+bool IsLossless(quint8 marker)
+{
+    return (marker & 0x03) == 0x03;
+}
+
+// Whether the frame header at `pos` (its marker, one of a frame) is one of a picture a decoder
+// shows, whatever its kind (baseline, extended, progressive, lossless, differential, Huffman or
+// arithmetic-coded): a header that is whole and agrees with itself, with samples of 8 or 12 bits
+// (2 to 16 in a lossless frame), one to four components, each sampled 1 to 4 times each way with
+// one of the four quantization tables, a length that is the one those components give, and a size
+// of at least 8 x 8. The bytes of a maker-note value may start like a JPEG (FF D8 FF) followed by
+// what reads as a frame marker (an Olympus colour matrix: FF C6 FF A8, a "length" of 65448) or by
+// no frame header at all: they are no picture.
 bool ShowsPicture(const QByteArray& bytes, qsizetype pos)
 {
     const quint8 marker = quint8(bytes[pos + 1]);
-    if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2)
-        return false;
     constexpr qsizetype kFixed = 8;   // length, precision, height, width, component count
     if (pos + 2 + kFixed > bytes.size())
         return false;
@@ -114,7 +133,9 @@ bool ShowsPicture(const QByteArray& bytes, qsizetype pos)
     const quint32 height = BigEndian16(bytes, pos + 5);
     const quint32 width = BigEndian16(bytes, pos + 7);
     const quint32 components = quint8(bytes[pos + 9]);
-    if (precision != 8 || (components != 1 && components != 3) || length != kFixed + 3 * components
+    const bool precisionFits =
+        IsLossless(marker) ? precision >= 2 && precision <= 16 : precision == 8 || precision == 12;
+    if (!precisionFits || components < 1 || components > 4 || length != kFixed + 3 * components
         || pos + 2 + length > bytes.size() || width < kMinSide || height < kMinSide)
         return false;
     for (quint32 i = 0; i < components; ++i) {
@@ -145,7 +166,8 @@ std::optional<qint64> PictureAt(const QByteArray& bytes, qsizetype at)
         const quint32 length = BigEndian16(bytes, pos + 2);
         if (length < 2 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA || (marker >= 0xD0 && marker <= 0xD7))
             return std::nullopt;
-        // Any other frame (lossless, differential, arithmetic-coded) ends the search as well.
+        // A frame of any kind; C4, C8 and CC, among them, are no frames (Huffman tables, a reserved
+        // marker, arithmetic-coding conditions).
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (!ShowsPicture(bytes, pos))
@@ -177,6 +199,9 @@ std::optional<Layout> Read(const ReadAt& read)
         return std::nullopt;
     Layout layout;
     layout.ifd0 = Tags(first->first);
+    // A packet of a few bytes would stand in the entry itself: it holds nothing.
+    if (const Entry* xmp = Find(first->first, kXmp); xmp && quint64(xmp->count) * TypeSize(xmp->type) > 4)
+        layout.xmp = {reader.Number(xmp->value, 0, 4), qint64(quint64(xmp->count) * TypeSize(xmp->type))};
     if (const Entry* pointer = Find(first->first, kExifPointer)) {
         if (const auto exif = reader.Directory(reader.Value(*pointer))) {
             layout.exif = Tags(exif->first);

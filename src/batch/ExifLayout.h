@@ -1,8 +1,8 @@
 #pragma once
 // Where things stand in a photo's EXIF data (a TIFF structure): which tags its first directory and
-// its EXIF directory hold, the small picture of its second directory, the maker notes, and the
-// pictures inside it. Read from the bytes alone, so that the metadata copy can name only the tags
-// a photo has and look for what it must not carry over.
+// its EXIF directory hold, the small picture of its second directory, the maker notes, an XMP
+// packet, and the pictures inside it. Read from the bytes alone, so that the metadata copy can name
+// only the tags a photo has and look for what it must not carry over.
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -20,6 +20,8 @@ struct Range {
     qint64 size = 0;
 
     bool Holds(qint64 offset) const { return at >= 0 && offset >= at && offset < at + size; }
+    // Its bytes in the TIFF structure `tiff`, as far as they stand in it.
+    QByteArray In(const QByteArray& tiff) const { return at < 0 ? QByteArray() : tiff.mid(at, size); }
 };
 
 struct Layout {
@@ -31,6 +33,8 @@ struct Layout {
     Range jpegThumbnail;
     bool stripThumbnail = false;
     Range makerNotes;
+    // An XMP packet kept in the first directory's XMP tag, as TIFF files keep theirs.
+    Range xmp;
 
     bool HasThumbnail() const { return jpegThumbnail.at >= 0 || stripThumbnail; }
 };
@@ -54,10 +58,11 @@ QByteArray TiffOf(const QByteArray& exifSegment);
 // The layout of a TIFF structure held in memory.
 std::optional<Layout> Of(const QByteArray& tiff);
 
-// Where JPEG pictures start in `bytes`: a start of image followed by well-formed segments up to the
-// header of a baseline, extended or progressive frame of 8-bit samples, one or three components
-// and at least 8 x 8 pixels, whatever follows it (a picture cut short counts). A picture inside
-// another one is not listed apart.
+// Where JPEG pictures start in `bytes`: a start of image followed by well-formed segments up to a
+// frame header of any kind that is whole and agrees with itself (samples of 8 or 12 bits, 2 to 16
+// in a lossless frame, one to four components, each sampled 1 to 4 times each way with one of the
+// four quantization tables) of at least 8 x 8 pixels, whatever follows it (a picture cut short
+// counts). A picture inside another one is not listed apart.
 QList<qint64> PicturesIn(const QByteArray& bytes);
 
 } // namespace ExifLayout

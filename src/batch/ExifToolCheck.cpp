@@ -21,6 +21,12 @@ const QStringList kReadMakerNotes = {
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 const QString kNoXmp = QStringLiteral("-XMP:all=");
+// XMP kept in the first directory (ExifLayout::Layout::xmp), which the XMP group does not reach.
+const QString kNoXmpTag = QStringLiteral("-IFD0:ApplicationNotes=");
+// The IPTC object preview, its format and version (JpegMetadata.h).
+const QStringList kNoIptcPreview = {QStringLiteral("-IPTC:ObjectPreviewFileFormat="),
+                                    QStringLiteral("-IPTC:ObjectPreviewFileVersion="),
+                                    QStringLiteral("-IPTC:ObjectPreviewData=")};
 
 // Why the destination leaves out part of the source's metadata (ExifTool::LeftOut).
 const QString kValuesWouldChange = QStringLiteral("exiftool could not keep their values as the camera wrote them");
@@ -80,11 +86,14 @@ std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, 
 }
 
 // Where pictures of the photo stand in the JPEG file `path` as it is now, read once: in its EXIF
-// data (its thumbnail left aside), inside their maker notes or elsewhere, and in its XMP data.
+// data (its thumbnail left aside), inside their maker notes or elsewhere, in its XMP data (its XMP
+// segments and the packet its EXIF data may keep, told apart in `xmpTag`), and in its IPTC data.
 struct PicturesLeft {
     bool inMakerNotes = false;
     bool elsewhere = false;
     bool inXmp = false;
+    bool xmpTag = false;
+    bool inIptc = false;
 
     explicit PicturesLeft(const QString& path)
     {
@@ -98,7 +107,9 @@ struct PicturesLeft {
                 continue;
             (layout && layout->makerNotes.Holds(at) ? inMakerNotes : elsewhere) = true;
         }
-        inXmp = XmpPictures::Held(segments->xmp);
+        xmpTag = layout && layout->xmp.at >= 0;
+        inXmp = XmpPictures::Held(segments->xmp) || (xmpTag && XmpPictures::HeldInPacket(layout->xmp.In(tiff)));
+        inIptc = segments->iptcPreview;
     }
     bool InExif() const { return inMakerNotes || elsewhere; }
 };
@@ -138,17 +149,28 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
     PicturesLeft pictures(destinationPath);
     if (why.isEmpty() && pictures.inMakerNotes)
         why = kPictureInside;
-    const auto leaveOut = [&](const QString& tags) {
-        return RunCommands(program, {{kOverwriteOriginal, kPassOverMinorFaults, tags, destinationPath}}, reason);
+    const auto leaveOut = [&](const QStringList& tags) {
+        const QStringList command = QStringList{kOverwriteOriginal, kPassOverMinorFaults} + tags;
+        return RunCommands(program, {command + QStringList{destinationPath}}, reason);
     };
+    // An IPTC preview the copy did not leave out goes as the copy would have left it out.
+    if (pictures.inIptc) {
+        if (const std::optional<bool> done = leaveOut(kNoIptcPreview); done != true)
+            return done;
+        pictures = PicturesLeft(destinationPath);
+        if (pictures.inIptc) {
+            SetReason(reason, kPictureStays);
+            return false;
+        }
+    }
     if (!why.isEmpty()) {
-        if (const std::optional<bool> done = leaveOut(kNoMakerNotes); done != true)
+        if (const std::optional<bool> done = leaveOut({kNoMakerNotes}); done != true)
             return done;
         leftOut.append(LeftOut{kMakerNotesLeftOut, why});
         pictures = PicturesLeft(destinationPath);
     }
     if (pictures.InExif()) {
-        if (const std::optional<bool> done = leaveOut(kNoExif); done != true)
+        if (const std::optional<bool> done = leaveOut({kNoExif}); done != true)
             return done;
         leftOut.append(LeftOut{kExifLeftOut, kPictureInside});
         pictures = PicturesLeft(destinationPath);
@@ -160,7 +182,8 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
     // A picture the tool did not remove from the XMP data (in a structure it does not know, or in a
     // packet it cannot read) takes them with it.
     if (pictures.inXmp) {
-        if (const std::optional<bool> done = leaveOut(kNoXmp); done != true)
+        const QStringList noXmp = pictures.xmpTag ? QStringList{kNoXmp, kNoXmpTag} : QStringList{kNoXmp};
+        if (const std::optional<bool> done = leaveOut(noXmp); done != true)
             return done;
         leftOut.append(LeftOut{kXmpLeftOut, kPictureInside});
         if (PicturesLeft(destinationPath).inXmp) {

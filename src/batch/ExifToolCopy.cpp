@@ -44,6 +44,9 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("--PreviewImage"),
                                QStringLiteral("--JpgFromRaw"),
                                QStringLiteral("--OtherImage"),
+                               QStringLiteral("--IPTC:ObjectPreviewFileFormat"),
+                               QStringLiteral("--IPTC:ObjectPreviewFileVersion"),
+                               QStringLiteral("--IPTC:ObjectPreviewData"),
                                QStringLiteral("--XMP-xmp:Thumbnails"),
                                QStringLiteral("--XMP-xmp:PageInfo"),
                                QStringLiteral("--XMP-GImage:ImageData")};
@@ -91,6 +94,9 @@ const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="),
                                     kTagsFromFile,
                                     kFromItself,
                                     QStringLiteral("-XMP-x:XMPToolkit")};
+// An XMP packet kept in the first directory (ExifLayout::Layout::xmp), which the tool calls
+// ApplicationNotes.
+const QString kXmpTag = QStringLiteral("-IFD0:ApplicationNotes");
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 
@@ -200,19 +206,20 @@ private:
     QString m_path;
 };
 
-// The thumbnail's bytes in a private temporary file for the tool to read, under a plain name (the
-// tool expands "%" in it as in the source's). Without bytes, or when the file cannot be written, no
-// path: the output then gets no thumbnail.
-class ThumbnailFile {
+// Bytes in a private temporary file for the tool, named "inkvane-`kind`-XXXXXX.`extension`", a plain
+// name (the tool expands "%" in it as in the source's): the thumbnail it reads, an XMP packet it
+// edits. Without bytes, or when the file cannot be written, no path: the output then gets no
+// thumbnail, or the packet stays as it was.
+class ScratchFile {
 public:
-    explicit ThumbnailFile(const QByteArray& bytes)
+    ScratchFile(const QByteArray& bytes, const QString& kind, const QString& extension)
     {
         if (bytes.isEmpty())
             return;
         QString base = QDir::tempPath();
         if (base.contains('%'))
             base = QStringLiteral("/tmp");
-        m_file = std::make_unique<QTemporaryFile>(base + QStringLiteral("/inkvane-thumbnail-XXXXXX.jpg"));
+        m_file = std::make_unique<QTemporaryFile>(base + "/inkvane-" + kind + "-XXXXXX." + extension);
         bool opened = false;
         {
             const Interruption::Holding holding;
@@ -256,20 +263,37 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     if (!own.carried && carried && !carried->IsEmpty()
         && !JpegMetadata::PutSegments(destinationPath, *carried, &before, reason))
         return false;
-    const std::optional<ExifLayout::Layout> layout =
-        carried ? ExifLayout::Of(ExifLayout::TiffOf(carried->exif)) : std::nullopt;
+    const QByteArray tiff = carried ? ExifLayout::TiffOf(carried->exif) : QByteArray();
+    const std::optional<ExifLayout::Layout> layout = carried ? ExifLayout::Of(tiff) : std::nullopt;
     const bool xmpPictures = carried && XmpPictures::Held(carried->xmp);
-    const ThumbnailFile thumbnailFile(own.thumbnail);
+    const ScratchFile thumbnailFile(own.thumbnail, QStringLiteral("thumbnail"), QStringLiteral("jpg"));
+    // XMP kept in the carried EXIF data's first directory: the tool reads it, but edits it only in a
+    // command that writes the EXIF data anew, and then with whatever that command names for the XMP
+    // segments. Where it holds pictures, the tool removes them from a copy of the packet, as from
+    // the XMP segments, and the copy takes its place. Where the tool cannot, the check after the
+    // copy finds them.
+    const QByteArray xmpTag = layout ? layout->xmp.In(tiff) : QByteArray();
+    const ScratchFile xmpTagFile(XmpPictures::HeldInPacket(xmpTag) ? xmpTag : QByteArray(), QStringLiteral("xmp"),
+                                 QStringLiteral("xmp"));
+    const bool xmpTagCleared =
+        !xmpTagFile.Path().isEmpty()
+        && RunCommands(program,
+                       {QStringList{kOverwriteOriginal, kPassOverMinorFaults} + kNoXmpPictures
+                        + QStringList{xmpTagFile.Path()}},
+                       nullptr) == true;
     // The tool's own temporary file is left behind when its write is cut short (the time limit, the
     // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
     const QString toolTemporary = destinationPath + kToolTemporarySuffix;
     const Interruption::ScratchPath toolScratch(toolTemporary);
     Copy kind = carried ? Copy::Carried : Copy::TagByTag;
-    std::optional<bool> copied = RunCommands(
-        program,
-        CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
-                     layout ? &*layout : nullptr),
-        reason);
+    QList<QStringList> commands;
+    // Before the destination's own tags, which reach that packet too (the orientation).
+    if (xmpTagCleared)
+        commands << QStringList{kOverwriteOriginal, kPassOverMinorFaults, kXmpTag + "<=" + xmpTagFile.Path(),
+                                destinationPath};
+    commands << CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
+                             layout ? &*layout : nullptr);
+    std::optional<bool> copied = RunCommands(program, commands, reason);
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.
     if (carried && !carried->exif.isEmpty() && copied == false) {

@@ -3,6 +3,7 @@
 #include "platform/files/SafeFile.h"
 #include "platform/imaging/JpegSegments.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <algorithm>
 
@@ -26,6 +27,17 @@ const QByteArray kDuckyHeader("Ducky", 5);
 // The thumbnail resources: Photoshop 4, and Photoshop 5 and later.
 constexpr quint16 kThumbnailOld = 0x0409;
 constexpr quint16 kThumbnail = 0x040C;
+// The IPTC data, and the digest (MD5) of them that tells readers whether the XMP data agree with
+// them.
+constexpr quint16 kIptc = 0x0404;
+constexpr quint16 kIptcDigest = 0x0425;
+// An IPTC dataset: its tag marker, record and number, and its size (two bytes; with the top bit set,
+// the number of the bytes that hold the size, which follow). The object preview is in the
+// application record (2): its file format, the format's version, and the preview itself.
+constexpr quint8 kIptcTagMarker = 0x1C;
+constexpr quint8 kApplicationRecord = 2;
+constexpr quint8 kPreviewFormat = 200;
+constexpr quint8 kPreview = 202;
 // A segment's length field counts itself; the Photoshop header follows it.
 constexpr qsizetype kMaxPhotoshopPayload = 0xFFFF - 2 - 14;
 
@@ -69,10 +81,63 @@ QByteArray Segment(quint8 marker, const QByteArray& payload)
     return segment + payload;
 }
 
-// Photoshop resources without the thumbnails; nothing when they do not parse.
-std::optional<QByteArray> WithoutThumbnails(const QByteArray& resources)
+// The IPTC datasets without the object preview, its format and version, and whether there was
+// any of them. Datasets stand one after another; what does not read as one (zeros some writers
+// pad with) stays as it is, but a preview cut short, which still shows the photo as far as it
+// goes, is left out with what follows it.
+std::pair<QByteArray, bool> WithoutPreview(const QByteArray& iptc)
 {
     QByteArray kept;
+    bool preview = false;
+    qsizetype at = 0;
+    while (at + 5 <= iptc.size() && quint8(iptc[at]) == kIptcTagMarker) {
+        const quint8 record = quint8(iptc[at + 1]);
+        const quint8 number = quint8(iptc[at + 2]);
+        const bool isPreview = record == kApplicationRecord && number >= kPreviewFormat && number <= kPreview;
+        qsizetype dataAt = at + 5;
+        qsizetype size = BigEndian(iptc, at + 3, 2);
+        if (size & 0x8000) {
+            const int sizeBytes = int(size & 0x7FFF);
+            size = sizeBytes <= 4 && dataAt + sizeBytes <= iptc.size() ? BigEndian(iptc, dataAt, sizeBytes) : -1;
+            dataAt += sizeBytes;
+        }
+        if (size < 0 || dataAt + size > iptc.size()) {
+            if (isPreview)
+                return {kept, true};
+            break;
+        }
+        if (isPreview)
+            preview = true;
+        else
+            kept += iptc.mid(at, dataAt + size - at);
+        at = dataAt + size;
+    }
+    return {kept + iptc.mid(at), preview};
+}
+
+// One Photoshop resource as it stands, padding included.
+struct Resource {
+    quint16 id = 0;
+    QByteArray bytes;
+    qsizetype dataAt = 0;   // in `bytes`: after the signature, identifier, name and size
+    qsizetype dataSize = 0;
+
+    QByteArray Data() const { return bytes.mid(dataAt, dataSize); }
+    // The same resource holding `data` instead.
+    void SetData(const QByteArray& data)
+    {
+        QByteArray size;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            size += char((data.size() >> shift) & 0xFF);
+        bytes = bytes.left(dataAt - 4) + size + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+        dataSize = data.size();
+    }
+};
+
+// The resources one by one; nothing when they do not parse.
+std::optional<QList<Resource>> ResourcesOf(const QByteArray& resources)
+{
+    QList<Resource> parsed;
     qsizetype at = 0;
     while (at < resources.size()) {
         // Signature, identifier, name (a Pascal string padded to an even size), size, data (padded).
@@ -84,13 +149,48 @@ std::optional<QByteArray> WithoutThumbnails(const QByteArray& resources)
         at += 6 + nameSize;
         if (at + 4 > resources.size())
             return std::nullopt;
-        const qsizetype dataEnd = at + 4 + qsizetype(BigEndian(resources, at, 4));
+        const qsizetype dataSize = qsizetype(BigEndian(resources, at, 4));
+        const qsizetype dataEnd = at + 4 + dataSize;
         if (dataEnd > resources.size())
             return std::nullopt;
         // Data of odd size is padded to an even one; the last resource's padding may be missing.
+        const qsizetype dataAt = at + 4 - start;
         at = std::min(dataEnd + (dataEnd - start) % 2, resources.size());
-        if (id != kThumbnail && id != kThumbnailOld)
-            kept += resources.mid(start, at - start);
+        parsed.append({id, resources.mid(start, at - start), dataAt, dataSize});
+    }
+    return parsed;
+}
+
+// Photoshop resources without the pictures of the photo they may hold: the thumbnails, and the
+// IPTC object preview (told in `iptcPreview`), whose digest is made anew where it was the IPTC
+// data's; nothing when they do not parse.
+std::optional<QByteArray> WithoutPictures(const QByteArray& resources, bool* iptcPreview)
+{
+    std::optional<QList<Resource>> parsed = ResourcesOf(resources);
+    if (!parsed)
+        return std::nullopt;
+    QList<std::pair<QByteArray, QByteArray>> digests;   // the IPTC data's, before and after
+    for (Resource& resource : *parsed) {
+        if (resource.id != kIptc)
+            continue;
+        const QByteArray before = resource.Data();
+        const auto [after, preview] = WithoutPreview(before);
+        if (!preview)
+            continue;
+        *iptcPreview = true;
+        resource.SetData(after);
+        digests.append({QCryptographicHash::hash(before, QCryptographicHash::Md5),
+                        QCryptographicHash::hash(after, QCryptographicHash::Md5)});
+    }
+    QByteArray kept;
+    for (Resource& resource : *parsed) {
+        if (resource.id == kThumbnail || resource.id == kThumbnailOld)
+            continue;
+        if (resource.id == kIptcDigest)
+            for (const auto& [before, after] : std::as_const(digests))
+                if (resource.Data() == before)
+                    resource.SetData(after);
+        kept += resource.bytes;
     }
     return kept;
 }
@@ -182,7 +282,8 @@ std::optional<Segments> SegmentsOf(const QString& path)
         }
     }
     if (photoshop) {
-        if (const std::optional<QByteArray> kept = WithoutThumbnails(resources); kept && !kept->isEmpty())
+        if (const std::optional<QByteArray> kept = WithoutPictures(resources, &segments.iptcPreview);
+            kept && !kept->isEmpty())
             segments.photoshop = PhotoshopSegments(*kept);
     }
     return segments;

@@ -5,7 +5,9 @@
 // comment, copyright) and the comments. Copied byte for byte, every value keeps its
 // bytes and its place; exiftool, copying tag by tag, would write each value anew through its
 // display form, move some into XMP, add tags the source never held and drop those it cannot write.
-// The Photoshop thumbnail, which shows the photo unmarked, is left out.
+// The pictures of the photo the Photoshop resources may hold, which show it unmarked, are left out:
+// the Photoshop thumbnail, and the IPTC object preview with its format and version (the digest of
+// the IPTC data, where it was theirs, made anew, so that readers still find the XMP data agree).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,9 +24,11 @@ inline const QByteArray kXmpExtensionHeader("http://ns.adobe.com/xmp/extension/\
 struct Segments {
     QByteArray exif;        // the first EXIF segment
     QByteArray xmp;         // the XMP packet and its extensions
-    QByteArray photoshop;   // the Photoshop resources without thumbnails
+    QByteArray photoshop;   // the Photoshop resources without thumbnails and the IPTC preview
     QByteArray ducky;       // the first Save for Web segment
     QByteArray comments;
+    // The file's IPTC data hold an object preview, left out of `photoshop`.
+    bool iptcPreview = false;
 
     bool IsEmpty() const
     {

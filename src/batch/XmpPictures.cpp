@@ -81,4 +81,9 @@ bool Held(const QByteArray& segments)
     return std::any_of(packets.begin(), packets.end(), PacketHolds);
 }
 
+bool HeldInPacket(const QByteArray& packet)
+{
+    return PacketHolds(packet);
+}
+
 } // namespace XmpPictures

@@ -18,4 +18,8 @@ inline constexpr char kThumbnailNamespace[] = "http://ns.adobe.com/xap/1.0/g/img
 // still find the picture in it.
 bool Held(const QByteArray& segments);
 
+// Whether the XMP packet `packet` alone (as a TIFF structure's XMP tag holds it, with no segment
+// around it) holds such a picture, as above.
+bool HeldInPacket(const QByteArray& packet);
+
 } // namespace XmpPictures

@@ -1,7 +1,10 @@
 // The read-back of maker notes after the copy: a change in a value the camera wrote leaves them out,
-// a change in where exiftool placed data in the file does not.
+// a change in where exiftool placed data in the file does not. A picture of the photo left in the
+// IPTC data is removed.
 #include "batch/ExifToolCheck.h"
+#include "common/CodecFixtures.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +29,31 @@ QByteArray With(const QByteArray& report, const QByteArray& line)
         replaced = replaced || same;
     }
     return replaced ? changed : changed + line + '\n';
+}
+
+// The copy leaves the IPTC object preview out of what it carries; one left all the same (written by
+// exiftool here) is removed with its format and version, the other IPTC values kept, with no note.
+TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString output = dir.filePath("out.jpg");
+    fixtures::WriteAll(output, fixtures::Noise(64, 48, "JPEG"));
+    const QByteArray preview = fixtures::Noise(32, 24, "JPEG");
+    fixtures::WriteAll(dir.filePath("preview.jpg"), preview);
+    fixtures::ExifTool({"-q", "-overwrite_original", "-IPTC:ObjectName=Harbour", "-IPTC:ObjectPreviewFileFormat#=11",
+                        "-IPTC:ObjectPreviewFileVersion#=1", "-IPTC:ObjectPreviewData<=" + dir.filePath("preview.jpg"),
+                        output});
+    ASSERT_TRUE(fixtures::ReadAll(output).contains(preview));
+
+    QList<ExifTool::LeftOut> leftOut;
+    QString reason;
+    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, leftOut, &reason), true)
+        << reason.toStdString();
+    EXPECT_TRUE(leftOut.isEmpty());
+    EXPECT_FALSE(fixtures::ReadAll(output).contains(preview.right(64)));
+    EXPECT_EQ(fixtures::ExifTool({"-IPTC:all", "-s", "-s", output}),
+              "ObjectName: Harbour\nApplicationRecordVersion: 4\n");
 }
 
 TEST(ExifToolCheck, OnlyTheCamerasValuesAreCompared)

@@ -439,6 +439,56 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
     }
 }
 
+// An IPTC preview (record 2, dataset 202) shows the photo unmarked: the output holds no copy of it,
+// nor its format and version, whether the IPTC data are carried (from a JPEG, whose IPTC digest
+// stays current) or copied tag by tag (from a TIFF); the other IPTC values stay, and nothing is told.
+TEST_F(FlowsMetadataKept, AnIptcPreviewIsLeftOutWithItsFormatAndVersion)
+{
+    const QByteArray preview = fixtures::Noise(48, 36, "JPEG");
+    WriteAll(Path("preview.jpg"), preview);
+    const auto iptc = [](const Tags& tags) {
+        Tags values;
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            if (it.key().startsWith(QLatin1String("IPTC:")))
+                values.insert(it.key(), it.value());
+        return values;
+    };
+    for (const QString name : {"jpeg.jpg", "tiff.tif"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source = Path(name);
+        if (name.endsWith(".jpg"))
+            WritePlainJpeg(source, 64, 48, qRgb(60, 120, 180));
+        else
+            fixtures::WriteLinearDng(source, 64, 48, 20000, 20000, true);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-IPTC:ObjectName=Harbour", "-IPTC:Keywords=boats",
+                            "-IPTC:ObjectPreviewFileFormat#=11", "-IPTC:ObjectPreviewFileVersion#=1",
+                            "-IPTC:ObjectPreviewData<=" + Path("preview.jpg"), "-Photoshop:IPTCDigest=new", source});
+        const Tags before = ReadTags(source);
+        ASSERT_EQ(before.value("IPTC:ObjectPreviewFileFormat"), QStringList{"11"});
+        ASSERT_TRUE(ReadAll(source).contains(preview));
+
+        const QString output = Path("out/" + QFileInfo(name).completeBaseName() + ".jpg");
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        ASSERT_TRUE(QFileInfo::exists(output));
+        EXPECT_EQ(notes, QStringList());
+        const QByteArray bytes = ReadAll(output);
+        EXPECT_FALSE(bytes.contains(preview.mid(preview.size() / 2, 64)));
+        EXPECT_FALSE(bytes.contains(preview.right(64)));
+        const Tags after = ReadTags(output);
+        Tags expected = iptc(before);
+        for (const QString tag : {"ObjectPreviewFileFormat", "ObjectPreviewFileVersion", "ObjectPreviewData"})
+            EXPECT_EQ(expected.remove("IPTC:" + tag), 1) << tag.toStdString();
+        EXPECT_EQ(iptc(after), expected);
+        if (name.endsWith(".jpg")) {
+            EXPECT_FALSE(after.value("Photoshop:IPTCDigest").isEmpty());
+            EXPECT_EQ(after.value("Photoshop:IPTCDigest"), after.value("File:CurrentIPTCDigest"));
+        }
+    }
+}
+
 // Maker notes that exiftool finds off - an entry of an unknown format, an offset beyond them, a
 // directory that counts more entries than it holds, a pointer beyond the file's end - do not keep a
 // photo from being marked. Their values are carried over as the camera wrote them, or, where
@@ -462,8 +512,8 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
         {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
         {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
-        // The camera's name holds FF D8 FF C6 and a frame header: a differential lossless frame,
-        // which no preview is.
+        // The camera's name holds FF D8 FF C6 FF A8, as an Olympus S760's colour matrix does: a
+        // frame marker whose header does not agree with itself, which no preview is.
         {"exif-org/olympus-c960.jpg", Fault::PictureLike, "", false},
         // A Canon's decision data placed beyond the file's end.
         {"Canon_DIGITAL_IXUS_400.jpg", Fault::PointerBeyondEnd, "Invalid original decision data", false, nullptr,
@@ -483,9 +533,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
             const qsizetype entry = exif.MakerNoteEntry(0);
             exif.SetCount16(entry, exif.Count(entry) + 3);
         } else if (c.fault == Fault::PictureLike) {
-            // CameraID, 32 bytes: a start of image and the header of a 16 x 16 frame of three
-            // components that would show a picture as a baseline frame (C0).
-            exif.OverwriteValue(exif.MakerNoteEntry(7), QByteArray::fromHex("ffd8ffc60011080010001003012200021101031101"));
+            // CameraID, 32 bytes: int16s of a colour matrix, 348 -56 -40 -58 -88 398 ..., whose
+            // "frame header" states a length of 65448 and one-bit samples.
+            exif.OverwriteValue(exif.MakerNoteEntry(7), QByteArray::fromHex("015cffc8ffd8ffc6ffa8018effeeffa20170"));
         } else if (c.fault == Fault::PointerBeyondEnd) {
             // The last entry (ThumbnailImageValidArea) made the decision data's offset (0x0083).
             const qsizetype entry = exif.MakerNoteEntry(13);

@@ -8,11 +8,9 @@
 #include "batch/JpegMetadata.h"
 #include "engine/WaterVars.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMap>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -21,19 +19,7 @@ using namespace flows;
 const QByteArray kExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 
 // A picture of noise: it does not compress, so a small one is large enough for extended XMP.
-QByteArray Noise(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(width * 7 + height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, random.generate() | 0xFF000000);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
-    return bytes;
-}
+using fixtures::Noise;
 
 // Every XMP line exiftool reads, "[Group] Tag : value", in sorted order (exiftool writes a packet
 // anew in an order of its own).
@@ -156,7 +142,8 @@ TEST_F(FlowsXmpPictures, ThePhotoBeforeItsBlurIsRemovedAndTheDepthMapKept)
 // Hand-made packets: an old editor's thumbnail or page picture under the prefixes "xap" and
 // "xapGImg" goes and the rest stays; a packet that holds no picture, though it names both
 // namespaces, is carried byte for byte; a picture in a structure exiftool does not know takes the
-// XMP data with it, and that is told.
+// XMP data with it, and that is told. So for a packet kept in the EXIF data's first directory (its
+// XMP tag, as TIFF files keep theirs), which stays there.
 TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
 {
     const QByteArray thumbnail = Noise(40, 30, "JPEG");
@@ -167,27 +154,30 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
         "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:ed='http://example.com/editor/'";
     const QByteArray rest = "<xap:CreatorTool>Old Editor 7.0</xap:CreatorTool><GImage:Mime>image/jpeg</GImage:Mime>"
                             "<dc:creator><rdf:Seq><rdf:li>Someone</rdf:li></rdf:Seq></dc:creator>";
+    const QByteArray thumbnails =
+        "<xap:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
+        "<xapGImg:width>40</xapGImg:width><xapGImg:height>30</xapGImg:height><xapGImg:image>"
+        + base64 + "</xapGImg:image></rdf:li></rdf:Alt></xap:Thumbnails>";
+    const QByteArray unknown = "<ed:Preview rdf:parseType='Resource'><xapGImg:image>" + base64
+                               + "</xapGImg:image></ed:Preview>";
     enum class Kept { Rest, Whole, None };
     const struct {
         const char* name;
         QByteArray picture;
         Kept kept;
         const char* removed;   // the tags of the picture's structure, as exiftool names them
+        bool inFirstDirectory = false;
     } cases[] = {
-        {"thumbnail.jpg",
-         "<xap:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
-         "<xapGImg:width>40</xapGImg:width><xapGImg:height>30</xapGImg:height><xapGImg:image>"
-             + base64 + "</xapGImg:image></rdf:li></rdf:Alt></xap:Thumbnails>",
-         Kept::Rest, "Thumbnail"},
+        {"thumbnail.jpg", thumbnails, Kept::Rest, "Thumbnail"},
         {"page.jpg", "<xap:PageInfo><rdf:Seq><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
                      "<xapGImg:image>" + base64 + "</xapGImg:image></rdf:li></rdf:Seq></xap:PageInfo>",
          Kept::Rest, "PageImage"},
         {"none.jpg", "<xap:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xapGImg:format>JPEG</xapGImg:format>"
                      "</rdf:li></rdf:Alt></xap:Thumbnails>",
          Kept::Whole, ""},
-        {"unknown.jpg",
-         "<ed:Preview rdf:parseType='Resource'><xapGImg:image>" + base64 + "</xapGImg:image></ed:Preview>",
-         Kept::None, ""},
+        {"unknown.jpg", unknown, Kept::None, ""},
+        {"ifd0-thumbnail.jpg", thumbnails, Kept::Rest, "Thumbnail", true},
+        {"ifd0-unknown.jpg", unknown, Kept::None, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +189,11 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
                                          + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
         const QString source = Path(c.name);
         WritePlainJpeg(source, 64, 48, qRgb(200, 120, 40));
-        fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), "-IFD0:Model=Editor", source});
+        fixtures::ExifTool({"-q", "-overwrite_original",
+                            (c.inFirstDirectory ? "-IFD0:ApplicationNotes<=" : "-xmp<=") + Path("packet.xmp"),
+                            "-IFD0:Model=Editor", source});
         ASSERT_EQ(ReadAll(source).contains("<xapGImg:image>"), c.kept != Kept::Whole);
+        ASSERT_EQ(JpegMetadata::SegmentsOf(source)->xmp.isEmpty(), c.inFirstDirectory);
 
         QStringList notes;
         const QString output = Mark(source, &notes);
@@ -211,6 +204,7 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
                                          + ": they hold a picture of the photo without its mark that exiftool could "
                                            "not remove"});
             EXPECT_TRUE(xmp.isEmpty());
+            EXPECT_EQ(XmpLines(output), QStringList());
             continue;
         }
         EXPECT_EQ(notes, QStringList());
@@ -219,6 +213,7 @@ TEST_F(FlowsXmpPictures, XmpThumbnailsAreFoundWhateverTheirPrefix)
             continue;
         }
         EXPECT_EQ(XmpLines(output), Without(XmpLines(source), c.removed));
+        EXPECT_EQ(xmp.isEmpty(), c.inFirstDirectory);
         EXPECT_TRUE(XmpLines(output).contains("[XMP-x]         XMPToolkit                      : Adobe XMP Core 4.1"));
     }
 }

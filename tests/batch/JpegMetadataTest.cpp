@@ -4,6 +4,7 @@
 #include "common/CodecFixtures.h"
 #include "common/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -46,6 +47,26 @@ QByteArray Resource(quint16 id, const QByteArray& data)
     if (data.size() % 2)
         resource += '\0';
     return resource;
+}
+
+// An IPTC dataset of the application record (2): tag marker, record, number, size (past 32767
+// bytes an extended size: the count of its bytes, then the size in four), data.
+QByteArray Dataset(int number, const QByteArray& data)
+{
+    QByteArray dataset("\x1C\x02", 2);
+    dataset += char(number);
+    const quint32 size = quint32(data.size());
+    if (size > 0x7FFF)
+        dataset += QByteArray("\x80\x04", 2) + char(size >> 24) + char((size >> 16) & 0xFF) + char((size >> 8) & 0xFF)
+                   + char(size & 0xFF);
+    else
+        dataset += char(size >> 8) + QByteArray(1, char(size & 0xFF));
+    return dataset + data;
+}
+
+QByteArray Md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
 }
 
 class JpegMetadataTest : public ::testing::Test {
@@ -126,6 +147,49 @@ TEST_F(JpegMetadataTest, PhotoshopThumbnailsAreLeftOut)
     ASSERT_TRUE(fromDamaged);
     EXPECT_TRUE(fromDamaged->photoshop.isEmpty());
     EXPECT_EQ(fromDamaged->comments, Segment(0xFE, "kept"));
+}
+
+// The IPTC object preview shows the photo unmarked: it is left out with its format and version
+// (200, 201, 202), the other datasets kept as they stand. The IPTC digest, where it was that of
+// the IPTC data, becomes that of what is kept; another digest stays as it was.
+TEST_F(JpegMetadataTest, TheIptcPreviewIsLeftOutWithItsFormatAndVersion)
+{
+    const QByteArray header("Photoshop 3.0\0", 14);
+    const QByteArray version = Dataset(0, QByteArray("\0\4", 2));
+    const QByteArray name = Dataset(5, "Harbour");
+    const QByteArray keyword = Dataset(25, "boats");
+    const QByteArray format = Dataset(200, QByteArray("\0\x0B", 2)) + Dataset(201, QByteArray("\0\1", 2));
+    const QByteArray small = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 's');
+    const QByteArray large = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(40000, 'l');   // an extended size
+    const QByteArray stale(16, 'd');
+    const struct {
+        const char* what;
+        QByteArray iptc;
+        QByteArray kept;
+        bool currentDigest;   // else `stale`
+    } cases[] = {
+        {"a preview, the digest current", version + name + format + Dataset(202, small) + keyword,
+         version + name + keyword, true},
+        {"a preview of an extended size, the digest stale", version + format + Dataset(202, large) + name,
+         version + name, false},
+        {"a preview cut short", version + name + Dataset(202, large).left(20000), version + name, true},
+        {"no preview, zeros after the datasets", version + name + QByteArray(3, '\0'),
+         version + name + QByteArray(3, '\0'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray digest = c.currentDigest ? Md5(c.iptc) : stale;
+        const QByteArray other = Resource(0x03ED, "resolution");
+        const QString source = WithSegments(
+            "iptc.jpg", Segment(0xED, header + Resource(0x0404, c.iptc) + other + Resource(0x0425, digest)));
+        const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(source);
+        ASSERT_TRUE(segments);
+        const bool preview = c.kept != c.iptc;
+        EXPECT_EQ(segments->iptcPreview, preview);
+        const QByteArray keptDigest = c.currentDigest ? Md5(c.kept) : stale;
+        EXPECT_EQ(segments->photoshop,
+                  Segment(0xED, header + Resource(0x0404, c.kept) + other + Resource(0x0425, keptDigest)));
+    }
 }
 
 TEST_F(JpegMetadataTest, FilesThatAreNoJpegGiveNothing)

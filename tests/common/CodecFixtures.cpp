@@ -1,7 +1,9 @@
 #include "common/CodecFixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -68,7 +70,7 @@ PicturePtr BlockPicture(int width, int height)
 }
 
 void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
-                  const std::vector<unsigned char>& samples, int quality)
+                  const std::vector<unsigned char>& samples, int quality, bool arithmetic)
 {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(out, nullptr);
@@ -83,6 +85,7 @@ void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, in
     cinfo.in_color_space = static_cast<J_COLOR_SPACE>(colorSpace);
     jpeg_set_defaults(&cinfo);   // writes an Adobe marker for CMYK
     jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + size_t(cinfo.next_scanline) * width * components);
@@ -404,6 +407,20 @@ QByteArray LargeRgbProfile()
         cmsFreeToneCurve(curve);
     SetDescription(profile, "Large test RGB");
     return SaveProfile(profile);
+}
+
+QByteArray Noise(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(width * 7 + height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 100);
+    return bytes;
 }
 
 QByteArray ReadAll(const QString& path)

@@ -30,9 +30,13 @@ QImage BlockImage(int width, int height);
 ::testing::AssertionResult BlocksMatch(const QImage& image, int tolerance);
 
 // Writes a JPEG with libjpeg from raw samples in the given colour space (JCS_CMYK, JCS_GRAYSCALE,
-// JCS_RGB): `components` bytes per pixel, rows top to bottom.
+// JCS_RGB): `components` bytes per pixel, rows top to bottom; Huffman-coded, or arithmetic-coded.
 void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
-                  const std::vector<unsigned char>& samples, int quality = 95);
+                  const std::vector<unsigned char>& samples, int quality = 95, bool arithmetic = false);
+
+// A picture of noise encoded by Qt in `format` ("JPEG", "PNG"): it hardly compresses, and its
+// picture data are its own, shared with no other picture.
+QByteArray Noise(int width, int height, const char* format);
 
 // The quality a JPEG was written with, told from its luminance quantisation table; 0 when it
 // matches none of the standard scaled tables.
