@@ -18,7 +18,11 @@
 #include <optional>
 
 // The copy of a source's metadata into its output: the commands that carry or copy the tags and
-// write the output's own over them.
+// write the output's own over them. Every tag a command writes a value into is named with its group:
+// the kept process reads a bare tag name by what its earlier commands named (once one has named
+// XMP-xmp:Thumbnails, a bare ThumbnailImage is written into the XMP data too), so a bare name would
+// make a photo's output depend on the photos copied before it. Only removals that are meant for
+// every group stay bare.
 namespace ExifTool {
 namespace {
 
@@ -60,7 +64,7 @@ const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),
                                    QStringLiteral("-IFD0:YCbCrSubSampling"),
                                    QStringLiteral("-IFD0:RelatedImageWidth"),
                                    QStringLiteral("-IFD0:RelatedImageHeight"),
-                                   QStringLiteral("-MakerNotes"),
+                                   QStringLiteral("-ExifIFD:MakerNotes"),
                                    QStringLiteral("--ThumbnailImage"),
                                    QStringLiteral("--PreviewImage"),
                                    QStringLiteral("--JpgFromRaw"),
@@ -95,7 +99,7 @@ const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="),
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 
 // The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
-const QString kThumbnail = QStringLiteral("ThumbnailImage");
+const QString kThumbnail = QStringLiteral("IFD1:ThumbnailImage");
 
 enum class Copy { Carried, TagByTag, ExifTagByTag };
 
