@@ -13,11 +13,12 @@
 namespace ExifTool {
 namespace {
 
-// The maker-note values as exiftool reads them, of the source and of the destination; without its
-// warnings, which name the file.
+// The maker-note values as exiftool reads them, of the source and of the destination, those of the
+// entries it has no name for too ("-u": an entry it wrote that the camera did not is a change as
+// well); without its warnings, which name the file.
 const QStringList kReadMakerNotes = {
-    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
-    QStringLiteral("-s"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
+    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"), QStringLiteral("-s"),
+    QStringLiteral("-u"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 const QString kNoXmp = QStringLiteral("-XMP:all=");

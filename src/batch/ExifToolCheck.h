@@ -10,10 +10,10 @@
 namespace ExifTool {
 
 // Whether the maker notes of a destination keep the source's values, given both files' maker notes
-// as exiftool reads them ("-a -G1 -n -s -MakerNotes:all", one file each): every value of the source
-// is in the destination as it stands, and the destination adds nothing but blocks of data (which
-// exiftool shows in a file whose maker-note offsets it has mended, where it hid them in the
-// source). The tags that only place data in the file, which exiftool moves or clears as it writes
+// as exiftool reads them ("-a -G1 -n -s -u -MakerNotes:all", one file each, the entries it has no
+// name for included): every value of the source is in the destination as it stands, and the
+// destination adds nothing but blocks of data (which exiftool shows in a file whose maker-note
+// offsets it has mended, where it hid them in the source). The tags that only place data in the file, which exiftool moves or clears as it writes
 // (a preview's start and length, a Canon's decision-data offset), and the preview image itself,
 // which the destination leaves out on purpose, are not compared.
 bool MakerNotesKept(const QByteArray& source, const QByteArray& destination);

@@ -446,7 +446,7 @@ TEST_F(FlowsMetadataKept, NoPictureOfTheUnmarkedPhotoStaysInTheOutput)
 // that is told. Nor do bytes of a value that start like a JPEG picture, nor a line break in a name.
 TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
 {
-    enum class Fault { None, Format, Offset, Count, PictureLike, PointerBeyondEnd };
+    enum class Fault { None, Format, Offset, Count, OneMore, PictureLike, PointerBeyondEnd };
     struct Case {
         const char* photo;
         Fault fault;
@@ -462,6 +462,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
         {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
         {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
+        // One entry more: exiftool writes the maker notes anew at offsets it mends, where an entry
+        // of no name (Canon_0x0000) holds a value the source does not show.
+        {"Canon_DIGITAL_IXUS_400.jpg", Fault::OneMore, "Suspicious MakerNotes offset for tag 0x0000", true},
         // The camera's name holds FF D8 FF C6 and a frame header: a differential lossless frame,
         // which no preview is.
         {"exif-org/olympus-c960.jpg", Fault::PictureLike, "", false},
@@ -479,9 +482,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
             exif.SetFormat(exif.MakerNoteEntry(0), 260);
         } else if (c.fault == Fault::Offset) {
             exif.SetCount(exif.MakerNoteEntry(0), 0x10000);
-        } else if (c.fault == Fault::Count) {
+        } else if (c.fault == Fault::Count || c.fault == Fault::OneMore) {
             const qsizetype entry = exif.MakerNoteEntry(0);
-            exif.SetCount16(entry, exif.Count(entry) + 3);
+            exif.SetCount16(entry, exif.Count(entry) + (c.fault == Fault::Count ? 3 : 1));
         } else if (c.fault == Fault::PictureLike) {
             // CameraID, 32 bytes: a start of image and the header of a 16 x 16 frame of three
             // components that would show a picture as a baseline frame (C0).
