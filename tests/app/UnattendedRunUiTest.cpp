@@ -376,6 +376,16 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
                     "<xapGImg:image>" + test::ReadFile(Path("small.jpg")).toBase64() + "</xapGImg:image>"
                     "</ed:Preview></rdf:Description></rdf:RDF></x:xmpmeta>");
     fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), Path("in/e.jpg")});
+    // A raw file whose XMP packet is too large for one JPEG segment: exiftool copies it value by
+    // value, without the one of an editor's own namespace.
+    fixtures::WriteLinearDng(Path("in/f.dng"), 64, 48, 20000, 20000, false);
+    test::WriteFile(Path("large.xmp"),
+                    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                    "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/' "
+                    "xmlns:dc='http://purl.org/dc/elements/1.1/'><ed:Client>Studio North</ed:Client><dc:description>"
+                    "<rdf:Alt><rdf:li xml:lang='x-default'>" + QByteArray(70000, 'x') + "</rdf:li></rdf:Alt>"
+                    "</dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
+    fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("large.xmp"), Path("in/f.dng")});
 
     Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
     ASSERT_TRUE(run.finished);
@@ -383,8 +393,10 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
     EXPECT_TRUE(run.errors.contains("the maker notes were left out: " + Path("out/b.jpg")));
     EXPECT_TRUE(run.errors.contains("the EXIF data were left out: " + Path("out/c.jpg")));
     EXPECT_TRUE(run.errors.contains("the XMP data were left out: " + Path("out/e.jpg")));
-    EXPECT_TRUE(run.errors.endsWith("5 of 5 photos written, 0 failed, 1 damaged, 1 without their maker notes, "
-                                    "1 without their EXIF data, 1 without their XMP data\n"))
+    EXPECT_TRUE(run.errors.contains("some of the XMP data were left out: " + Path("out/f.dng.jpeg")));
+    EXPECT_TRUE(run.errors.endsWith("6 of 6 photos written, 0 failed, 1 damaged, 1 without their maker notes, "
+                                    "1 without their EXIF data, 1 without their XMP data, "
+                                    "1 without some of their XMP data\n"))
         << run.errors.toStdString();
 
     run = Run({"-f", Path("in/b.jpg"), "-o", Path("out/b.jpg")});
