@@ -28,7 +28,7 @@ namespace {
 
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
 // A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
-// camera raw, a JPEG whose segments do not follow one another) hold no segments to carry: their tags
+// camera raw, a JPEG whose segments break off) hold no segments to carry: their tags
 // are copied one by one, each into the group it came from, with its raw value; their XMP packet
 // whole (kXmpWhole).
 // exiftool leaves out of a group copy the tags it calls unsafe, though a camera's values are kept

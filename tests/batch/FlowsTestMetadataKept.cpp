@@ -346,6 +346,33 @@ TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
     EXPECT_NE(thumbnail, fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
 }
 
+// Stray bytes after a segment, which readers pass over, do not keep the segments from being carried:
+// the Photoshop print and slice settings, which exiftool cannot write, and the XMP values of an
+// editor's own namespace stay with the rest.
+TEST_F(FlowsMetadataKept, StrayBytesAfterASegmentKeepEveryValue)
+{
+    const QString photo = CopyCorpus("xmp/BlueSquare.jpg", "photo.jpg");
+    QByteArray packet = fixtures::ExifTool({"-b", "-XMP", photo});
+    packet.insert(packet.indexOf("</rdf:RDF>"), "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/'>"
+                                                "<ed:Client>Studio North</ed:Client></rdf:Description>");
+    WriteAll(Path("packet.xmp"), packet);
+    fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), photo});
+    QByteArray bytes = ReadAll(photo);
+    const qsizetype first = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
+    WriteAll(Path("strays.jpg"), bytes.insert(first, QByteArray("\0\0\x01\x02", 4)));
+    const QString source = Path("strays.jpg");
+    ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Skipped unknown 4 bytes"));
+    const Tags before = ReadTags(source);
+    ASSERT_EQ(before.value("XMP-ed:Client"), QStringList{"Studio North"});
+    ASSERT_EQ(before.value("Photoshop:SlicesGroupName"), QStringList{"BlueSquare"});
+    ASSERT_FALSE(before.value("Photoshop:PrintScale").isEmpty());
+
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/strays.jpg"), false);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+    ExpectTagsKept(source, Path("out/strays.jpg"));
+    EXPECT_FALSE(ReadTags(Path("out/strays.jpg")).contains("Photoshop:PhotoshopThumbnail"));
+}
+
 // An IFD0 entry of format 0, which exiftool will not edit past: copied tag by tag, every tag of the
 // EXIF directories keeps its value, those exiftool calls unsafe (the YCbCr positioning, the
 // compression and Interop tags) included.

@@ -242,9 +242,8 @@ TEST_F(FlowsXmpPictures, ATagByTagCopyLeavesThePhotoBeforeItsBlurBehind)
     EXPECT_EQ(ExifTag(output, "XMP-GImage:ImageMimeType"), "image/jpeg");
 }
 
-// Copied tag by tag - from a camera raw file, or from a JPEG with stray bytes after a segment - the
-// XMP packet is carried whole: the values of a namespace exiftool does not know (an editor's own)
-// stay, and only the pictures go. A packet too large for one JPEG segment goes value by value, and
+// Copied tag by tag, from a camera raw file, the XMP packet is carried whole: the values of a
+// namespace exiftool does not know (an editor's own) stay, and only the pictures go. A packet too large for one JPEG segment goes value by value, and
 // the values exiftool could not write are told.
 TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
 {
@@ -264,7 +263,6 @@ TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
         QByteArray values;
         Copied copied;
     } cases[] = {
-        {"strays.jpg", known + own + xmpThumbnail, Copied::Whole},
         {"raw.dng", known + own + xmpThumbnail, Copied::Whole},
         // Too large by the photo before its blur, which does not go either.
         {"large.dng", known + blurred, Copied::ByValue},
@@ -280,24 +278,12 @@ TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
                  "xmlns:GImage='http://ns.google.com/photos/1.0/image/' xmlns:ed='http://example.com/editor/'>"
                      + c.values + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
         const QString source = Path(c.name);
-        const bool jpeg = QString(c.name).endsWith(".jpg");
-        if (jpeg)
-            WritePlainJpeg(source, 64, 48, qRgb(200, 120, 40));
-        else
-            fixtures::WriteLinearDng(source, 64, 48, 20000, 20000, false);
+        fixtures::WriteLinearDng(source, 64, 48, 20000, 20000, false);
         fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), source});
-        if (jpeg) {
-            // Stray bytes after the first segment, which readers pass over.
-            QByteArray bytes = ReadAll(source);
-            bytes.insert(4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5])), QByteArray("\0\0\x01\x02", 4));
-            WriteAll(source, bytes);
-            ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Skipped unknown 4 bytes"));
-        }
         ASSERT_EQ(ExifTag(source, "XMP-ed:Client"), c.values.contains(own) ? "Studio North" : "");
 
         QStringList notes;
         const QString output = Mark(source, &notes);
-        notes.removeIf([](const QString& note) { return note.startsWith("the picture is damaged"); });
         QStringList expected = Without(Without(XmpLines(source), "Thumbnail"), "ImageData ");
         if (c.copied == Copied::Whole) {
             EXPECT_EQ(notes, QStringList());

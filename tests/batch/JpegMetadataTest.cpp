@@ -105,6 +105,18 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
     ASSERT_TRUE(JpegMetadata::PutSegments(target, *segments));
     EXPECT_EQ(fixtures::ReadAll(target), after);
     EXPECT_EQ(QImage(target).size(), QSize(32, 24));
+
+    // Stray bytes after a segment, which readers pass over: the same segments.
+    const QString strays =
+        WithSegments("strays.jpg", comment + QByteArray("\0\0\x01", 3) + photoshop + pictureInfo + ducky + xmp
+                                       + QByteArray("junk") + exif + QByteArray(2, '\0'));
+    const std::optional<JpegMetadata::Segments> passedOver = JpegMetadata::SegmentsOf(strays);
+    ASSERT_TRUE(passedOver);
+    EXPECT_EQ(passedOver->exif, exif);
+    EXPECT_EQ(passedOver->xmp, xmp);
+    EXPECT_EQ(passedOver->photoshop, photoshop);
+    EXPECT_EQ(passedOver->ducky, ducky);
+    EXPECT_EQ(passedOver->comments, comment);
 }
 
 TEST_F(JpegMetadataTest, PhotoshopThumbnailsAreLeftOut)
