@@ -13,9 +13,10 @@ namespace ExifTool {
 // as exiftool reads them ("-a -G1 -n -s -u -MakerNotes:all", one file each, the entries it has no
 // name for included): every value of the source is in the destination as it stands, and the
 // destination adds nothing but blocks of data (which exiftool shows in a file whose maker-note
-// offsets it has mended, where it hid them in the source). The tags that only place data in the file, which exiftool moves or clears as it writes
-// (a preview's start and length, a Canon's decision-data offset), and the preview image itself,
-// which the destination leaves out on purpose, are not compared.
+// offsets it has mended, where it hid them in the source). The tags that only place data in the
+// file, which exiftool moves or clears as it writes (a preview's start and length, a Canon's
+// decision-data offset), and the preview image itself, which the destination leaves out on
+// purpose, are not compared.
 bool MakerNotesKept(const QByteArray& source, const QByteArray& destination);
 
 // Whether the XMP data of a destination hold the source's values, given both files' XMP data as

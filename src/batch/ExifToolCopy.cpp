@@ -28,9 +28,8 @@ namespace {
 
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
 // A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
-// camera raw, a JPEG whose segments break off) hold no segments to carry: their tags
-// are copied one by one, each into the group it came from, with its raw value; their XMP packet
-// whole (kXmpWhole).
+// camera raw, a JPEG whose segments break off) hold no segments to carry: their tags are copied one
+// by one, each into the group it came from, with its raw value; their XMP packet whole (kXmpWhole).
 // exiftool leaves out of a group copy the tags it calls unsafe, though a camera's values are kept
 // as they stand: those of the EXIF and Interop directories are named one by one. IFD0's YCbCr
 // tags and transfer function describe a TIFF's or raw file's own pixels, not the JPEG's, and stay
@@ -50,7 +49,8 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("--JpgFromRaw"),
                                QStringLiteral("--OtherImage")};
 // The XMP packet is copied as a block, as it stands: exiftool writes XMP values one by one only
-// where it knows them, so those of a namespace of its own (an editor's, a company's) would be lost.
+// where it knows them, so those of a namespace it does not know (an editor's, a company's) would be
+// lost.
 // The pictures the packet holds are removed afterwards, as from a carried packet (kNoXmpPictures).
 const QStringList kXmpWhole = {QStringLiteral("--XMP:all"), QStringLiteral("-XMP:XMP")};
 // A packet too large for one JPEG segment, which exiftool writes as a block no more than it splits
