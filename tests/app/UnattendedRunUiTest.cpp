@@ -380,9 +380,11 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
     // value, without the one of an editor's own namespace.
     fixtures::WriteLinearDng(Path("in/f.dng"), 64, 48, 20000, 20000, false);
     test::WriteFile(Path("large.xmp"),
-                    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                    "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                    "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
                     "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/' "
-                    "xmlns:dc='http://purl.org/dc/elements/1.1/'><ed:Client>Studio North</ed:Client><dc:description>"
+                    "xmlns:dc='http://purl.org/dc/elements/1.1/'><ed:Client>Studio North</ed:Client>"
+                    "<dc:description>"
                     "<rdf:Alt><rdf:li xml:lang='x-default'>" + QByteArray(70000, 'x') + "</rdf:li></rdf:Alt>"
                     "</dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
     fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("large.xmp"), Path("in/f.dng")});

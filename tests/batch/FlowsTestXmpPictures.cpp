@@ -243,8 +243,8 @@ TEST_F(FlowsXmpPictures, ATagByTagCopyLeavesThePhotoBeforeItsBlurBehind)
 }
 
 // Copied tag by tag, from a camera raw file, the XMP packet is carried whole: the values of a
-// namespace exiftool does not know (an editor's own) stay, and only the pictures go. A packet too large for one JPEG segment goes value by value, and
-// the values exiftool could not write are told.
+// namespace exiftool does not know (an editor's own) stay, and only the pictures go. A packet too
+// large for one JPEG segment goes value by value, and the values exiftool could not write are told.
 TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
 {
     const QByteArray thumbnail = Noise(40, 30, "JPEG");

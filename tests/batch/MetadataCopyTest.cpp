@@ -231,8 +231,8 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     EXPECT_EQ(args.readAll().toStdString(),
               (ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
                "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-IFD0:YCbCrSubSampling\n"
-               "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-ExifIFD:MakerNotes\n--ThumbnailImage\n--PreviewImage\n"
-               "--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
+               "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-ExifIFD:MakerNotes\n--ThumbnailImage\n"
+               "--PreviewImage\n--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
                   .toStdString());
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
