@@ -43,26 +43,29 @@ struct OwnTags {
 
 // What the destination was written without, told to the user: the maker notes where exiftool
 // could not keep their values or could not remove a picture inside them, the EXIF data where such
-// a picture stands elsewhere in them, the XMP data where one stands in them.
+// a picture stands elsewhere in them, the XMP data where one stands in them, and the XMP values
+// exiftool could not copy where it copied them one by one.
 struct LeftOut {
-    QString what;   // kMakerNotesLeftOut, kExifLeftOut or kXmpLeftOut
+    QString what;   // kMakerNotesLeftOut, kExifLeftOut, kXmpLeftOut or kSomeXmpLeftOut
     QString why;
 };
 inline const QString kMakerNotesLeftOut = QStringLiteral("the maker notes were left out");
 inline const QString kExifLeftOut = QStringLiteral("the EXIF data were left out");
 inline const QString kXmpLeftOut = QStringLiteral("the XMP data were left out");
+inline const QString kSomeXmpLeftOut = QStringLiteral("some of the XMP data were left out");
 
 // Copies the metadata of `sourcePath` into `destinationPath` in place, then has the exiftool
 // `program` (an absolute path, or a bare name looked up on the search path) write the
 // destination's own tags over them. From a JPEG the metadata segments are carried over byte for
 // byte (JpegMetadata.h), so every value keeps its bytes and its place; from other files (TIFF,
 // camera raw) the tool copies them tag by tag, each into the group it came from, with its raw
-// value. Then, where the copied data holds them: the resolution of the destination's JFIF header,
-// the thumbnail and image size of `own`. The source's thumbnail (whatever its form) and every
-// other picture of the photo are removed, those its XMP data hold too (XmpPictures.h). Minor
-// faults exiftool finds in the carried data (maker notes it does not trust) do not stop the edit;
-// but the maker notes it wrote are read back, and where a value changed, or a picture inside them
-// stayed, the destination is written without them (told in `leftOut`). True when the tool ran to
+// value, and the XMP packet whole. Then, where the copied data holds them: the resolution of the
+// destination's JFIF header, the thumbnail and image size of `own`. The source's thumbnail
+// (whatever its form) and every other picture of the photo are removed, those its XMP data hold too
+// (XmpPictures.h). Minor faults exiftool finds in the carried data (maker notes it does not trust)
+// do not stop the edit; but the maker notes it wrote are read back, and where a value changed, or a
+// picture inside them stayed, the destination is written without them (told in `leftOut`), as are
+// the XMP values it copied, of which those it could not write are told. True when the tool ran to
 // its end with exit status 0; a tool that does not start or does not end in time gives false, and a
 // copy that fails leaves the destination as it was. Both paths must be absolute, else false without
 // a run. On a failure `reason` (when given) gets the tool's error lines, or why it did not run.

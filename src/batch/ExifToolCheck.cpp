@@ -13,11 +13,16 @@
 namespace ExifTool {
 namespace {
 
-// The maker-note values as exiftool reads them, of the source and of the destination; without its
-// warnings, which name the file.
+// The maker-note values as exiftool reads them, of the source and of the destination, those of the
+// entries it has no name for too ("-u": an entry it wrote that the camera did not is a change as
+// well); without its warnings, which name the file.
 const QStringList kReadMakerNotes = {
-    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
-    QStringLiteral("-s"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
+    QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"), QStringLiteral("-s"),
+    QStringLiteral("-u"),    QStringLiteral("-q"), QStringLiteral("-q"),  QStringLiteral("-MakerNotes:all")};
+// The XMP values as exiftool reads them, of the source and of a destination it wrote them into.
+const QStringList kReadXmp = {QStringLiteral("-fast"), QStringLiteral("-a"), QStringLiteral("-G1"),
+                              QStringLiteral("-n"),    QStringLiteral("-s"), QStringLiteral("-q"),
+                              QStringLiteral("-q"),    QStringLiteral("-XMP:all")};
 const QString kNoMakerNotes = QStringLiteral("-MakerNotes:all=");
 const QString kNoExif = QStringLiteral("-EXIF:all=");
 const QString kNoXmp = QStringLiteral("-XMP:all=");
@@ -33,6 +38,7 @@ const QString kValuesWouldChange = QStringLiteral("exiftool could not keep their
 const QString kPictureInside =
     QStringLiteral("they hold a picture of the photo without its mark that exiftool could not remove");
 const QString kPictureStays = QStringLiteral("a picture of the photo without its mark could not be removed");
+const QString kXmpValuesNotCopied = QStringLiteral("exiftool could not copy all their values");
 
 // Maker-note tags that place data rather than describe the photo: where a block of data stands in
 // the file (or in the maker notes) and how long it is. exiftool moves them as it writes the file,
@@ -57,11 +63,11 @@ const QSet<QString> kPointers = {
     QStringLiteral("ThumbnailOffset"),
 };
 
-// The maker-note values of one file as exiftool reads them (kReadMakerNotes), each line counted:
-// "[Group] Tag : value". What else the tool prints (an error) is no value. The pointers (kPointers)
-// are not compared, nor the preview image and the tags that describe it, which the destination
-// leaves out on purpose.
-QMap<QString, int> MakerNoteValues(const QByteArray& report)
+// The values of one file as exiftool reads them ("-a -G1 -s"), each line counted: "[Group] Tag :
+// value", but those of the tags `compared` turns down (given the group and the tag). What else the
+// tool prints (an error) is no value.
+template <class Compared>
+QMap<QString, int> Values(const QByteArray& report, Compared&& compared)
 {
     QMap<QString, int> values;
     for (const QByteArray& raw : report.split('\n')) {
@@ -70,19 +76,70 @@ QMap<QString, int> MakerNoteValues(const QByteArray& report)
         if (!line.startsWith(u'[') || close < 0)
             continue;
         const QString tag = line.mid(close + 1).trimmed().section(u' ', 0, 0).section(u':', 0, 0);
-        if (tag.isEmpty() || kPointers.contains(tag) || tag.startsWith(QLatin1String("PreviewImage")))
-            continue;
-        ++values[line];
+        if (!tag.isEmpty() && compared(line.mid(1, close - 1).trimmed(), tag))
+            ++values[line];
     }
     return values;
 }
 
-// Reads the maker-note values of the file at `path` (kReadMakerNotes) into `report`, by a command of
-// its own, so that nothing in a file's name (a line break) can mix one file's values with another's.
-// True when the tool read the file, false when it could not, nothing when it did not answer.
-std::optional<bool> ReadMakerNotes(const QString& program, const QString& path, QByteArray& report, QString* reason)
+// The maker-note values of one file (kReadMakerNotes). The pointers (kPointers) are not compared,
+// nor the preview image and the tags that describe it, which the destination leaves out on purpose.
+QMap<QString, int> MakerNoteValues(const QByteArray& report)
 {
-    return RunCommands(program, {kReadMakerNotes + QStringList{path}}, reason, &report);
+    return Values(report, [](const QString&, const QString& tag) {
+        return !kPointers.contains(tag) && !tag.startsWith(QLatin1String("PreviewImage"));
+    });
+}
+
+// The XMP values of one file (kReadXmp). The pictures the copy removes on purpose are not compared
+// (XMP thumbnails and page pictures, the photo before its blur: XmpPictures.h), nor what the packet
+// says of itself: the toolkit that wrote it, and the digest of its extension, which exiftool makes
+// anew.
+QMap<QString, int> XmpValues(const QByteArray& report)
+{
+    return Values(report, [](const QString& group, const QString& tag) {
+        if (group == QLatin1String("XMP-xmp"))
+            return !tag.startsWith(QLatin1String("Thumbnail")) && !tag.startsWith(QLatin1String("PageImage"));
+        return !(group == QLatin1String("XMP-GImage") && tag == QLatin1String("ImageData"))
+               && !(group == QLatin1String("XMP-x") && tag == QLatin1String("XMPToolkit"))
+               && !(group == QLatin1String("XMP-xmpNote") && tag == QLatin1String("HasExtendedXMP"));
+    });
+}
+
+// Every value of `before` is in `after` as it stands.
+bool AllKept(const QMap<QString, int>& before, const QMap<QString, int>& after)
+{
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) < it.value())
+            return false;
+    return true;
+}
+
+// Reads the values of the file at `path` that `read` asks for (kReadMakerNotes, kReadXmp) into
+// `report`, by a command of its own, so that nothing in a file's name (a line break) can mix one
+// file's values with another's. True when the tool read the file, false when it could not, nothing
+// when it did not answer.
+std::optional<bool> Read(const QString& program, const QStringList& read, const QString& path, QByteArray& report,
+                         QString* reason)
+{
+    return RunCommands(program, {read + QStringList{path}}, reason, &report);
+}
+
+// Whether the destination holds the values of the source that `read` asks for and `values` keeps
+// (AllKept); false also where the tool could not read one of them, nothing where it did not answer.
+template <class ValuesOf>
+std::optional<bool> Kept(const QString& program, const QStringList& read, const QString& sourcePath,
+                         const QString& destinationPath, ValuesOf&& values, QString* reason)
+{
+    QByteArray source;
+    QByteArray destination;
+    const std::optional<bool> sourceRead = Read(program, read, sourcePath, source, reason);
+    if (!sourceRead)
+        return std::nullopt;
+    const std::optional<bool> destinationRead = Read(program, read, destinationPath, destination, reason);
+    if (!destinationRead)
+        return std::nullopt;
+    return *sourceRead && *destinationRead && values(source, destination);
 }
 
 // Where pictures of the photo stand in the JPEG file `path` as it is now, read once: in its EXIF
@@ -120,30 +177,30 @@ bool MakerNotesKept(const QByteArray& source, const QByteArray& destination)
 {
     const QMap<QString, int> before = MakerNoteValues(source);
     const QMap<QString, int> after = MakerNoteValues(destination);
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (after.value(it.key()) < it.value())
-            return false;
+    if (!AllKept(before, after))
+        return false;
     for (auto it = after.begin(); it != after.end(); ++it)
         if (before.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
             return false;
     return true;
 }
 
+bool XmpValuesKept(const QByteArray& source, const QByteArray& destination)
+{
+    return AllKept(XmpValues(source), XmpValues(destination));
+}
+
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
-                                           const QString& destinationPath, bool compareMakerNotes,
+                                           const QString& destinationPath, bool compareMakerNotes, bool compareXmp,
                                            QList<LeftOut>& leftOut, QString* reason)
 {
     QString why;
     if (compareMakerNotes) {
-        QByteArray source;
-        QByteArray destination;
-        const std::optional<bool> sourceRead = ReadMakerNotes(program, sourcePath, source, reason);
-        if (!sourceRead)
+        const std::optional<bool> kept =
+            Kept(program, kReadMakerNotes, sourcePath, destinationPath, MakerNotesKept, reason);
+        if (!kept)
             return std::nullopt;
-        const std::optional<bool> destinationRead = ReadMakerNotes(program, destinationPath, destination, reason);
-        if (!destinationRead)
-            return std::nullopt;
-        if (!*sourceRead || !*destinationRead || !MakerNotesKept(source, destination))
+        if (!*kept)
             why = kValuesWouldChange;
     }
     PicturesLeft pictures(destinationPath);
@@ -190,6 +247,12 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
             SetReason(reason, kPictureStays);
             return false;
         }
+    } else if (compareXmp) {
+        const std::optional<bool> kept = Kept(program, kReadXmp, sourcePath, destinationPath, XmpValuesKept, reason);
+        if (!kept)
+            return std::nullopt;
+        if (!*kept)
+            leftOut.append(LeftOut{kSomeXmpLeftOut, kXmpValuesNotCopied});
     }
     return true;
 }

@@ -10,22 +10,31 @@
 namespace ExifTool {
 
 // Whether the maker notes of a destination keep the source's values, given both files' maker notes
-// as exiftool reads them ("-a -G1 -n -s -MakerNotes:all", one file each): every value of the source
-// is in the destination as it stands, and the destination adds nothing but blocks of data (which
-// exiftool shows in a file whose maker-note offsets it has mended, where it hid them in the
-// source). The tags that only place data in the file, which exiftool moves or clears as it writes
-// (a preview's start and length, a Canon's decision-data offset), and the preview image itself,
-// which the destination leaves out on purpose, are not compared.
+// as exiftool reads them ("-a -G1 -n -s -u -MakerNotes:all", one file each, the entries it has no
+// name for included): every value of the source is in the destination as it stands, and the
+// destination adds nothing but blocks of data (which exiftool shows in a file whose maker-note
+// offsets it has mended, where it hid them in the source). The tags that only place data in the
+// file, which exiftool moves or clears as it writes (a preview's start and length, a Canon's
+// decision-data offset), and the preview image itself, which the destination leaves out on
+// purpose, are not compared.
 bool MakerNotesKept(const QByteArray& source, const QByteArray& destination);
+
+// Whether the XMP data of a destination hold the source's values, given both files' XMP data as
+// exiftool reads them ("-a -G1 -n -s -XMP:all", one file each): every value of the source is in
+// the destination as it stands, but the pictures the copy removes, the toolkit that wrote the
+// packet and the digest of its extension.
+bool XmpValuesKept(const QByteArray& source, const QByteArray& destination);
 
 // After the copy, the destination's maker notes hold the source's values, its EXIF data no
 // picture of the photo but the thumbnail made from the marked one, and its XMP data (the packet in
 // its EXIF data too) and IPTC data none. An IPTC preview left is removed; where exiftool could not
 // keep to the rest, the maker notes are left out, and should a picture stand elsewhere, the EXIF
-// data, or the XMP data that hold it; each is told in `leftOut`. True when the destination is then
-// as it should be; false, or nothing when the tool did not answer, where it is not.
+// data, or the XMP data that hold it; each is told in `leftOut`. XMP data the tool wrote
+// (`compareXmp`) and kept are read back too: values it could not copy are told. True when the
+// destination is then as it should be; false, or nothing when the tool did not answer, where it is
+// not.
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
-                                           const QString& destinationPath, bool compareMakerNotes,
+                                           const QString& destinationPath, bool compareMakerNotes, bool compareXmp,
                                            QList<LeftOut>& leftOut, QString* reason);
 
 } // namespace ExifTool

@@ -18,14 +18,18 @@
 #include <optional>
 
 // The copy of a source's metadata into its output: the commands that carry or copy the tags and
-// write the output's own over them.
+// write the output's own over them. Every tag a command writes a value into is named with its group:
+// the kept process reads a bare tag name by what its earlier commands named (once one has named
+// XMP-xmp:Thumbnails, a bare ThumbnailImage is written into the XMP data too), so a bare name would
+// make a photo's output depend on the photos copied before it. Only removals that are meant for
+// every group stay bare.
 namespace ExifTool {
 namespace {
 
 const QString kTagsFromFile = QStringLiteral("-tagsFromFile");
 // A JPEG's metadata segments are carried over byte for byte (JpegMetadata.h). Other files (TIFF,
-// camera raw) hold no segments to carry: their tags are copied one by one, each into the group it
-// came from, with its raw value.
+// camera raw, a JPEG whose segments break off) hold no segments to carry: their tags are copied one
+// by one, each into the group it came from, with its raw value; their XMP packet whole (kXmpWhole).
 // exiftool leaves out of a group copy the tags it calls unsafe, though a camera's values are kept
 // as they stand: those of the EXIF and Interop directories are named one by one. IFD0's YCbCr
 // tags and transfer function describe a TIFF's or raw file's own pixels, not the JPEG's, and stay
@@ -46,10 +50,17 @@ const QStringList kTagByTag = {QStringLiteral("-all:all"),
                                QStringLiteral("--OtherImage"),
                                QStringLiteral("--IPTC:ObjectPreviewFileFormat"),
                                QStringLiteral("--IPTC:ObjectPreviewFileVersion"),
-                               QStringLiteral("--IPTC:ObjectPreviewData"),
-                               QStringLiteral("--XMP-xmp:Thumbnails"),
-                               QStringLiteral("--XMP-xmp:PageInfo"),
-                               QStringLiteral("--XMP-GImage:ImageData")};
+                               QStringLiteral("--IPTC:ObjectPreviewData")};
+// The XMP packet is copied as a block, as it stands: exiftool writes XMP values one by one only
+// where it knows them, so those of a namespace it does not know (an editor's, a company's) would be
+// lost.
+// The pictures the packet holds are removed afterwards, as from a carried packet (kNoXmpPictures).
+const QStringList kXmpWhole = {QStringLiteral("--XMP:all"), QStringLiteral("-XMP:XMP")};
+// A packet too large for one JPEG segment, which exiftool writes as a block no more than it splits
+// it, goes value by value, without its pictures; the values exiftool cannot write are then missing
+// (told by the check after the copy).
+const QStringList kXmpByValue = {QStringLiteral("--XMP-xmp:Thumbnails"), QStringLiteral("--XMP-xmp:PageInfo"),
+                                 QStringLiteral("--XMP-GImage:ImageData")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
 // tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
 // tags among them, which describe the same kind of pixels in the output), and the maker notes as
@@ -63,7 +74,7 @@ const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),
                                    QStringLiteral("-IFD0:YCbCrSubSampling"),
                                    QStringLiteral("-IFD0:RelatedImageWidth"),
                                    QStringLiteral("-IFD0:RelatedImageHeight"),
-                                   QStringLiteral("-MakerNotes"),
+                                   QStringLiteral("-ExifIFD:MakerNotes"),
                                    QStringLiteral("--ThumbnailImage"),
                                    QStringLiteral("--PreviewImage"),
                                    QStringLiteral("--JpgFromRaw"),
@@ -101,9 +112,9 @@ const QString kXmpTag = QStringLiteral("-IFD0:ApplicationNotes");
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 
 // The source's thumbnail shows the photo unmarked: it is never kept, only given anew.
-const QString kThumbnail = QStringLiteral("ThumbnailImage");
+const QString kThumbnail = QStringLiteral("IFD1:ThumbnailImage");
 
-enum class Copy { Carried, TagByTag, ExifTagByTag };
+enum class Copy { Carried, TagByTag, XmpByValue, ExifTagByTag };
 
 // The tags the destination holds of its own, written over the copied ones. `layout` is that of the
 // carried EXIF data, when it reads: the tags are then named where it has them; else the tool keeps
@@ -156,9 +167,10 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
     const QStringList newThumbnail =
         thumbnailPath.isEmpty() ? QStringList() : QStringList{"-" + kThumbnail + "<=" + thumbnailPath};
     QList<QStringList> commands;
-    if (kind == Copy::TagByTag)
+    if (kind == Copy::TagByTag || kind == Copy::XmpByValue)
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-n"), kTagsFromFile, sourcePath} + kTagByTag
-                        + newThumbnail + QStringList{destinationPath};
+                        + (kind == Copy::TagByTag ? kXmpWhole : kXmpByValue) + newThumbnail
+                        + QStringList{destinationPath};
     else if (kind == Copy::ExifTagByTag)
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults,
                                 QStringLiteral("-n"), kTagsFromFile, sourcePath}
@@ -294,6 +306,22 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     commands << CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
                              layout ? &*layout : nullptr);
     std::optional<bool> copied = RunCommands(program, commands, reason);
+    // An XMP packet the tool will not write whole: its values one by one.
+    if (kind == Copy::TagByTag && copied == false) {
+        kind = Copy::XmpByValue;
+        copied = RunCommands(
+            program,
+            CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures, nullptr),
+            reason);
+    }
+    // The pictures of a packet copied whole, now that it stands in the destination.
+    if (kind == Copy::TagByTag && copied == true) {
+        const std::optional<JpegMetadata::Segments> written = JpegMetadata::SegmentsOf(destinationPath);
+        if (written && XmpPictures::Held(written->xmp)) {
+            const QStringList removal = QStringList{kOverwriteOriginal, kPassOverMinorFaults} + kNoXmpPictures;
+            copied = RunCommands(program, {removal + QStringList{destinationPath}}, reason);
+        }
+    }
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.
     if (carried && !carried->exif.isEmpty() && copied == false) {
@@ -304,11 +332,12 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
             reason);
     }
     // Maker notes are compared wherever the tool wrote them: all but a carried EXIF segment that
-    // reads and has none.
+    // reads and has none; XMP values wherever it wrote the XMP data.
     QList<LeftOut> left;
     if (copied == true) {
         const bool makerNotes = kind != Copy::Carried || (!carried->exif.isEmpty() && (!layout || layout->makerNotes.at >= 0));
-        copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, left, reason);
+        const bool xmp = kind == Copy::TagByTag || kind == Copy::XmpByValue;
+        copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, xmp, left, reason);
     }
     // A copy that failed leaves the destination as it was, without the source's thumbnail among
     // the carried segments.

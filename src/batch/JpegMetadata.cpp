@@ -237,6 +237,10 @@ std::optional<Segments> SegmentsOf(const QString& path)
     // Segment by segment up to the picture's data, reading only the ones kept.
     while (true) {
         QByteArray marker = file.read(2);
+        // Stray bytes after a segment (some writers leave a few) are passed over up to the next
+        // marker, as exiftool and the decoder pass over them.
+        while (marker.size() == 2 && quint8(marker[0]) != 0xFF)
+            marker = marker.mid(1) + file.read(1);
         while (marker.size() == 2 && quint8(marker[0]) == 0xFF && quint8(marker[1]) == 0xFF)
             marker = QByteArray(1, char(0xFF)) + file.read(1);
         if (marker.size() != 2 || quint8(marker[0]) != 0xFF)

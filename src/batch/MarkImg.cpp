@@ -446,7 +446,7 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
 NotesTold NotesTold::Now()
 {
     return {NotesShown(kDamaged), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
-            NotesShown(ExifTool::kXmpLeftOut)};
+            NotesShown(ExifTool::kXmpLeftOut), NotesShown(ExifTool::kSomeXmpLeftOut)};
 }
 
 void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told)
@@ -464,6 +464,8 @@ void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold
         ++Tally->withoutMakerNotes;
     if (!failed && told.xmp > 0)
         ++Tally->withoutXmp;
+    else if (!failed && told.someXmp > 0)
+        ++Tally->withoutSomeXmp;
     if (thumbnailFailed)
         ++Tally->thumbnailsNotWritten;
 }

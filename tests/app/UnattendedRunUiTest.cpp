@@ -377,6 +377,18 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
                     "<xapGImg:image>" + test::ReadFile(Path("small.jpg")).toBase64() + "</xapGImg:image>"
                     "</ed:Preview></rdf:Description></rdf:RDF></x:xmpmeta>");
     fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), Path("in/e.jpg")});
+    // A raw file whose XMP packet is too large for one JPEG segment: exiftool copies it value by
+    // value, without the one of an editor's own namespace.
+    fixtures::WriteLinearDng(Path("in/f.dng"), 64, 48, 20000, 20000, false);
+    test::WriteFile(Path("large.xmp"),
+                    "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                    "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                    "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/' "
+                    "xmlns:dc='http://purl.org/dc/elements/1.1/'><ed:Client>Studio North</ed:Client>"
+                    "<dc:description>"
+                    "<rdf:Alt><rdf:li xml:lang='x-default'>" + QByteArray(70000, 'x') + "</rdf:li></rdf:Alt>"
+                    "</dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
+    fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("large.xmp"), Path("in/f.dng")});
 
     Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
     ASSERT_TRUE(run.finished);
@@ -384,8 +396,10 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
     EXPECT_TRUE(run.errors.contains("the maker notes were left out: " + Path("out/b.jpg")));
     EXPECT_TRUE(run.errors.contains("the EXIF data were left out: " + Path("out/c.jpg")));
     EXPECT_TRUE(run.errors.contains("the XMP data were left out: " + Path("out/e.jpg")));
-    EXPECT_TRUE(run.errors.endsWith("5 of 5 photos written, 0 failed, 1 damaged, 1 without their maker notes, "
-                                    "1 without their EXIF data, 1 without their XMP data\n"))
+    EXPECT_TRUE(run.errors.contains("some of the XMP data were left out: " + Path("out/f.dng.jpeg")));
+    EXPECT_TRUE(run.errors.endsWith("6 of 6 photos written, 0 failed, 1 damaged, 1 without their maker notes, "
+                                    "1 without their EXIF data, 1 without their XMP data, "
+                                    "1 without some of their XMP data\n"))
         << run.errors.toStdString();
 
     run = Run({"-f", Path("in/b.jpg"), "-o", Path("out/b.jpg")});
@@ -393,6 +407,47 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 without their maker notes\n"))
         << run.errors.toStdString();
+}
+
+// One photo after the other, through the one exiftool process of the run: a photo whose XMP data
+// hold a picture (removed) changes nothing for the photos after it. Each keeps its own XMP data,
+// or gains none, and is written as it is when marked alone.
+TEST_F(UnattendedRunTest, APhotoKeepsItsXmpDataWhateverThePhotoMarkedBeforeIt)
+{
+    MakeSupportFolder();
+    QImage noise(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 8, y * 8, (x * y) % 256));
+    ASSERT_TRUE(noise.save(Path("unmarked.jpg"), "JPEG"));
+    QImage plain(64, 48, QImage::Format_RGB32);
+    plain.fill(qRgb(40, 90, 160));
+    ASSERT_TRUE(plain.save(Path("in/a portrait.jpg"), "JPEG"));
+    fixtures::ExifTool({"-q", "-overwrite_original", "-IFD0:Model=Phone", "-XMP-GImage:ImageMimeType=image/jpeg",
+                        "-XMP-GImage:ImageData<=" + Path("unmarked.jpg"), Path("in/a portrait.jpg")});
+    ASSERT_FALSE(fixtures::ExifTool({"-XMP-GImage:ImageData", Path("in/a portrait.jpg")}).isEmpty());
+    // XMP values, and no XMP data; both with an EXIF thumbnail, which the output gets anew.
+    test::CopyPhoto(Path("in/b.jpg"), "Nikon_D70.jpg");
+    test::CopyPhoto(Path("in/c.jpg"), "Canon_40D.jpg");
+    const auto xmp = [](const QString& path) {
+        return fixtures::ExifTool({"-a", "-G1", "-s", "-XMP:all", path}).toStdString();
+    };
+    ASSERT_FALSE(xmp(Path("in/b.jpg")).empty());
+    ASSERT_TRUE(xmp(Path("in/c.jpg")).empty());
+
+    const Outcome run = Run({"-f", Path("in"), "-o", Path("out")}, Headless(), OneCore());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "3 of 3 photos written, 0 failed\n") << run.errors.toStdString();
+    EXPECT_EQ(xmp(Path("out/b.jpg")), xmp(Path("in/b.jpg")));
+    EXPECT_EQ(xmp(Path("out/c.jpg")), "");
+    EXPECT_EQ(xmp(Path("out/a portrait.jpg")).find("ImageData"), std::string::npos);
+    for (const QString name : {"a portrait.jpg", "b.jpg", "c.jpg"}) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome alone = Run({"-f", Path("in/" + name), "-o", Path("alone " + name)});
+        ASSERT_EQ(alone.exitCode, 0) << alone.errors.toStdString();
+        EXPECT_EQ(test::Sha256(Path("out/" + name)), test::Sha256(Path("alone " + name)));
+    }
 }
 
 // The support folder without its exiftool: the one on the search path copies the metadata, and

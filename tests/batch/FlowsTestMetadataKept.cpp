@@ -346,6 +346,33 @@ TEST_F(FlowsMetadataKept, ADamagedExifBlockIsCopiedTagByTag)
     EXPECT_NE(thumbnail, fixtures::ExifTool({"-b", "-ThumbnailImage", source}));
 }
 
+// Stray bytes after a segment, which readers pass over, do not keep the segments from being carried:
+// the Photoshop print and slice settings, which exiftool cannot write, and the XMP values of an
+// editor's own namespace stay with the rest.
+TEST_F(FlowsMetadataKept, StrayBytesAfterASegmentKeepEveryValue)
+{
+    const QString photo = CopyCorpus("xmp/BlueSquare.jpg", "photo.jpg");
+    QByteArray packet = fixtures::ExifTool({"-b", "-XMP", photo});
+    packet.insert(packet.indexOf("</rdf:RDF>"), "<rdf:Description rdf:about='' xmlns:ed='http://example.com/editor/'>"
+                                                "<ed:Client>Studio North</ed:Client></rdf:Description>");
+    WriteAll(Path("packet.xmp"), packet);
+    fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), photo});
+    QByteArray bytes = ReadAll(photo);
+    const qsizetype first = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
+    WriteAll(Path("strays.jpg"), bytes.insert(first, QByteArray("\0\0\x01\x02", 4)));
+    const QString source = Path("strays.jpg");
+    ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Skipped unknown 4 bytes"));
+    const Tags before = ReadTags(source);
+    ASSERT_EQ(before.value("XMP-ed:Client"), QStringList{"Studio North"});
+    ASSERT_EQ(before.value("Photoshop:SlicesGroupName"), QStringList{"BlueSquare"});
+    ASSERT_FALSE(before.value("Photoshop:PrintScale").isEmpty());
+
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/strays.jpg"), false);
+    EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+    ExpectTagsKept(source, Path("out/strays.jpg"));
+    EXPECT_FALSE(ReadTags(Path("out/strays.jpg")).contains("Photoshop:PhotoshopThumbnail"));
+}
+
 // An IFD0 entry of format 0, which exiftool will not edit past: copied tag by tag, every tag of the
 // EXIF directories keeps its value, those exiftool calls unsafe (the YCbCr positioning, the
 // compression and Interop tags) included.
@@ -496,7 +523,7 @@ TEST_F(FlowsMetadataKept, AnIptcPreviewIsLeftOutWithItsFormatAndVersion)
 // that is told. Nor do bytes of a value that start like a JPEG picture, nor a line break in a name.
 TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
 {
-    enum class Fault { None, Format, Offset, Count, PictureLike, PointerBeyondEnd };
+    enum class Fault { None, Format, Offset, Count, OneMore, PictureLike, PointerBeyondEnd };
     struct Case {
         const char* photo;
         Fault fault;
@@ -512,6 +539,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         {"exif-org/olympus-c960.jpg", Fault::Count, "", true},
         {"exif-org/nikon-e950.jpg", Fault::Count, "", true},
         {"Panasonic_DMC-FZ30.jpg", Fault::Count, "", false},
+        // One entry more: exiftool writes the maker notes anew at offsets it mends, where an entry
+        // of no name (Canon_0x0000) holds a value the source does not show.
+        {"Canon_DIGITAL_IXUS_400.jpg", Fault::OneMore, "Suspicious MakerNotes offset for tag 0x0000", true},
         // The camera's name holds FF D8 FF C6 FF A8, as an Olympus S760's colour matrix does: a
         // frame marker whose header does not agree with itself, which no preview is.
         {"exif-org/olympus-c960.jpg", Fault::PictureLike, "", false},
@@ -529,9 +559,9 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
             exif.SetFormat(exif.MakerNoteEntry(0), 260);
         } else if (c.fault == Fault::Offset) {
             exif.SetCount(exif.MakerNoteEntry(0), 0x10000);
-        } else if (c.fault == Fault::Count) {
+        } else if (c.fault == Fault::Count || c.fault == Fault::OneMore) {
             const qsizetype entry = exif.MakerNoteEntry(0);
-            exif.SetCount16(entry, exif.Count(entry) + 3);
+            exif.SetCount16(entry, exif.Count(entry) + (c.fault == Fault::Count ? 3 : 1));
         } else if (c.fault == Fault::PictureLike) {
             // CameraID, 32 bytes: int16s of a colour matrix, 348 -56 -40 -58 -88 398 ..., whose
             // "frame header" states a length of 65448 and one-bit samples.

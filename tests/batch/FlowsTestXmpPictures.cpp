@@ -237,4 +237,67 @@ TEST_F(FlowsXmpPictures, ATagByTagCopyLeavesThePhotoBeforeItsBlurBehind)
     EXPECT_EQ(ExifTag(output, "XMP-GImage:ImageMimeType"), "image/jpeg");
 }
 
+// Copied tag by tag, from a camera raw file, the XMP packet is carried whole: the values of a
+// namespace exiftool does not know (an editor's own) stay, and only the pictures go. A packet too
+// large for one JPEG segment goes value by value, and the values exiftool could not write are told.
+TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
+{
+    const QByteArray thumbnail = Noise(40, 30, "JPEG");
+    const QByteArray large = Noise(180, 180, "JPEG");
+    ASSERT_GT(large.size(), 65536);
+    const QByteArray known = "<dc:creator><rdf:Seq><rdf:li>Someone</rdf:li></rdf:Seq></dc:creator>"
+                             "<GImage:Mime>image/jpeg</GImage:Mime>";
+    const QByteArray own = "<ed:Rating>4</ed:Rating><ed:Client>Studio North</ed:Client>";
+    const QByteArray xmpThumbnail =
+        "<xmp:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'><xmpGImg:format>JPEG</xmpGImg:format>"
+        "<xmpGImg:image>" + thumbnail.toBase64() + "</xmpGImg:image></rdf:li></rdf:Alt></xmp:Thumbnails>";
+    const QByteArray blurred = "<GImage:Data>" + large.toBase64() + "</GImage:Data>";
+    enum class Copied { Whole, ByValue, ByValueOwnLost };
+    const struct {
+        const char* name;
+        QByteArray values;
+        Copied copied;
+    } cases[] = {
+        {"raw.dng", known + own + xmpThumbnail, Copied::Whole},
+        // Too large by the photo before its blur, which does not go either.
+        {"large.dng", known + blurred, Copied::ByValue},
+        {"large own.dng", known + own + blurred, Copied::ByValueOwnLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("packet.xmp"),
+                 "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                 "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+                 "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:xmp='http://ns.adobe.com/xap/1.0/' "
+                 "xmlns:xmpGImg='http://ns.adobe.com/xap/1.0/g/img/' "
+                 "xmlns:GImage='http://ns.google.com/photos/1.0/image/' xmlns:ed='http://example.com/editor/'>"
+                     + c.values + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
+        const QString source = Path(c.name);
+        fixtures::WriteLinearDng(source, 64, 48, 20000, 20000, false);
+        fixtures::ExifTool({"-q", "-overwrite_original", "-xmp<=" + Path("packet.xmp"), source});
+        ASSERT_EQ(ExifTag(source, "XMP-ed:Client"), c.values.contains(own) ? "Studio North" : "");
+
+        QStringList notes;
+        const QString output = Mark(source, &notes);
+        QStringList expected = Without(Without(XmpLines(source), "Thumbnail"), "ImageData ");
+        if (c.copied == Copied::Whole) {
+            EXPECT_EQ(notes, QStringList());
+            EXPECT_EQ(XmpLines(output), expected);
+        } else {
+            // Written anew by exiftool, which names itself its toolkit.
+            expected = Without(expected, "XMPToolkit");
+            if (c.copied == Copied::ByValueOwnLost) {
+                EXPECT_EQ(notes, QStringList{"some of the XMP data were left out: " + output
+                                             + ": exiftool could not copy all their values"});
+                expected = Without(Without(expected, "Rating"), "Client");
+            } else {
+                EXPECT_EQ(notes, QStringList());
+            }
+            EXPECT_EQ(Without(XmpLines(output), "XMPToolkit"), expected);
+        }
+        EXPECT_EQ(Base64PiecesIn(thumbnail, output), 0);
+        EXPECT_EQ(Base64PiecesIn(large, output), 0);
+    }
+}
+
 } // namespace

@@ -102,13 +102,17 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
     const QByteArray ducky = Segment(0xEC, QByteArray("Ducky\0\x01\0\x04\0\0\0\x50\0\0", 15));
     const QByteArray pictureInfo = Segment(0xEC, "[picture info]\r\nTimeDate=966600000\r\n");
     const QString source = WithSegments("source.jpg", comment + photoshop + pictureInfo + ducky + xmp + exif);
+    const auto expectRead = [&](const std::optional<JpegMetadata::Segments>& read) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->exif, exif);
+        EXPECT_EQ(read->xmp, xmp);
+        EXPECT_EQ(read->photoshop, photoshop);
+        EXPECT_EQ(read->ducky, ducky);
+        EXPECT_EQ(read->comments, comment);
+    };
     const std::optional<JpegMetadata::Segments> segments = JpegMetadata::SegmentsOf(source);
+    expectRead(segments);
     ASSERT_TRUE(segments);
-    EXPECT_EQ(segments->exif, exif);
-    EXPECT_EQ(segments->xmp, xmp);
-    EXPECT_EQ(segments->photoshop, photoshop);
-    EXPECT_EQ(segments->ducky, ducky);
-    EXPECT_EQ(segments->comments, comment);
 
     // Into a file with a colour profile and a comment of its own: EXIF, XMP and Save for Web follow
     // the JFIF header, the Photoshop resources and the comment follow the other application segments.
@@ -126,6 +130,12 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
     ASSERT_TRUE(JpegMetadata::PutSegments(target, *segments));
     EXPECT_EQ(fixtures::ReadAll(target), after);
     EXPECT_EQ(QImage(target).size(), QSize(32, 24));
+
+    // Stray bytes after a segment, which readers pass over: the same segments.
+    const QString strays =
+        WithSegments("strays.jpg", comment + QByteArray("\0\0\x01", 3) + photoshop + pictureInfo + ducky + xmp
+                                       + QByteArray("junk") + exif + QByteArray(2, '\0'));
+    expectRead(JpegMetadata::SegmentsOf(strays));
 }
 
 TEST_F(JpegMetadataTest, PhotoshopThumbnailsAreLeftOut)

@@ -227,12 +227,12 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
                                "-IFD0:ResolutionUnit=2\n";
     const QString ownTags = "-overwrite_original\n-m\n-n\n" + resolution + pictures + "-IFD1:all=\n" + destination + "\n";
     const QString ownTagsFound =
-        "-overwrite_original\n-m\n-n\n-wm\nw\n" + resolution + pictures + "-ThumbnailImage=\n" + destination + "\n";
+        "-overwrite_original\n-m\n-n\n-wm\nw\n" + resolution + pictures + "-IFD1:ThumbnailImage=\n" + destination + "\n";
     EXPECT_EQ(args.readAll().toStdString(),
               (ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
                "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-IFD0:YCbCrSubSampling\n"
-               "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-MakerNotes\n--ThumbnailImage\n--PreviewImage\n"
-               "--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
+               "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-ExifIFD:MakerNotes\n--ThumbnailImage\n"
+               "--PreviewImage\n--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
                   .toStdString());
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
