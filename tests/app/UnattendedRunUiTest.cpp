@@ -504,7 +504,11 @@ TEST_F(UnattendedRunTest, ASupportFolderMadeByHandIsCompletedBeforeTheRun)
         std::function<void()> make;
     };
     const QList<Case> cases = {
-        {"only the options file", [&] { WriteOptions(options); }},
+        {"only the options file",
+         [&] {
+             ASSERT_TRUE(QDir(Path("data")).removeRecursively());
+             WriteOptions(options);
+         }},
         {"all but the default setup",
          [&] {
              ASSERT_TRUE(QFile::remove(Path("data/Inkvane/watermark/DefaultWatermark.ikvss")));
@@ -513,8 +517,6 @@ TEST_F(UnattendedRunTest, ASupportFolderMadeByHandIsCompletedBeforeTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (QString(c.name) == "only the options file")
-            ASSERT_TRUE(QDir(Path("data")).removeRecursively());
         c.make();
         for (const QString& setup : {QString(), QStringLiteral("DefaultWatermark")}) {
             QFile::remove(Path("out/a.jpg"));

@@ -48,7 +48,7 @@ TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
 
     QList<ExifTool::LeftOut> leftOut;
     QString reason;
-    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, leftOut, &reason), true)
+    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, false, leftOut, &reason), true)
         << reason.toStdString();
     EXPECT_TRUE(leftOut.isEmpty());
     EXPECT_FALSE(fixtures::ReadAll(output).contains(preview.right(64)));
