@@ -80,11 +80,10 @@ public:
         if (m_child == 0) {
             // In a process group of its own, as any process the program starts: a signal to the
             // program ends it (Interruption), and so does the program's own end, even one that came
-            // before the child could ask for it. The signals the program catches are the
-            // default's again here, where nothing would act on them.
+            // before the child could ask for it. The signals a run blocks act here again, as on
+            // the program that was started.
             ::setpgid(0, 0);
-            for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-                ::signal(signal, SIG_DFL);
+            Interruption::RestoreStartMask();
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(0);

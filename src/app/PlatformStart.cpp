@@ -79,6 +79,8 @@ PlatformStart::PlatformStart(const StartPlatforms& platforms, bool run, int argc
             m_offscreenEnvironment.emplace_back(*variable);
     }
     m_offscreenEnvironment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    if (const QByteArray mask = Interruption::StartMaskVariable(); !mask.isEmpty())
+        m_offscreenEnvironment.push_back(mask);
     for (QByteArray& variable : m_offscreenEnvironment)
         m_offscreenEnv.push_back(variable.data());
     m_offscreenEnv.push_back(nullptr);
@@ -103,10 +105,9 @@ void PlatformStart::Watch()
     // The lock stays taken: the main thread, should Qt's connection stand now, waits in Stood()
     // until the program is replaced or ends.
     if (m_run) {
-        // A signal already taken ends the run here, where a restart would lose it (Interruption
-        // ends start-up at once on its own thread).
-        if (const int signal = Interruption::Requested(); signal != 0)
-            ::_exit(Interruption::ExitStatusFor(signal));
+        // From here on a signal waits, blocked, for the program started in this one's place, which
+        // takes it at once; one taken before has ended the run.
+        Interruption::StopTaking();
         ::execve("/proc/self/exe", m_argv, m_offscreenEnv.data());
     }
     WriteLine(m_line);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -370,6 +372,58 @@ TEST_F(DisplayCheckTest, ASignalWhileTheDisplayIsCheckedEndsTheRunAtOnce)
         // The check's own process ended with the program.
         EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
     }
+}
+
+// A run against a server that answers the check and not Qt starts itself again offscreen at the
+// limit. A signal that comes at any time around that restart is heard: the run ends with the status
+// a shell gives a program it ended (not ended by the signal itself), writes nothing and leaves no
+// process behind.
+TEST_F(DisplayCheckTest, ASignalAroundTheRestartOffscreenIsNeverLost)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    // The metadata tool never answers: a run that began before the signal came waits for it a few
+    // seconds more, then fails its photo, so that nothing is written whenever the signal comes.
+    ASSERT_NO_FATAL_FAILURE(test::MakeSupportFolderWithTool(m_dir.path(), Headless(), "#!/bin/sh\nexec sleep 600\n"));
+
+    // Spread over the restart, five seconds after each program's start (which comes a little after
+    // the start seen here); the runs at once, each through a link of its own.
+    const QList<int> signalAtMs = {4900, 5000, 5100, 5200, 5300, 5400};
+    struct Started {
+        std::unique_ptr<EveryOtherConnectionStalls> link;
+        std::unique_ptr<QProcess> program;
+        QElapsedTimer since;
+        QString output;
+    };
+    std::vector<Started> runs(static_cast<std::size_t>(signalAtMs.size()));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Started& run = runs[i];
+        run.link = std::make_unique<EveryOtherConnectionStalls>(x.Display());
+        ASSERT_FALSE(run.link->Display().isEmpty());
+        run.output = Path(QStringLiteral("out/a%1.jpg").arg(i));
+        run.program = std::make_unique<QProcess>();
+        run.program->setProcessEnvironment(Headless(run.link->Display()));
+        run.program->start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in/a.jpg"), "-o", run.output});
+        ASSERT_TRUE(run.program->waitForStarted());
+        run.since.start();
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, signalAtMs[i] - runs[i].since.elapsed())));
+        ASSERT_EQ(::kill(static_cast<pid_t>(runs[i].program->processId()), SIGTERM), 0);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(signalAtMs[i]);
+        QProcess& program = *runs[i].program;
+        // A bound, not a timing: past the three seconds a stopped run waits for the tool.
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 143) << errors.toStdString();
+        EXPECT_TRUE(errors.isEmpty() || errors.endsWith("; stopped\n")) << errors.toStdString();
+    }
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
 }
 
 } // namespace
