@@ -571,4 +571,50 @@ TEST_F(DisplayCheckTest, ASignalAroundTheRestartOffscreenIsNeverLost)
     EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
 }
 
+// The metadata tool gets the signal mask the program was started with, not the one a run sets for
+// itself: with SIGTERM blocked, the signal the kernel sends the tool when the program ends would
+// wait for ever. What was blocked at the start stays blocked, in a run started again offscreen too.
+TEST_F(DisplayCheckTest, TheMetadataToolGetsTheSignalMaskTheProgramStartedWith)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    // The tool notes its mask, then is the real exiftool (a shell would clear the mask first).
+    const QByteArray tool = R"perl(#!/usr/bin/perl
+open(my $status, '<', '/proc/self/status') or die "$!";
+my ($blocked) = grep { /^SigBlk:/ } <$status>;
+open(my $masks, '>>', $ENV{INKVANE_TEST_MASKS}) or die "$!";
+print $masks $blocked;
+close $masks;
+exec('exiftool', @ARGV) or die "$!";
+)perl";
+    ASSERT_NO_FATAL_FAILURE(test::MakeSupportFolderWithTool(m_dir.path(), Headless(), tool));
+    const EveryOtherConnectionStalls stalling(x.Display());
+    ASSERT_FALSE(stalling.Display().isEmpty());
+    const QString started = QStringLiteral("SigBlk: %1").arg((1ull << (SIGHUP - 1)) | (1ull << (SIGUSR1 - 1)), 16, 16, QLatin1Char('0'));
+    for (const auto& [name, env] : {std::pair{"offscreen", Headless()}, std::pair{"started again offscreen", Headless(stalling.Display())}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(Path("masks"));
+        QFile::remove(Path("out/a.jpg"));
+        QProcess program;
+        program.setProcessEnvironment(With(env, "INKVANE_TEST_MASKS", Path("masks")));
+        // Blocked, not ignored: SIGHUP, which a run takes, and SIGUSR1, which it leaves alone.
+        program.setChildProcessModifier([] {
+            sigset_t mask;
+            ::sigemptyset(&mask);
+            ::sigaddset(&mask, SIGHUP);
+            ::sigaddset(&mask, SIGUSR1);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        });
+        program.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+        const QStringList masks = QString::fromUtf8(test::ReadFile(Path("masks"))).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_FALSE(masks.isEmpty());
+        for (const QString& mask : masks)
+            EXPECT_EQ(mask.simplified(), started);
+    }
+}
+
 } // namespace
