@@ -1,7 +1,9 @@
-// The real program started where the display it is given is gone, does not answer, answers the
-// check and then fails Qt, or names a platform that does not load: a command-line run does its work
-// offscreen, the window start ends with one line and status 1, never an abort and never a wait; and
-// until the run begins a signal ends the program at once.
+// The real program started where the display it is given is gone, does not answer, answers with
+// nonsense, answers the check and then fails Qt, or names a platform that does not load, has no
+// screen or ends the program as it starts: a command-line run does its work offscreen, the window
+// start ends with one line and status 1, never an abort and never a wait. A display that does not
+// answer is passed over for one that does. Until the run begins, through its restart offscreen too,
+// a signal ends the program at once; the tool it starts gets the signal mask it started with.
 #include "AppUiFixture.h"
 #include "common/XServer.h"
 
