@@ -80,11 +80,10 @@ public:
         if (m_child == 0) {
             // In a process group of its own, as any process the program starts: a signal to the
             // program ends it (Interruption), and so does the program's own end, even one that came
-            // before the child could ask for it. The signals the program catches are the
-            // default's again here, where nothing would act on them.
+            // before the child could ask for it. The signals a run blocks act here again, as on
+            // the program that was started.
             ::setpgid(0, 0);
-            for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-                ::signal(signal, SIG_DFL);
+            Interruption::RestoreStartMask();
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(0);
@@ -130,13 +129,40 @@ private:
     Interruption::ChildProcess m_tracked;
 };
 
-// Whether the X server DISPLAY names lets the program in and answers, as Qt's X11 platform would
-// connect: libxcb reads the display name and the authorization as Qt does, and the server's setup
-// reply is waited for, since a stopped server still takes the connection into its backlog.
+// Whether the set-up reply `setup` (as libxcb keeps it: its 8 bytes of header, then `length` words)
+// is whole, each list within the reply, and holds the screen the display name asks for.
+bool SetupIsWhole(const xcb_setup_t* setup, int screen)
+{
+    const std::size_t size = 8 + 4 * std::size_t(setup->length);
+    if (size < sizeof(xcb_setup_t) || setup->protocol_major_version != 11 || screen < 0 || screen >= setup->roots_len)
+        return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(setup);
+    std::size_t at = sizeof(xcb_setup_t) + (std::size_t(setup->vendor_len) + 3) / 4 * 4 +
+                     std::size_t(setup->pixmap_formats_len) * sizeof(xcb_format_t);
+    for (int i = 0; i < setup->roots_len; ++i) {
+        if (at + sizeof(xcb_screen_t) > size)
+            return false;
+        const auto* root = reinterpret_cast<const xcb_screen_t*>(bytes + at);
+        at += sizeof(xcb_screen_t);
+        for (int d = 0; d < root->allowed_depths_len; ++d) {
+            if (at + sizeof(xcb_depth_t) > size)
+                return false;
+            const auto* depth = reinterpret_cast<const xcb_depth_t*>(bytes + at);
+            at += sizeof(xcb_depth_t) + std::size_t(depth->visuals_len) * sizeof(xcb_visualtype_t);
+        }
+    }
+    return at <= size;
+}
+
+// Whether the X server DISPLAY names lets the program in and answers what Qt's X11 platform asks
+// first, the connection's set-up: libxcb reads the display name and the authorization as Qt does
+// and waits for the server's reply (a stopped server still takes the connection into its backlog),
+// which must be a set-up Qt can read.
 bool XOpens()
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool opens = xcb_connection_has_error(connection) == 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool opens = xcb_connection_has_error(connection) == 0 && SetupIsWhole(xcb_get_setup(connection), screen);
     xcb_disconnect(connection);
     return opens;
 }
@@ -158,8 +184,39 @@ QByteArray WaylandSocket()
     return path.size() < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) ? path : QByteArray();
 }
 
-// Whether the compositor on `path` answers: it is asked for a sync (wl_display.sync, a new callback
-// object 2), which it answers at once when it runs.
+// What the check makes of one event the compositor sent.
+enum class WaylandEvent { Wrong, Fine, Done };
+
+std::uint32_t Word(const char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The event `opcode` of `object`, its arguments `size` bytes, read as libwayland reads it.
+WaylandEvent ReadWaylandEvent(std::uint32_t object, std::uint32_t opcode, const char* arguments, std::size_t size)
+{
+    // wl_display.delete_id, wl_registry.global_remove and wl_callback.done: one number.
+    if ((object == 1 && opcode == 1) || (object == 2 && opcode == 1))
+        return size == 4 ? WaylandEvent::Fine : WaylandEvent::Wrong;
+    if (object == 3 && opcode == 0)
+        return size == 4 ? WaylandEvent::Done : WaylandEvent::Wrong;
+    // wl_registry.global: its number, its interface's name (a length with the closing zero, the
+    // bytes, padded to a word) and version.
+    if (object == 2 && opcode == 0 && size >= 12) {
+        const std::uint64_t length = Word(arguments + 4);
+        if (length == 0 || 12 + (length + 3) / 4 * 4 != size || arguments[8 + length - 1] != '\0')
+            return WaylandEvent::Wrong;
+        return WaylandEvent::Fine;
+    }
+    // wl_display.error, or what no compositor sends.
+    return WaylandEvent::Wrong;
+}
+
+// Whether the compositor on `path` answers what Qt's Wayland platform asks first: its globals, in
+// one round trip (wl_display.get_registry, a new registry object 2, then wl_display.sync, a new
+// callback object 3), every event until the callback's done one libwayland reads without error.
 bool WaylandOpens(const QByteArray& path)
 {
     sockaddr_un address {};
@@ -168,12 +225,38 @@ bool WaylandOpens(const QByteArray& path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    // The message in the host's byte order: object 1 (the display), size 12 and opcode 0, new id 2.
-    const std::uint32_t sync[] = {1, 12u << 16, 2};
-    char reply[8];
-    const bool opens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                       ::send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync) &&
-                       ::recv(fd, reply, sizeof reply, MSG_WAITALL) == static_cast<ssize_t>(sizeof reply);
+    // In the host's byte order: the object, the size and the opcode, the arguments.
+    const std::uint32_t requests[] = {1, 12u << 16 | 1, 2, 1, 12u << 16 | 0, 3};
+    bool opens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                 ::send(fd, requests, sizeof requests, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof requests);
+    // The longest message libwayland reads.
+    constexpr std::size_t kLongest = 4096;
+    QByteArray received;
+    for (bool done = false; opens && !done;) {
+        char bytes[kLongest];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        opens = n > 0;
+        received.append(bytes, opens ? n : 0);
+        qsizetype at = 0;
+        while (opens && !done && received.size() - at >= 8) {
+            const std::uint32_t size = Word(received.constData() + at + 4) >> 16;
+            if (size < 8 || size % 4 != 0 || size > kLongest) {
+                opens = false;
+                break;
+            }
+            if (received.size() - at < size)
+                break;
+            const WaylandEvent event = ReadWaylandEvent(Word(received.constData() + at),
+                                                        Word(received.constData() + at + 4) & 0xffff,
+                                                        received.constData() + at + 8, size - 8);
+            opens = event != WaylandEvent::Wrong;
+            done = event == WaylandEvent::Done;
+            at += size;
+        }
+        received.remove(0, at);
+    }
     ::close(fd);
     return opens;
 }
@@ -206,6 +289,11 @@ QString DisplayOf(const QString& platform)
         return WaylandName();
     return QStringLiteral("(QT_QPA_PLATFORM=%1)").arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
 }
+
+// Once a display has answered, those Qt would try before it are waited for this much longer at
+// most: a display that works answers at once, and Qt's own connection to the one that answered
+// keeps the rest of the limit.
+constexpr std::chrono::milliseconds kEarlierDisplaysWait{1000};
 
 } // namespace
 
@@ -257,6 +345,7 @@ StartPlatforms ChoosePlatforms(bool run, DisplayDeadline deadline)
         }
         return true;
     };
+    DisplayDeadline waitEnds = deadline;
     while (!decided()) {
         QList<pollfd> waits;
         QList<Probe*> waiting;
@@ -266,7 +355,7 @@ StartPlatforms ChoosePlatforms(bool run, DisplayDeadline deadline)
                 waiting.append(probe);
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(waitEnds - std::chrono::steady_clock::now());
         if (waits.isEmpty() || left.count() <= 0)
             break;
         const int ready = ::poll(waits.data(), static_cast<nfds_t>(waits.size()), static_cast<int>(left.count()));
@@ -278,25 +367,24 @@ StartPlatforms ChoosePlatforms(bool run, DisplayDeadline deadline)
             if (waits[i].revents != 0)
                 waiting[i]->ReadAnswer();
         }
+        // A display that does not answer is passed over for one that did.
+        if (waitEnds == deadline && (answer(xProbe).value_or(false) || answer(waylandProbe).value_or(false)))
+            waitEnds = std::min(deadline, std::chrono::steady_clock::now() + kEarlierDisplaysWait);
     }
 
     StartPlatforms start;
     QStringList tried;
+    QStringList displays;
     for (const QString& platform : wanted) {
         if (opens(platform).value_or(false))
             tried << platform;
+        if (!ShowsNothing(platform) && !displays.contains(DisplayOf(platform)))
+            displays << DisplayOf(platform);
     }
-    // The line names the display Qt would try first, or the one that did not answer.
-    const auto shown = std::find_if_not(tried.begin(), tried.end(), ShowsNothing);
-    start.showsWindows = shown != tried.end();
-    if (start.showsWindows)
-        start.display = DisplayOf(*shown);
-    else if (x)
-        start.display = XName();
-    else if (wayland)
-        start.display = WaylandName();
-    else
-        start.display = QStringLiteral("(neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    start.showsWindows = std::any_of(tried.begin(), tried.end(), [](const QString& platform) { return !ShowsNothing(platform); });
+    // Where none opens, each display was found wanting, by the check or by Qt.
+    start.display = displays.isEmpty() ? QStringLiteral("(neither DISPLAY nor WAYLAND_DISPLAY is set)")
+                                       : displays.join(QStringLiteral(" or "));
     tried << kOffscreen;
     start.platforms = tried.join(u';').toLocal8Bit();
     return start;

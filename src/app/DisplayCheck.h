@@ -27,8 +27,9 @@ bool ShowsNothing(const QString& platform);
 // run the platform it draws on when no other starts, for the window start the sign that none did.
 struct StartPlatforms {
     QByteArray platforms;
-    // The display the windows would go to, as the environment names it (":99", "wayland-1",
-    // "(DISPLAY is not set)", "(QT_QPA_PLATFORM=eglfs)"), for the line that says it cannot be opened.
+    // The displays the windows would go to, as the environment names them (":99", "wayland-1",
+    // "(DISPLAY is not set)", "(QT_QPA_PLATFORM=eglfs)"; "wayland-1 or :99"), for the line that says
+    // none can be opened.
     QString display;
     // Whether a platform that shows windows is left to try before "offscreen".
     bool showsWindows = false;
@@ -36,8 +37,10 @@ struct StartPlatforms {
 
 // The user's platforms (QT_QPA_PLATFORM), or without any those Qt would choose for the displays
 // named (Wayland, then X11), without the X11 and Wayland displays that cannot be opened or do not
-// answer by `deadline`, and "offscreen" last. The displays are checked at once, each in a child
-// process. For the window start, platforms that show nothing are left out too.
+// answer what Qt asks them first by `deadline`, and "offscreen" last. The displays are checked at
+// once, each in a child process; once one has answered, those before it are given a short while
+// more, so that Qt's connection to it has time left. For the window start, platforms that show
+// nothing are left out too.
 StartPlatforms ChoosePlatforms(bool run, DisplayDeadline deadline);
 
 } // namespace App

@@ -24,16 +24,14 @@ struct HeldNote {
 std::mutex g_heldMutex;
 std::vector<HeldNote> g_held;
 QtMessageHandler g_next = nullptr;
-// What a fatal note of Qt's start ends the program with, in place of an abort: no platform started.
-QByteArray g_fatalLine;
-int g_fatalStatus = 1;
+// The start under way, which a fatal note of Qt's gives up in place of an abort: a platform that
+// loaded failed to start (eglfs without a GPU), and Qt tries no other after it.
+PlatformStart* g_start = nullptr;
 
 void HoldNote(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, g_fatalLine.constData(), g_fatalLine.size());
-        ::_exit(g_fatalStatus);
-    }
+    if (type == QtFatalMsg)
+        g_start->GiveUp();
     const std::lock_guard lock(g_heldMutex);
     g_held.push_back({type, QByteArray(context.category), text});
 }
@@ -67,8 +65,7 @@ PlatformStart::PlatformStart(const StartPlatforms& platforms, bool run, int argc
     m_qtArgc = static_cast<int>(m_qtArgv.size());
     m_qtArgv.push_back(nullptr);
 
-    g_fatalLine = m_line;
-    g_fatalStatus = run ? 2 : 1;
+    g_start = this;
     g_next = qInstallMessageHandler(HoldNote);
 
     if (!platforms.showsWindows)
@@ -79,6 +76,8 @@ PlatformStart::PlatformStart(const StartPlatforms& platforms, bool run, int argc
             m_offscreenEnvironment.emplace_back(*variable);
     }
     m_offscreenEnvironment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    if (const QByteArray mask = Interruption::StartMaskVariable(); !mask.isEmpty())
+        m_offscreenEnvironment.push_back(mask);
     for (QByteArray& variable : m_offscreenEnvironment)
         m_offscreenEnv.push_back(variable.data());
     m_offscreenEnv.push_back(nullptr);
@@ -93,6 +92,26 @@ PlatformStart::~PlatformStart()
         qInstallMessageHandler(g_next);
         g_next = nullptr;
     }
+    g_start = nullptr;
+}
+
+void PlatformStart::GiveUp()
+{
+    // Or waited for, where it is giving up itself.
+    EndWatch();
+    Replace();
+}
+
+void PlatformStart::Replace()
+{
+    if (m_run && !m_offscreenEnv.empty()) {
+        // From here on a signal waits, blocked, for the program started in this one's place, which
+        // takes it at once; one taken before has ended the run.
+        Interruption::StopTaking();
+        ::execve("/proc/self/exe", m_argv, m_offscreenEnv.data());
+    }
+    WriteLine(m_line);
+    ::_exit(m_run ? 2 : 1);
 }
 
 void PlatformStart::Watch()
@@ -102,15 +121,7 @@ void PlatformStart::Watch()
         return;
     // The lock stays taken: the main thread, should Qt's connection stand now, waits in Stood()
     // until the program is replaced or ends.
-    if (m_run) {
-        // A signal already taken ends the run here, where a restart would lose it (Interruption
-        // ends start-up at once on its own thread).
-        if (const int signal = Interruption::Requested(); signal != 0)
-            ::_exit(Interruption::ExitStatusFor(signal));
-        ::execve("/proc/self/exe", m_argv, m_offscreenEnv.data());
-    }
-    WriteLine(m_line);
-    ::_exit(m_run ? 2 : 1);
+    Replace();
 }
 
 void PlatformStart::EndWatch()
@@ -134,6 +145,13 @@ bool PlatformStart::Stood()
     {
         const std::lock_guard lock(g_heldMutex);
         held.swap(g_held);
+    }
+    // A plug-in that loads without a screen shows nothing, and Qt would abort at the first window.
+    if (!QGuiApplication::primaryScreen()) {
+        if (m_run)
+            GiveUp();
+        WriteLine(m_line);
+        return false;
     }
     const QString platform = QGuiApplication::platformName();
     if (platform == FirstPlatform(m_platforms)) {

@@ -28,15 +28,20 @@ public:
 
     // Once the application object stands. Qt's notes of its start go on to standard error (as the
     // message handler installed before lets them) where the first platform started, and are dropped
-    // where it failed. False, after the line that says the display cannot be opened, for the window
-    // start that ended on a platform that shows nothing.
+    // where it failed. A platform with no screen (linuxfb without a frame buffer) failed too: a run
+    // starts itself again offscreen (GiveUp). False, after the line that says the display cannot be
+    // opened, for the window start that ended on a platform that shows nothing or has no screen.
     bool Stood();
 
+    // Qt's start failed: a run starts itself again, offscreen (the same process, with the same
+    // arguments, signals and standard streams); the window start ends with its line and status 1.
+    // Any thread but the watch's.
+    [[noreturn]] void GiveUp();
+
 private:
-    // Past the deadline, with Qt's connection still waiting: a run starts itself again, offscreen (the
-    // same process, with the same arguments, signals and standard streams); the window start ends
-    // with its line and status 1.
+    // Past the deadline, with Qt's connection still waiting: the same as GiveUp.
     void Watch();
+    [[noreturn]] void Replace();
     // Qt's connection stands, or start-up ended: the watch is told so and ended, where it runs.
     void EndWatch();
 

@@ -34,12 +34,15 @@ const QString kStopped = QStringLiteral("the run was stopped before exiftool ans
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
 // every tool process together with the program. In a process group of its own, the tool does not
 // get the signal a terminal sends the program (Ctrl+C): the program finishes or abandons the tool's
-// write itself, and removes the tool's temporary file when it abandons it.
+// write itself, and removes the tool's temporary file when it abandons it. The tool gets the signal
+// mask the program started with: with SIGTERM blocked, as a run blocks it, the kernel's signal
+// would wait for ever.
 void EndWithParent(QProcess& process)
 {
     process.setChildProcessModifier([] {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        Interruption::RestoreStartMask();
     });
 }
 

@@ -72,6 +72,20 @@ void CopyPhoto(const QString& path, const QString& corpusName)
     ASSERT_TRUE(QFile::copy(CorpusPath(corpusName), path)) << path.toStdString();
 }
 
+void MakeSupportFolderWithTool(const QString& folder, const QProcessEnvironment& env, const QByteArray& tool)
+{
+    CopyPhoto(folder + "/first.jpg");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(INKVANE_BINARY), {"-f", folder + "/first.jpg", "-o", folder + "/first-out.jpg"});
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QString path = folder + "/data/Inkvane/Support/exiftool";
+    ASSERT_TRUE(QFile::remove(path));
+    WriteFile(path, tool);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
 bool RunUntil(const std::function<bool()>& done)
 {
     // A bound on a wait for work that is already queued, not a measured time.

@@ -21,6 +21,9 @@ QByteArray ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 // A real JPEG photo of the corpus copied to `path`.
 void CopyPhoto(const QString& path, const QString& corpusName = QStringLiteral("Canon_40D.jpg"));
+// A first run in `folder` (with `env`, whose XDG_DATA_HOME is `folder`/data) makes the support
+// folder with its default setup; the exiftool in it is then replaced by the script `tool`.
+void MakeSupportFolderWithTool(const QString& folder, const QProcessEnvironment& env, const QByteArray& tool);
 // Runs the event loop until `done` holds or a generous limit passes; returns `done()`.
 bool RunUntil(const std::function<bool()>& done);
 // Drops the shared main and progress windows, so the next request builds them anew.

@@ -1,12 +1,15 @@
-// The real program started where the display it is given is gone, does not answer, answers the
-// check and then fails Qt, or names a platform that does not load: a command-line run does its work
-// offscreen, the window start ends with one line and status 1, never an abort and never a wait; and
-// until the run begins a signal ends the program at once.
+// The real program started where the display it is given is gone, does not answer, answers with
+// nonsense, answers the check and then fails Qt, or names a platform that does not load, has no
+// screen or ends the program as it starts: a command-line run does its work offscreen, the window
+// start ends with one line and status 1, never an abort and never a wait. A display that does not
+// answer is passed over for one that does. Until the run begins, through its restart offscreen too,
+// a signal ends the program at once; the tool it starts gets the signal mask it started with.
 #include "AppUiFixture.h"
 #include "common/XServer.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -15,12 +18,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,6 +34,7 @@
 #include <tuple>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -161,9 +168,25 @@ private:
     std::thread m_thread;
 };
 
-// A Wayland compositor that answers one display check (a wl_display.sync) and is gone before Qt
-// connects: its socket stays, and nothing listens on it any more. Open() makes it answer the next
-// check.
+// What a compositor answers to the first requests of a client (wl_display.get_registry, then
+// wl_display.sync), read from `client`: one global, then the callback's done. Nothing where the
+// client asked for anything else.
+void AnswerRegistry(int client)
+{
+    // In the host's byte order: the object, the size and the opcode, the new object.
+    std::uint32_t requests[6] = {};
+    if (::recv(client, requests, sizeof requests, MSG_WAITALL) != sizeof requests || requests[0] != 1 ||
+        requests[1] != (12u << 16 | 1) || requests[3] != 1 || requests[4] != (12u << 16 | 0))
+        return;
+    // wl_registry.global: name 1, "wl_compositor" (14 bytes with its zero, padded to 16), version
+    // 4; then wl_callback.done, serial 1.
+    std::uint32_t answer[12] = {requests[2], 36u << 16 | 0, 1, 14, 0, 0, 0, 0, 4, requests[5], 12u << 16 | 0, 1};
+    std::memcpy(&answer[4], "wl_compositor", 14);
+    [[maybe_unused]] const ssize_t sent = ::send(client, answer, sizeof answer, MSG_NOSIGNAL);
+}
+
+// A Wayland compositor that answers one display check and is gone before Qt connects: its socket
+// stays, and nothing listens on it any more. Open() makes it answer the next check.
 class CompositorThatGoes {
 public:
     explicit CompositorThatGoes(const QString& path) : m_path(path) {}
@@ -176,15 +199,10 @@ public:
             const int client = listener >= 0 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
             if (listener >= 0)
                 ::close(listener);
-            std::uint32_t message[3] = {};
-            if (client >= 0 && ::recv(client, message, sizeof message, MSG_WAITALL) == sizeof message &&
-                message[0] == 1 && (message[1] & 0xffff) == 0) {
-                // wl_callback.done on the new callback object, with serial 1.
-                const std::uint32_t done[3] = {message[2], 12u << 16, 1};
-                [[maybe_unused]] const ssize_t sent = ::send(client, done, sizeof done, MSG_NOSIGNAL);
-            }
-            if (client >= 0)
+            if (client >= 0) {
+                AnswerRegistry(client);
                 ::close(client);
+            }
         });
     }
 
@@ -200,6 +218,52 @@ private:
         m_thread.join();
     }
     QString m_path;
+    std::thread m_thread;
+};
+
+// A Wayland socket whose every connection is answered at once with eight bytes no compositor sends
+// (event 12 of the registry, which has two), as a stand-in for one that has gone wrong.
+class CompositorThatAnswersNonsense {
+public:
+    explicit CompositorThatAnswersNonsense(const QString& path) : m_path(path), m_listener(Listen(path))
+    {
+        if (m_listener >= 0)
+            m_thread = std::thread([this] { Serve(); });
+    }
+    ~CompositorThatAnswersNonsense()
+    {
+        if (m_thread.joinable()) {
+            m_stopping = true;
+            const int fd = ConnectTo(m_path);
+            if (fd >= 0)
+                ::close(fd);
+            m_thread.join();
+        }
+        for (const int fd : m_clients)
+            ::close(fd);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+
+private:
+    void Serve()
+    {
+        for (;;) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0 || m_stopping) {
+                if (client >= 0)
+                    ::close(client);
+                return;
+            }
+            const std::uint32_t nonsense[2] = {2, 8u << 16 | 12};
+            [[maybe_unused]] const ssize_t sent = ::send(client, nonsense, sizeof nonsense, MSG_NOSIGNAL);
+            m_clients.push_back(client);
+        }
+    }
+    QString m_path;
+    int m_listener;
+    std::atomic<bool> m_stopping{false};
+    std::vector<int> m_clients;
     std::thread m_thread;
 };
 
@@ -276,6 +340,15 @@ TEST_F(DisplayCheckTest, ADisplayThatIsGoneLeavesARunOffscreenAndTheWindowsEndWi
     // Offscreen after X11 would take the windows where no one sees them.
     const QProcessEnvironment thenOffscreen = With(Headless(dead), "QT_QPA_PLATFORM", "xcb;offscreen");
     CompositorThatGoes compositor(Path("wayland-test"));
+    const CompositorThatAnswersNonsense nonsense(Path("wayland-nonsense"));
+    const QProcessEnvironment withNonsense = With(Headless(), "WAYLAND_DISPLAY", Path("wayland-nonsense"));
+    // A frame buffer that is not there on any machine; and a DRM device for eglfs that is not there
+    // either, on a machine with a graphics card too.
+    const QString linuxfb = "linuxfb:fb=" + Path("no-fb0");
+    QProcessEnvironment eglfs = With(Headless(), "QT_QPA_PLATFORM", "eglfs");
+    test::WriteFile(Path("kms.json"), "{\"device\": \"" + Path("no-card0").toUtf8() + "\"}");
+    eglfs.insert("QT_QPA_EGLFS_INTEGRATION", "eglfs_kms");
+    eglfs.insert("QT_QPA_EGLFS_KMS_CONFIG", Path("kms.json"));
     ExpectRunOffscreenAndNoWindows({
         {"DISPLAY naming no server", Headless(dead), dead},
         {"the X11 platform without DISPLAY", With(Headless(), "QT_QPA_PLATFORM", "xcb"), "(DISPLAY is not set)"},
@@ -286,6 +359,16 @@ TEST_F(DisplayCheckTest, ADisplayThatIsGoneLeavesARunOffscreenAndTheWindowsEndWi
          Path("wayland-test"), [&] { compositor.Open(); }},
         // Qt does not find it: the platforms after it are tried.
         {"a platform that does not load", With(Headless(), "QT_QPA_PLATFORM", "nosuch"), "(QT_QPA_PLATFORM=nosuch)"},
+        // libwayland would end the program at the first event it cannot read, from Qt's own thread,
+        // where nothing can fall back on another platform: the check counts it as failed.
+        {"a Wayland socket that answers nonsense", withNonsense, Path("wayland-nonsense")},
+        {"a Wayland socket that answers nonsense, and DISPLAY naming no server", With(withNonsense, "DISPLAY", dead),
+         Path("wayland-nonsense") + " or " + dead},
+        // A platform that loads and has no screen, where Qt would abort at the first window.
+        {"the linuxfb platform without a frame buffer", With(Headless(), "QT_QPA_PLATFORM", linuxfb),
+         "(QT_QPA_PLATFORM=" + linuxfb + ")"},
+        // A platform that ends the program as it starts, where Qt tries no other platform after it.
+        {"the eglfs platform without a graphics card", eglfs, "(QT_QPA_PLATFORM=eglfs)"},
     });
 }
 
@@ -308,6 +391,72 @@ TEST_F(DisplayCheckTest, ADisplayThatDoesNotAnswerLeavesARunOffscreenAndTheWindo
         // Qt's own connection waits: past the limit the run starts itself again, offscreen.
         {"a server that answers the check and not Qt", Headless(stalling.Display()), stalling.Display()},
     });
+}
+
+// Whether a window titled `title` is shown on the X server `display` (no window manager: the
+// program's windows are the root's children).
+bool WindowShown(const QString& display, const QByteArray& title)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    bool shown = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        const int count = tree ? xcb_query_tree_children_length(tree) : 0;
+        for (int i = 0; i < count && !shown; ++i) {
+            const xcb_window_t window = xcb_query_tree_children(tree)[i];
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
+            shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && name &&
+                    QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                               xcb_get_property_value_length(name)) == title;
+            std::free(attributes);
+            std::free(name);
+        }
+        std::free(tree);
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
+
+// A Wayland socket that takes connections and never answers (a compositor that hung, a socket left
+// behind) beside an X server that works: the check passes it over in time for Qt's own connection
+// to the X server, where the windows open.
+TEST_F(DisplayCheckTest, AWaylandSocketThatDoesNotAnswerLeavesTheWindowsToTheXServer)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    // Connections wait in its backlog.
+    const int silent = Listen(Path("wayland-silent"));
+    ASSERT_GE(silent, 0);
+    const QProcessEnvironment env = With(Headless(x.Display()), "WAYLAND_DISPLAY", Path("wayland-silent"));
+
+    const Outcome run = Run({"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")}, env);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "1 of 1 photos written, 0 failed\n");
+    EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+
+    QProcess windows;
+    windows.setProcessEnvironment(env);
+    windows.start(QStringLiteral(INKVANE_BINARY), {});
+    ASSERT_TRUE(windows.waitForStarted());
+    QElapsedTimer since;
+    since.start();
+    // A bound for a window that opens by itself, not a timing.
+    bool shown = false;
+    while (!shown && !windows.waitForFinished(100) && since.elapsed() < 60000)
+        shown = WindowShown(x.Display(), "Inkvane by Tavrik Design");
+    EXPECT_TRUE(shown) << windows.readAllStandardError().toStdString();
+    // Past the display's limit it stays.
+    EXPECT_FALSE(windows.waitForFinished(static_cast<int>(std::max<qint64>(1, 6000 - since.elapsed()))))
+        << windows.readAllStandardError().toStdString();
+    windows.kill();
+    windows.waitForFinished();
+    ::close(silent);
 }
 
 // Whether a process still runs with `text` in its environment: the program, or a process it started.
@@ -369,6 +518,104 @@ TEST_F(DisplayCheckTest, ASignalWhileTheDisplayIsCheckedEndsTheRunAtOnce)
         EXPECT_FALSE(QFileInfo::exists(Path("out/a.jpg")));
         // The check's own process ended with the program.
         EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
+    }
+}
+
+// A run against a server that answers the check and not Qt starts itself again offscreen at the
+// limit. A signal that comes at any time around that restart is heard: the run ends with the status
+// a shell gives a program it ended (not ended by the signal itself), writes nothing and leaves no
+// process behind.
+TEST_F(DisplayCheckTest, ASignalAroundTheRestartOffscreenIsNeverLost)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    // The metadata tool never answers: a run that began before the signal came waits for it a few
+    // seconds more, then fails its photo, so that nothing is written whenever the signal comes.
+    ASSERT_NO_FATAL_FAILURE(test::MakeSupportFolderWithTool(m_dir.path(), Headless(), "#!/bin/sh\nexec sleep 600\n"));
+
+    // Spread over the restart, five seconds after each program's start (which comes a little after
+    // the start seen here); the runs at once, each through a link of its own.
+    const QList<int> signalAtMs = {4900, 5000, 5100, 5200, 5300, 5400};
+    struct Started {
+        std::unique_ptr<EveryOtherConnectionStalls> link;
+        std::unique_ptr<QProcess> program;
+        QElapsedTimer since;
+        QString output;
+    };
+    std::vector<Started> runs(static_cast<std::size_t>(signalAtMs.size()));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Started& run = runs[i];
+        run.link = std::make_unique<EveryOtherConnectionStalls>(x.Display());
+        ASSERT_FALSE(run.link->Display().isEmpty());
+        run.output = Path(QStringLiteral("out/a%1.jpg").arg(i));
+        run.program = std::make_unique<QProcess>();
+        run.program->setProcessEnvironment(Headless(run.link->Display()));
+        run.program->start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in/a.jpg"), "-o", run.output});
+        ASSERT_TRUE(run.program->waitForStarted());
+        run.since.start();
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, signalAtMs[i] - runs[i].since.elapsed())));
+        ASSERT_EQ(::kill(static_cast<pid_t>(runs[i].program->processId()), SIGTERM), 0);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(signalAtMs[i]);
+        QProcess& program = *runs[i].program;
+        // A bound, not a timing: past the three seconds a stopped run waits for the tool.
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 143) << errors.toStdString();
+        EXPECT_TRUE(errors.isEmpty() || errors.endsWith("; stopped\n")) << errors.toStdString();
+    }
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(ProcessWithEnvironmentLeft(Path("data")));
+}
+
+// The metadata tool gets the signal mask the program was started with, not the one a run sets for
+// itself: with SIGTERM blocked, the signal the kernel sends the tool when the program ends would
+// wait for ever. What was blocked at the start stays blocked, in a run started again offscreen too.
+TEST_F(DisplayCheckTest, TheMetadataToolGetsTheSignalMaskTheProgramStartedWith)
+{
+    const test::XServer x;
+    if (x.Display().isEmpty())
+        GTEST_SKIP() << "no Xvfb to give the program a display";
+    // The tool notes its mask, then is the real exiftool (a shell would clear the mask first).
+    const QByteArray tool = R"perl(#!/usr/bin/perl
+open(my $status, '<', '/proc/self/status') or die "$!";
+my ($blocked) = grep { /^SigBlk:/ } <$status>;
+open(my $masks, '>>', $ENV{INKVANE_TEST_MASKS}) or die "$!";
+print $masks $blocked;
+close $masks;
+exec('exiftool', @ARGV) or die "$!";
+)perl";
+    ASSERT_NO_FATAL_FAILURE(test::MakeSupportFolderWithTool(m_dir.path(), Headless(), tool));
+    const EveryOtherConnectionStalls stalling(x.Display());
+    ASSERT_FALSE(stalling.Display().isEmpty());
+    const QString started = QStringLiteral("SigBlk: %1").arg((1ull << (SIGHUP - 1)) | (1ull << (SIGUSR1 - 1)), 16, 16, QLatin1Char('0'));
+    for (const auto& [name, env] : {std::pair{"offscreen", Headless()}, std::pair{"started again offscreen", Headless(stalling.Display())}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(Path("masks"));
+        QFile::remove(Path("out/a.jpg"));
+        QProcess program;
+        program.setProcessEnvironment(With(env, "INKVANE_TEST_MASKS", Path("masks")));
+        // Blocked, not ignored: SIGHUP, which a run takes, and SIGUSR1, which it leaves alone.
+        program.setChildProcessModifier([] {
+            sigset_t mask;
+            ::sigemptyset(&mask);
+            ::sigaddset(&mask, SIGHUP);
+            ::sigaddset(&mask, SIGUSR1);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+        });
+        program.start(QStringLiteral(INKVANE_BINARY), {"-f", Path("in/a.jpg"), "-o", Path("out/a.jpg")});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_FALSE(QImage(Path("out/a.jpg")).isNull());
+        const QStringList masks = QString::fromUtf8(test::ReadFile(Path("masks"))).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_FALSE(masks.isEmpty());
+        for (const QString& mask : masks)
+            EXPECT_EQ(mask.simplified(), started);
     }
 }
 

@@ -91,8 +91,8 @@ bool Eventually(const std::function<bool()>& done)
     return done();
 }
 
-// Whether `signal` is still pending for the process `pid`: once it is not, the program's handler
-// has run. Two signals sent while the first is pending would count as one.
+// Whether `signal` is still pending for the process `pid`: once it is not, the program has taken
+// it. Two signals sent while the first is pending would count as one.
 bool Pending(qint64 pid, int signal)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -134,29 +134,13 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A first run in `folder` (with `env`, whose XDG_DATA_HOME is `folder`/data) makes the support
-// folder with its default setup; the exiftool in it is then replaced by the script `tool`.
-void MakeSupportFolderWithTool(const QString& folder, const QProcessEnvironment& env, const QByteArray& tool)
-{
-    test::CopyPhoto(folder + "/first.jpg");
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(INKVANE_BINARY), {"-f", folder + "/first.jpg", "-o", folder + "/first-out.jpg"});
-    ASSERT_TRUE(first.waitForFinished(kBoundMs));
-    ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-    const QString path = folder + "/data/Inkvane/Support/exiftool";
-    ASSERT_TRUE(QFile::remove(path));
-    test::WriteFile(path, tool);
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-}
-
 class StopRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_NO_FATAL_FAILURE(
-            MakeSupportFolderWithTool(m_dir.path(), Environment(Path("first-tmp"), Path("first-hold")), kHoldingTool));
+            test::MakeSupportFolderWithTool(m_dir.path(), Environment(Path("first-tmp"), Path("first-hold")), kHoldingTool));
     }
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
 
@@ -277,7 +261,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir().mkpath(Path("tmp")));
-        ASSERT_NO_FATAL_FAILURE(MakeSupportFolderWithTool(m_dir.path(), Environment(), kSilentTool));
+        ASSERT_NO_FATAL_FAILURE(test::MakeSupportFolderWithTool(m_dir.path(), Environment(), kSilentTool));
         for (int i = 1; i <= kPhotos; ++i)
             test::CopyPhoto(Path(QStringLiteral("in/p%1.jpg").arg(i)));
         ASSERT_TRUE(QDir().mkpath(Path("out")));

@@ -24,7 +24,11 @@ public:
             if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
                 QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            m_server.start(program, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            // Without "-noreset" the server starts itself anew each time its last client leaves, and
+            // a connection that comes meanwhile (a program's own after its display check, while a
+            // test looks at the windows) is refused.
+            m_server.start(program, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                     "-noreset"});
             if (!m_server.waitForStarted(5000))
                 return;
             QElapsedTimer waited;

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -66,27 +69,21 @@ void ForgetEntry(std::vector<Entry> Registry::*list, quint64 id)
     std::erase_if(registry.*list, [&](const Entry& entry) { return entry.id == id; });
 }
 
-std::atomic<int> g_first{0};
-// When the first signal was read, in QDeadlineTimer's milliseconds; 0 while none was.
-std::atomic<qint64> g_firstAt{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
-int g_pipe[2] = {-1, -1};
-pid_t g_owner = 0;
-std::atomic<bool> g_startingUp{false};
+// The signals this module takes.
+constexpr int kTaken[] = {SIGINT, SIGTERM, SIGHUP};
+// Which of them were blocked when the program started, for the program an exec starts in its place.
+constexpr char kStartMaskName[] = "INKVANE_SIGNALS_BLOCKED_AT_START";
 
-// Async-signal-safe only. A child between its fork and its exec still runs this handler: only the
-// program itself counts its signals.
-void OnSignal(int signal)
-{
-    const int savedErrno = errno;
-    if (::getpid() == g_owner) {
-        int none = 0;
-        g_first.compare_exchange_strong(none, signal);
-        const unsigned char byte = static_cast<unsigned char>(signal);
-        [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
-    }
-    errno = savedErrno;
-}
+std::atomic<int> g_first{0};
+// When the first signal was taken, in QDeadlineTimer's milliseconds; 0 while none was.
+std::atomic<qint64> g_firstAt{0};
+std::atomic<bool> g_startingUp{false};
+// Set once by Install, before any other thread or child process starts.
+std::atomic<bool> g_installed{false};
+sigset_t g_startMask;
+int g_signals = -1;   // the signals, as a file to read them from
+int g_stop[2] = {-1, -1};   // a byte asks the thread that takes them to stop
+std::thread* g_taker = nullptr;   // never destroyed, as the registry
 
 // Whether a process of `group` is still running (a zombie has ended: its files are closed).
 bool GroupRunning(pid_t group)
@@ -147,22 +144,38 @@ bool GroupRunning(pid_t group)
     ::_exit(ExitStatusFor(signal));
 }
 
-void Watch()
+// Takes the signals as they come, until StopTaking asks it to end.
+void Take()
 {
     int received = 0;
     while (true) {
-        unsigned char signal = 0;
-        const ssize_t n = ::read(g_pipe[0], &signal, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        pollfd waits[] = {{g_signals, POLLIN, 0}, {g_stop[0], POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
             return;
-        // The first signal is the run's to act on (Requested); a second one ends the program, and
-        // so does a first one before the run began.
-        if (++received == 1)
-            g_firstAt = QDeadlineTimer::current().deadline();
-        if (received >= 2 || g_startingUp.load())
-            Abandon(signal);
+        }
+        // A signal that came with the request to stop is acted on first.
+        if (waits[0].revents != 0) {
+            signalfd_siginfo info {};
+            const ssize_t n = ::read(g_signals, &info, sizeof info);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n != static_cast<ssize_t>(sizeof info))
+                return;
+            const int signal = static_cast<int>(info.ssi_signo);
+            // The first signal is the run's to act on (Requested); a second one ends the program,
+            // and so does a first one before the run began.
+            if (++received == 1) {
+                g_firstAt = QDeadlineTimer::current().deadline();
+                g_first = signal;
+            }
+            if (received >= 2 || g_startingUp.load())
+                Abandon(signal);
+            continue;
+        }
+        if (waits[1].revents != 0)
+            return;
     }
 }
 
@@ -172,26 +185,67 @@ void Install()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (::pipe2(g_pipe, O_CLOEXEC) != 0)
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &g_startMask);
+        // Started again by a run in its place: the mask it started with is this one's but for the
+        // signals the run blocked.
+        if (const char* blocked = std::getenv(kStartMaskName)) {
+            const QList<QByteArray> numbers = QByteArray(blocked).split(',');
+            for (const int signal : kTaken) {
+                if (!numbers.contains(QByteArray::number(signal)))
+                    ::sigdelset(&g_startMask, signal);
+            }
+            ::unsetenv(kStartMaskName);
+        }
+        // Linux queues a blocked signal even where it is ignored: a signal ignored at the start is
+        // left alone, and stays ignored.
+        sigset_t taken;
+        ::sigemptyset(&taken);
+        for (const int signal : kTaken) {
+            struct sigaction previous {};
+            if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+                ::sigaddset(&taken, signal);
+        }
+        g_signals = ::signalfd(-1, &taken, SFD_CLOEXEC);
+        if (g_signals < 0 || ::pipe2(g_stop, O_CLOEXEC) != 0)
             return;
-        // The handler never waits for the reader.
-        ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
-        g_owner = ::getpid();
         g_startingUp = true;
         Tracked();
-        std::thread(Watch).detach();
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            struct sigaction previous {};
-            if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-                continue;
-            struct sigaction action {};
-            action.sa_handler = OnSignal;
-            ::sigemptyset(&action.sa_mask);
-            // Reads and writes under way go on as if no signal had come.
-            action.sa_flags = SA_RESTART;
-            ::sigaction(signal, &action, nullptr);
-        }
+        ::pthread_sigmask(SIG_BLOCK, &taken, nullptr);
+        g_installed = true;
+        g_taker = new std::thread(Take);
     });
+}
+
+void StopTaking()
+{
+    if (!g_installed)
+        return;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        [[maybe_unused]] const ssize_t written = ::write(g_stop[1], "x", 1);
+        g_taker->join();
+    });
+    // Taken outside start-up: the run's files are removed all the same.
+    if (const int signal = g_first.load(); signal != 0)
+        Abandon(signal);
+}
+
+QByteArray StartMaskVariable()
+{
+    if (!g_installed)
+        return {};
+    QByteArrayList blocked;
+    for (const int signal : kTaken) {
+        if (::sigismember(&g_startMask, signal) == 1)
+            blocked << QByteArray::number(signal);
+    }
+    return kStartMaskName + QByteArrayLiteral("=") + blocked.join(',');
+}
+
+void RestoreStartMask()
+{
+    if (g_installed)
+        ::sigprocmask(SIG_SETMASK, &g_startMask, nullptr);
 }
 
 void EndStartUp()

@@ -12,8 +12,10 @@
 // as a second one would: nothing has been written yet, and start-up may be waiting on a display
 // that does not answer.
 //
-// The signal handler only records the signal and writes a byte to a pipe; a thread of this module
-// reads the pipe and does the rest, outside the handler, where any call is allowed.
+// No handler runs: from Install on, the signals are blocked in every thread (threads take the mask
+// of the thread that starts them), and one thread of this module takes them as they come and does
+// the rest, where any call is allowed. A blocked signal that nothing took yet stays pending across
+// an exec (StopTaking), so a run that starts itself again hears it at once.
 #include <QDeadlineTimer>
 #include <QString>
 
@@ -23,9 +25,25 @@
 
 namespace Interruption {
 
-// Catches SIGINT, SIGTERM and SIGHUP from now on; a signal the program was started with ignored
-// stays ignored (a shell's "&" ignores SIGINT, nohup SIGHUP). Once per process. Start-up begins.
+// Takes SIGINT, SIGTERM and SIGHUP from now on; a signal the program was started with ignored
+// stays ignored (a shell's "&" ignores SIGINT, nohup SIGHUP). Once per process, on the main thread
+// before any other thread starts. Start-up begins.
 void Install();
+
+// Before the program replaces itself (exec) during start-up: the signals are no longer taken, and
+// one that comes from now on stays pending for the program started, which takes it at once. Returns
+// once they are no longer taken; where one was taken first, it has ended the program, and this does
+// not return. Any thread; nothing where Install was not called.
+void StopTaking();
+
+// The environment variable ("NAME=value") to start the replacing program with, which tells it the
+// signal mask this one started with; empty where Install was not called.
+QByteArray StartMaskVariable();
+
+// In a child process, before it runs a program of its own: the signal mask the program started
+// with, not the one Install set, so that the child's signals act on it (its parent-death signal
+// among them). Async-signal-safe.
+void RestoreStartMask();
 
 // The run begins: from now on a first signal only asks (Requested). Main thread.
 void EndStartUp();
