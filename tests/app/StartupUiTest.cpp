@@ -147,12 +147,15 @@ TEST_F(StartupTest, ALaterRunPutsInWhatTheFolderLacksAndChangesNothingElse)
         EXPECT_EQ(App::WMfilePath, support + "/watermark/DefaultWatermark.ikvss");
         EXPECT_TRUE(QFileInfo(support + "/Frame images").isDir());
         EXPECT_EQ(QFileInfo(support + "/Support/exiftool").symLinkTarget(), c.toolTarget);
-        if (c.toolTarget.isEmpty())
+        if (c.toolTarget.isEmpty()) {
             EXPECT_EQ(test::ReadFile(support + "/Support/exiftool"), ownTool);
-        if (QFileInfo::exists(support + "/ikv_options"))
+        }
+        if (QFileInfo::exists(support + "/ikv_options")) {
             EXPECT_EQ(test::ReadFile(support + "/ikv_options"), options);
-        if (QFileInfo::exists(support + "/watermark/Mine.ikvss"))
+        }
+        if (QFileInfo::exists(support + "/watermark/Mine.ikvss")) {
             EXPECT_EQ(test::ReadFile(support + "/watermark/Mine.ikvss"), "<W1Text>Mine</W1Text>\r");
+        }
         // Nothing of the unpacking is left, and nothing beside the folder.
         EXPECT_EQ(Entries(support).filter(QRegularExpression("^\\.")), QStringList());
         EXPECT_EQ(Entries(DataPath()), QStringList({"Inkvane"}));
