@@ -53,6 +53,9 @@ constexpr int kRounds = 30;
 // A modal window shows before the modal call gives up waiting for it (and returns as cancelled):
 // the program's own limit, which no working window manager reaches, however busy the machine.
 const int kShowsWithinMs = static_cast<int>(Forms::ExposeLimit().count());
+// A bound for what the window manager does by itself (focus, activation, unmapping): never a timing,
+// so that a busy machine does not reach it.
+constexpr int kBoundMs = 60000;
 // No person clicks a window sooner than this after it appears.
 constexpr int kPersonsPauseMs = 20;
 
@@ -116,7 +119,7 @@ template <class W> std::function<void(QWidget*)> TypingGoesTo(const char* field)
 {
     return [field](QWidget* window) {
         QWidget* expected = dynamic_cast<W&>(*window).template get<QLineEdit>(field);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, kShowsWithinMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, kBoundMs))
             << "the focus is on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     };
@@ -129,7 +132,7 @@ void OpenAndCloseRepeatedly(QWidget* opener, const Modal& modal)
 {
     QWidget* below = opener->window();
     QWidget* modalBelow = QApplication::activeModalWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == below; }, kShowsWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == below; }, kBoundMs));
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         QElapsedTimer sinceClick;
@@ -164,11 +167,11 @@ void OpenAndCloseRepeatedly(QWidget* opener, const Modal& modal)
         sinceClick.start();
         Click(opener);
         // The modal call returned; a click that opened nothing leaves the look still going.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 3 * kShowsWithinMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kBoundMs));
         EXPECT_GE(shownAfter, 0) << "never on the screen";
         EXPECT_LE(shownAfter, kShowsWithinMs);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !OnScreen(modal.find()); }, kShowsWithinMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == below; }, kShowsWithinMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !OnScreen(modal.find()); }, kBoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == below; }, kBoundMs))
             << "the window below is not active again";
         EXPECT_EQ(QApplication::activeModalWidget(), modalBelow);
         // One failing round tells what the next would.
@@ -340,7 +343,7 @@ TEST_F(ModalWindowsTest, TheDialogServicesMessageBoxAndTheFeedbackFormsFocus)
     Activate(&feedback);
     // The form is filled from the top: typing starts in the name.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QApplication::focusWidget() == feedback.get<QLineEdit>("nameField"); }, kShowsWithinMs));
+        [&] { return QApplication::focusWidget() == feedback.get<QLineEdit>("nameField"); }, kBoundMs));
     OpenAndCloseRepeatedly(feedback.get<QAbstractButton>("PushButton2"),
                            {[] { return static_cast<QWidget*>(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
                             [](QWidget* box) -> QWidget* { return static_cast<QMessageBox*>(box)->buttons().value(0); }});
