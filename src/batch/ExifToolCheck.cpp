@@ -207,8 +207,7 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
     if (why.isEmpty() && pictures.inMakerNotes)
         why = kPictureInside;
     const auto leaveOut = [&](const QStringList& tags) {
-        const QStringList command = QStringList{kOverwriteOriginal, kPassOverMinorFaults} + tags;
-        return RunCommands(program, {command + QStringList{destinationPath}}, reason);
+        return RunCommands(program, {EditInPlace(tags, destinationPath)}, reason);
     };
     // An IPTC preview the copy did not leave out goes as the copy would have left it out.
     if (pictures.inIptc) {

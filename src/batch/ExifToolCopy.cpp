@@ -289,10 +289,7 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
                                  QStringLiteral("xmp"));
     const bool xmpTagCleared =
         !xmpTagFile.Path().isEmpty()
-        && RunCommands(program,
-                       {QStringList{kOverwriteOriginal, kPassOverMinorFaults} + kNoXmpPictures
-                        + QStringList{xmpTagFile.Path()}},
-                       nullptr) == true;
+        && RunCommands(program, {EditInPlace(kNoXmpPictures, xmpTagFile.Path())}, nullptr) == true;
     // The tool's own temporary file is left behind when its write is cut short (the time limit, the
     // tool killed): it goes with the copy that failed, and with a run ended by a second signal.
     const QString toolTemporary = destinationPath + kToolTemporarySuffix;
@@ -301,8 +298,7 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     QList<QStringList> commands;
     // Before the destination's own tags, which reach that packet too (the orientation).
     if (xmpTagCleared)
-        commands << QStringList{kOverwriteOriginal, kPassOverMinorFaults, kXmpTag + "<=" + xmpTagFile.Path(),
-                                destinationPath};
+        commands << EditInPlace({kXmpTag + "<=" + xmpTagFile.Path()}, destinationPath);
     commands << CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
                              layout ? &*layout : nullptr);
     std::optional<bool> copied = RunCommands(program, commands, reason);
@@ -317,10 +313,8 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     // The pictures of a packet copied whole, now that it stands in the destination.
     if (kind == Copy::TagByTag && copied == true) {
         const std::optional<JpegMetadata::Segments> written = JpegMetadata::SegmentsOf(destinationPath);
-        if (written && XmpPictures::Held(written->xmp)) {
-            const QStringList removal = QStringList{kOverwriteOriginal, kPassOverMinorFaults} + kNoXmpPictures;
-            copied = RunCommands(program, {removal + QStringList{destinationPath}}, reason);
-        }
+        if (written && XmpPictures::Held(written->xmp))
+            copied = RunCommands(program, {EditInPlace(kNoXmpPictures, destinationPath)}, reason);
     }
     // A carried EXIF segment the tool cannot edit (a damaged directory): its tags one by one, into
     // the destination without it.

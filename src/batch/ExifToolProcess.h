@@ -18,6 +18,12 @@ namespace ExifTool {
 inline const QString kOverwriteOriginal = QStringLiteral("-overwrite_original");
 inline const QString kPassOverMinorFaults = QStringLiteral("-m");
 
+// The command that writes `tags` into the file at `path` in place, passing over minor faults.
+inline QStringList EditInPlace(const QStringList& tags, const QString& path)
+{
+    return QStringList{kOverwriteOriginal, kPassOverMinorFaults} + tags + QStringList{path};
+}
+
 // Puts `text` into `reason`, when one is given.
 void SetReason(QString* reason, const QString& text);
 
