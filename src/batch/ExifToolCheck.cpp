@@ -39,6 +39,10 @@ const QString kPictureInside =
     QStringLiteral("they hold a picture of the photo without its mark that exiftool could not remove");
 const QString kPictureStays = QStringLiteral("a picture of the photo without its mark could not be removed");
 const QString kXmpValuesNotCopied = QStringLiteral("exiftool could not copy all their values");
+const QString kXmpNotCopied = QStringLiteral("exiftool could not copy them");
+// Carried XMP data that the tool wrote anew.
+const QString kXmpValuesNotKept = QStringLiteral("exiftool could not keep all their values");
+const QString kXmpNotKept = QStringLiteral("exiftool could not keep them");
 
 // Maker-note tags that place data rather than describe the photo: where a block of data stands in
 // the file (or in the maker notes) and how long it is. exiftool moves them as it writes the file,
@@ -63,6 +67,70 @@ const QSet<QString> kPointers = {
     QStringLiteral("ThumbnailOffset"),
 };
 
+// Maker-note entries that exiftool leaves out on purpose wherever it writes maker notes anew, as in
+// a copy from a raw or TIFF file: blocks its tables mark as too large for a JPEG's EXIF data, or as
+// never found in a camera's JPEGs (a Pentax's EV step table only where it is over 200 bytes). Where
+// the output lacks one of them, or a value read from inside it, nothing else has changed for that:
+// those values are passed over where they are missing, and only there. Each is named with the group
+// it is read in (the maker's), after the tables of exiftool 12.57; an entry that is a directory is
+// named with the values read from it.
+const QSet<QString> kDroppedByTheTool = {
+    // Canon: the CRW parameters and the "flavor" block of its raw files.
+    QStringLiteral("Canon:CRWParam"),
+    QStringLiteral("Canon:Flavor"),
+    // Leica (in Panasonic's tables), Olympus, Pentax: blocks of unknown data of their raw files.
+    QStringLiteral("Leica:UnknownBlock"),
+    QStringLiteral("Olympus:UnknownBlock1"),
+    QStringLiteral("Olympus:UnknownBlock2"),
+    QStringLiteral("Olympus:UnknownBlock3"),
+    QStringLiteral("Olympus:UnknownBlock4"),
+    QStringLiteral("Pentax:UnknownBlock"),
+    // Pentax: the EV step table, read as two values.
+    QStringLiteral("Pentax:EVStepInfo"),
+    QStringLiteral("Pentax:EVSteps"),
+    QStringLiteral("Pentax:SensitivitySteps"),
+    // PhaseOne: the raw data inside the maker notes.
+    QStringLiteral("PhaseOne:RawData"),
+    // Nikon: the contrast curve, the edit versions of its editing software, and the NRW data of
+    // some compact cameras, read as colour balance values.
+    QStringLiteral("Nikon:ContrastCurve"),
+    QStringLiteral("Nikon:NikonCaptureData"),
+    QStringLiteral("Nikon:NikonCaptureEditVersions"),
+    QStringLiteral("Nikon:NRWData"),
+    QStringLiteral("Nikon:ColorBalanceVersion"),
+    QStringLiteral("Nikon:BlackLevel"),
+    QStringLiteral("Nikon:WB_RGGBLevels"),
+    QStringLiteral("Nikon:WB_RGGBLevelsAuto"),
+    QStringLiteral("Nikon:WB_RGGBLevelsCloudy"),
+    QStringLiteral("Nikon:WB_RGGBLevelsCustom"),
+    QStringLiteral("Nikon:WB_RGGBLevelsDaylight"),
+    QStringLiteral("Nikon:WB_RGGBLevelsFlash"),
+    QStringLiteral("Nikon:WB_RGGBLevelsFluorescentD"),
+    QStringLiteral("Nikon:WB_RGGBLevelsFluorescentN"),
+    QStringLiteral("Nikon:WB_RGGBLevelsFluorescentW"),
+    QStringLiteral("Nikon:WB_RGGBLevelsHTMercury"),
+    QStringLiteral("Nikon:WB_RGGBLevelsShade"),
+    QStringLiteral("Nikon:WB_RGGBLevelsTungsten"),
+};
+// Groups read from inside such an entry alone: a Nikon's editing software's settings, a directory
+// of their own.
+const QSet<QString> kGroupsDroppedByTheTool = {QStringLiteral("NikonCapture")};
+
+bool DroppedByTheTool(const QString& group, const QString& tag)
+{
+    return kGroupsDroppedByTheTool.contains(group) || kDroppedByTheTool.contains(group + u':' + tag);
+}
+
+// The group and the tag of a line as exiftool prints it ("[Group] Tag : value"); nothing for another
+// line.
+std::pair<QString, QString> GroupAndTag(const QString& line)
+{
+    const qsizetype close = line.indexOf(u']');
+    if (!line.startsWith(u'[') || close < 0)
+        return {};
+    return {line.mid(1, close - 1).trimmed(), line.mid(close + 1).trimmed().section(u' ', 0, 0).section(u':', 0, 0)};
+}
+
 // The values of one file as exiftool reads them ("-a -G1 -s"), each line counted: "[Group] Tag :
 // value", but those of the tags `compared` turns down (given the group and the tag). What else the
 // tool prints (an error) is no value.
@@ -72,11 +140,8 @@ QMap<QString, int> Values(const QByteArray& report, Compared&& compared)
     QMap<QString, int> values;
     for (const QByteArray& raw : report.split('\n')) {
         const QString line = QString::fromUtf8(raw);
-        const qsizetype close = line.indexOf(u']');
-        if (!line.startsWith(u'[') || close < 0)
-            continue;
-        const QString tag = line.mid(close + 1).trimmed().section(u' ', 0, 0).section(u':', 0, 0);
-        if (!tag.isEmpty() && compared(line.mid(1, close - 1).trimmed(), tag))
+        const auto [group, tag] = GroupAndTag(line);
+        if (!tag.isEmpty() && compared(group, tag))
             ++values[line];
     }
     return values;
@@ -101,6 +166,7 @@ QMap<QString, int> XmpValues(const QByteArray& report)
         if (group == QLatin1String("XMP-xmp"))
             return !tag.startsWith(QLatin1String("Thumbnail")) && !tag.startsWith(QLatin1String("PageImage"));
         return !(group == QLatin1String("XMP-GImage") && tag == QLatin1String("ImageData"))
+               && !(group == QLatin1String("XMP-tiff") && tag == QLatin1String("Orientation"))
                && !(group == QLatin1String("XMP-x") && tag == QLatin1String("XMPToolkit"))
                && !(group == QLatin1String("XMP-xmpNote") && tag == QLatin1String("HasExtendedXMP"));
     });
@@ -144,12 +210,14 @@ std::optional<bool> Kept(const QString& program, const QStringList& read, const 
 
 // Where pictures of the photo stand in the JPEG file `path` as it is now, read once: in its EXIF
 // data (its thumbnail left aside), inside their maker notes or elsewhere, in its XMP data (its XMP
-// segments and the packet its EXIF data may keep, told apart in `xmpTag`), and in its IPTC data.
+// segments and the packet its EXIF data may keep, told apart in `xmpTag`), and in its IPTC data;
+// and whether it holds XMP data at all.
 struct PicturesLeft {
     bool inMakerNotes = false;
     bool elsewhere = false;
     bool inXmp = false;
     bool xmpTag = false;
+    bool holdsXmp = false;   // XMP segments, or a packet in the EXIF data
     bool inIptc = false;
 
     explicit PicturesLeft(const QString& path)
@@ -165,6 +233,7 @@ struct PicturesLeft {
             (layout && layout->makerNotes.Holds(at) ? inMakerNotes : elsewhere) = true;
         }
         xmpTag = layout && layout->xmp.at >= 0;
+        holdsXmp = !segments->xmp.isEmpty() || xmpTag;
         inXmp = XmpPictures::Held(segments->xmp) || (xmpTag && XmpPictures::HeldInPacket(layout->xmp.In(tiff)));
         inIptc = segments->iptcPreview;
     }
@@ -177,21 +246,31 @@ bool MakerNotesKept(const QByteArray& source, const QByteArray& destination)
 {
     const QMap<QString, int> before = MakerNoteValues(source);
     const QMap<QString, int> after = MakerNoteValues(destination);
-    if (!AllKept(before, after))
-        return false;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (after.value(it.key()) >= it.value())
+            continue;
+        const auto [group, tag] = GroupAndTag(it.key());
+        if (!DroppedByTheTool(group, tag))
+            return false;
+    }
+    // A value that stands otherwise than in the source is a change, the blocks exiftool drops too.
     for (auto it = after.begin(); it != after.end(); ++it)
         if (before.value(it.key()) < it.value() && !it.key().contains(QLatin1String("(Binary data ")))
             return false;
     return true;
 }
 
-bool XmpValuesKept(const QByteArray& source, const QByteArray& destination)
+XmpKept XmpValuesKept(const QByteArray& source, const QByteArray& destination)
 {
-    return AllKept(XmpValues(source), XmpValues(destination));
+    const QMap<QString, int> before = XmpValues(source);
+    const QMap<QString, int> after = XmpValues(destination);
+    if (AllKept(before, after))
+        return XmpKept::All;
+    return after.isEmpty() ? XmpKept::None : XmpKept::Some;
 }
 
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
-                                           const QString& destinationPath, bool compareMakerNotes, bool compareXmp,
+                                           const QString& destinationPath, bool compareMakerNotes, XmpWritten xmp,
                                            QList<LeftOut>& leftOut, QString* reason)
 {
     QString why;
@@ -246,12 +325,26 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
             SetReason(reason, kPictureStays);
             return false;
         }
-    } else if (compareXmp) {
-        const std::optional<bool> kept = Kept(program, kReadXmp, sourcePath, destinationPath, XmpValuesKept, reason);
-        if (!kept)
+    } else if (xmp == XmpWritten::Anew && !pictures.holdsXmp) {
+        // Carried XMP data the tool could not write anew (a packet it cannot parse) are gone whole,
+        // whatever it read of them.
+        leftOut.append(LeftOut{kXmpLeftOut, kXmpNotKept});
+    } else if (xmp != XmpWritten::AsCarried) {
+        XmpKept kept = XmpKept::All;
+        const std::optional<bool> read =
+            Kept(program, kReadXmp, sourcePath, destinationPath,
+                 [&](const QByteArray& source, const QByteArray& destination) {
+                     kept = XmpValuesKept(source, destination);
+                     return true;
+                 },
+                 reason);
+        if (!read)
             return std::nullopt;
-        if (!*kept)
-            leftOut.append(LeftOut{kSomeXmpLeftOut, kXmpValuesNotCopied});
+        const bool copied = xmp == XmpWritten::Copied;
+        if (kept == XmpKept::None)
+            leftOut.append(LeftOut{kXmpLeftOut, copied ? kXmpNotCopied : kXmpNotKept});
+        else if (!*read || kept == XmpKept::Some)
+            leftOut.append(LeftOut{kSomeXmpLeftOut, copied ? kXmpValuesNotCopied : kXmpValuesNotKept});
     }
     return true;
 }

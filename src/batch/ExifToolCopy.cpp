@@ -22,7 +22,8 @@
 // the kept process reads a bare tag name by what its earlier commands named (once one has named
 // XMP-xmp:Thumbnails, a bare ThumbnailImage is written into the XMP data too), so a bare name would
 // make a photo's output depend on the photos copied before it. Only removals that are meant for
-// every group stay bare.
+// every group stay bare, and every process meets them with all of its tag tables loaded
+// (ExifToolProcess.cpp), so that they reach the same places whatever was copied before.
 namespace ExifTool {
 namespace {
 
@@ -63,8 +64,11 @@ const QStringList kXmpByValue = {QStringLiteral("--XMP-xmp:Thumbnails"), QString
                                  QStringLiteral("--XMP-GImage:ImageData")};
 // A carried EXIF segment that exiftool refuses to edit (a damaged directory) is replaced by its
 // tags, each into its own directory, the tags exiftool calls unsafe included (a JPEG's own YCbCr
-// tags among them, which describe the same kind of pixels in the output), and the maker notes as
-// a block.
+// tags among them, which describe the same kind of pixels in the output), the maker notes as a
+// block, and the XMP packet the first directory may keep (kXmpTag) as it stands.
+// An XMP packet kept in the first directory (ExifLayout::Layout::xmp), which the tool calls
+// ApplicationNotes.
+const QString kXmpTag = QStringLiteral("-IFD0:ApplicationNotes");
 const QStringList kExifTagByTag = {QStringLiteral("-IFD0:all"),
                                    QStringLiteral("-ExifIFD:all"),
                                    QStringLiteral("-GPS:all"),
@@ -105,9 +109,6 @@ const QStringList kNoXmpPictures = {QStringLiteral("-XMP-xmp:Thumbnails="),
                                     kTagsFromFile,
                                     kFromItself,
                                     QStringLiteral("-XMP-x:XMPToolkit")};
-// An XMP packet kept in the first directory (ExifLayout::Layout::xmp), which the tool calls
-// ApplicationNotes.
-const QString kXmpTag = QStringLiteral("-IFD0:ApplicationNotes");
 // The tool writes a copy into this file beside the destination, then renames it over the destination.
 const QString kToolTemporarySuffix = QStringLiteral("_exiftool_tmp");
 
@@ -158,10 +159,12 @@ QStringList OwnTagsCommand(const OwnTags& own, const QString& thumbnailPath, con
 }
 
 // The copy of the source's tags (none where the segments were carried), then the destination's own
-// tags over them; `xmpPictures`: the carried XMP data hold pictures (XmpPictures.h).
+// tags over them; `xmpPictures`: the carried XMP data hold pictures (XmpPictures.h). Where the EXIF
+// tags are copied one by one, the XMP packet of their first directory goes too: from
+// `clearedXmpTag`, the packet without its pictures, where there is one.
 QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QString& destinationPath,
                                 const OwnTags& own, const QString& thumbnailPath, bool xmpPictures,
-                                const ExifLayout::Layout* layout)
+                                const ExifLayout::Layout* layout, const QString& clearedXmpTag = {})
 {
     // Copied tag by tag, the thumbnail's directory is made anew with the marked picture's.
     const QStringList newThumbnail =
@@ -174,7 +177,9 @@ QList<QStringList> CopyCommands(Copy kind, const QString& sourcePath, const QStr
     else if (kind == Copy::ExifTagByTag)
         commands << QStringList{kOverwriteOriginal, QStringLiteral("-EXIF="), kPassOverMinorFaults,
                                 QStringLiteral("-n"), kTagsFromFile, sourcePath}
-                        + kExifTagByTag + newThumbnail + QStringList{destinationPath};
+                        + kExifTagByTag
+                        + QStringList{clearedXmpTag.isEmpty() ? kXmpTag : kXmpTag + "<=" + clearedXmpTag}
+                        + newThumbnail + QStringList{destinationPath};
     // Copied tag by tag, the EXIF data is the tool's own making, not the carried segment.
     return commands << OwnTagsCommand(own, thumbnailPath, kind == Copy::Carried ? layout : nullptr, xmpPictures,
                                       destinationPath);
@@ -251,6 +256,18 @@ private:
     QString m_path;
 };
 
+// Whether the destination holds the carried XMP data as they stand: the XMP segments, and the packet
+// of the EXIF data's first directory (`xmpTag`). Where it does, nothing of them can have been lost.
+bool XmpAsCarried(const JpegMetadata::Segments& carried, const QByteArray& xmpTag, const QString& destinationPath)
+{
+    const std::optional<JpegMetadata::Segments> written = JpegMetadata::SegmentsOf(destinationPath);
+    if (!written || written->xmp != carried.xmp)
+        return false;
+    const QByteArray tiff = ExifLayout::TiffOf(written->exif);
+    const std::optional<ExifLayout::Layout> layout = ExifLayout::Of(tiff);
+    return (layout ? layout->xmp.In(tiff) : QByteArray()) == xmpTag;
+}
+
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
@@ -320,17 +337,22 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     // the destination without it.
     if (carried && !carried->exif.isEmpty() && copied == false) {
         kind = Copy::ExifTagByTag;
-        copied = RunCommands(
-            program,
-            CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures, nullptr),
-            reason);
+        copied = RunCommands(program,
+                             CopyCommands(kind, source.Path(), destinationPath, own, thumbnailFile.Path(), xmpPictures,
+                                          nullptr, xmpTagCleared ? xmpTagFile.Path() : QString()),
+                             reason);
     }
     // Maker notes are compared wherever the tool wrote them: all but a carried EXIF segment that
-    // reads and has none; XMP values wherever it wrote the XMP data.
+    // reads and has none; XMP values wherever it wrote the XMP data: copied, or carried and then
+    // written anew (without their pictures, or where the EXIF data went tag by tag).
     QList<LeftOut> left;
     if (copied == true) {
         const bool makerNotes = kind != Copy::Carried || (!carried->exif.isEmpty() && (!layout || layout->makerNotes.at >= 0));
-        const bool xmp = kind == Copy::TagByTag || kind == Copy::XmpByValue;
+        XmpWritten xmp = XmpWritten::AsCarried;
+        if (kind == Copy::TagByTag || kind == Copy::XmpByValue)
+            xmp = XmpWritten::Copied;
+        else if (!XmpAsCarried(*carried, xmpTag, destinationPath))
+            xmp = XmpWritten::Anew;
         copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, xmp, left, reason);
     }
     // A copy that failed leaves the destination as it was, without the source's thumbnail among

@@ -30,6 +30,14 @@ const int kQuitWaitMs = 5000;
 // A wait for the tool looks this often whether a signal has asked the run to stop.
 const qint64 kWaitSliceMs = 100;
 const QString kStopped = QStringLiteral("the run was stopped before exiftool answered");
+// exiftool loads a tag table the first time a file or a command needs it, and a tag named without
+// its group reaches the tables loaded so far: once a photo with FlashPix data has been read, a bare
+// "-PreviewImage=" removes more of the next photo's maker notes than it does in a fresh process. So
+// that a photo's output never depends on the photos before it, every process loads every table
+// before its first command that writes; listing the groups does that, and prints a few lines.
+const QStringList kLoadEveryTable = {QStringLiteral("-listg0")};
+// The number of the kept process's first command, which loads every table.
+const QByteArray kLoadedNumber = "0";
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
 // every tool process together with the program. In a process group of its own, the tool does not
@@ -44,6 +52,13 @@ void EndWithParent(QProcess& process)
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         Interruption::RestoreStartMask();
     });
+}
+
+// Whether a command writes a file: each begins with kOverwriteOriginal. One that only reads a file
+// reads what the file holds, whatever tables are loaded.
+bool Writes(const QStringList& command)
+{
+    return !command.isEmpty() && command.front() == kOverwriteOriginal;
 }
 
 // The tool's own words for a failed copy: its "Error:" lines, else its last line, else the status.
@@ -195,8 +210,15 @@ public:
         EndWithParent(m_process);
         m_process.start();
         m_started = m_process.waitForStarted(TimeLimitFor(program));
-        if (m_started)
-            m_running = Interruption::ChildProcess(static_cast<pid_t>(m_process.processId()));
+        if (!m_started)
+            return;
+        m_running = Interruption::ChildProcess(static_cast<pid_t>(m_process.processId()));
+        // Loads every table now, while the run reads its first photos; the first command waits for it.
+        QByteArray load;
+        for (const QString& argument : kLoadEveryTable)
+            load += argument.toUtf8() + '\n';
+        m_process.write(load + "-execute" + kLoadedNumber + '\n');
+        m_loading = true;
     }
 
     ~KeptProcess()
@@ -231,7 +253,15 @@ public:
         Wait wait = Wait::Done;
         while (true) {
             m_output += m_process.readAllStandardOutput();
-            const qsizetype at = m_output.indexOf(ready);
+            // What loading every table printed goes.
+            if (m_loading) {
+                const QByteArray loaded = "{ready" + kLoadedNumber + "}\n";
+                if (const qsizetype end = m_output.indexOf(loaded); end >= 0) {
+                    m_output.remove(0, end + loaded.size());
+                    m_loading = false;
+                }
+            }
+            const qsizetype at = m_loading ? -1 : m_output.indexOf(ready);
             if (at >= 0 && (at == 0 || m_output.at(at - 1) == '\n')) {
                 const QByteArray report = m_output.left(at);
                 m_output.remove(0, at + ready.size());
@@ -270,6 +300,7 @@ private:
     QProcess m_process;
     Interruption::ChildProcess m_running;   // let go after the process has ended
     bool m_started = false;
+    bool m_loading = false;   // the tables are still being loaded (kLoadEveryTable)
     qint64 m_commands = 0;
     QByteArray m_output;
 };
@@ -330,8 +361,12 @@ std::optional<bool> RunCommands(const QString& program, const QList<QStringList>
 {
     Session& session = KeptSession();
     if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
-        // One process runs them all; its status is not 0 when any failed.
-        QStringList arguments = commands.front();
+        // One process runs them all; its status is not 0 when any failed. It writes with every
+        // table loaded, as a kept process does.
+        QStringList arguments;
+        if (std::any_of(commands.begin(), commands.end(), Writes))
+            arguments << kLoadEveryTable << kNextCommand;
+        arguments << commands.front();
         for (qsizetype i = 1; i < commands.size(); ++i)
             arguments << kNextCommand << commands[i];
         return RunOnce(program, arguments, reason, output);

@@ -4,6 +4,7 @@
 #include "batch/ExifToolCheck.h"
 #include "common/CodecFixtures.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,16 @@ QByteArray With(const QByteArray& report, const QByteArray& line)
     return replaced ? changed : changed + line + '\n';
 }
 
+// `report` without the lines of `tag`.
+QByteArray Without(const QByteArray& report, const QByteArray& tag)
+{
+    QByteArray kept;
+    for (const QByteArray& line : report.split('\n'))
+        if (!line.isEmpty() && TagOf(line) != tag)
+            kept += line + '\n';
+    return kept;
+}
+
 // The copy leaves the IPTC object preview out of what it carries; one left all the same (written by
 // exiftool here) is removed with its format and version, the other IPTC values kept, with no note.
 TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
@@ -48,7 +59,7 @@ TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
 
     QList<ExifTool::LeftOut> leftOut;
     QString reason;
-    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, false, leftOut, &reason), true)
+    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, ExifTool::XmpWritten::AsCarried, leftOut, &reason), true)
         << reason.toStdString();
     EXPECT_TRUE(leftOut.isEmpty());
     EXPECT_FALSE(fixtures::ReadAll(output).contains(preview.right(64)));
@@ -88,6 +99,95 @@ TEST(ExifToolCheck, OnlyTheCamerasValuesAreCompared)
     }
     // A value lost.
     EXPECT_FALSE(ExifTool::MakerNotesKept(source, source.mid(source.indexOf('\n') + 1)));
+}
+
+// Maker notes that exiftool writes anew (copied from a raw or TIFF file) lack the blocks it never
+// writes into them: a Canon's CRW parameters, the NRW data a Nikon reads its colour balance from,
+// the settings of a Nikon's editing software. Their values are passed over where they are missing,
+// and only there: one that stands with another value is a change.
+TEST(ExifToolCheck, BlocksExiftoolNeverWritesArePassedOverWhereMissing)
+{
+    const QByteArray source = "[Canon]         FileNumber                      : 1242489\n"
+                              "[Canon]         CRWParam                        : (Binary data 5352 bytes)\n"
+                              "[Nikon]         WB_RGGBLevels                   : 485 256 256 384\n"
+                              "[Nikon]         Quality                         : Fine\n"
+                              "[NikonCapture]  BrightnessAdj                   : 0\n";
+    struct Case {
+        const char* what;
+        QByteArray destination;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the CRW parameters left out", Without(source, "CRWParam"), true},
+        {"the NRW data left out", Without(source, "WB_RGGBLevels"), true},
+        {"the editing software's settings left out", Without(source, "BrightnessAdj"), true},
+        {"all of them left out", Without(Without(Without(source, "CRWParam"), "WB_RGGBLevels"), "BrightnessAdj"), true},
+        {"a value of the NRW data changed",
+         With(source, "[Nikon]         WB_RGGBLevels                   : 485 256 256 385"), false},
+        {"another value left out", Without(source, "Quality"), false},
+        {"another value changed", With(source, "[Nikon]         Quality                         : Normal"), false},
+        {"another value left out beside the CRW parameters", Without(Without(source, "CRWParam"), "FileNumber"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ExifTool::MakerNotesKept(source, c.destination), c.kept);
+    }
+}
+
+// Every maker-note entry that the tables of the installed exiftool mark to be left out of maker
+// notes it writes anew, and every maker-note value read from inside one, is passed over where the
+// destination lacks it: the program's list follows the tool.
+TEST(ExifToolCheck, EveryBlockTheInstalledExiftoolDropsIsPassedOver)
+{
+    // Walks exiftool's tables (each named by its family-1 group, the maker's) and prints "Group Tag"
+    // for each such entry and each value of the maker notes read from inside it.
+    const QByteArray walk = R"(
+use Image::ExifTool;
+Image::ExifTool::LoadAllTables();
+my %seen;
+sub Members {
+    my ($name) = @_;
+    return if $seen{$name}++;
+    my $table = Image::ExifTool::GetTagTable($name) or return;
+    return unless $$table{GROUPS}{0} eq 'MakerNotes';
+    foreach my $id (Image::ExifTool::TagTableKeys($table)) {
+        foreach my $info (Image::ExifTool::GetTagInfoList($table, $id)) {
+            print "$$table{GROUPS}{1} $$info{Name}
+";
+            Members($$info{SubDirectory}{TagTable}) if $$info{SubDirectory} and $$info{SubDirectory}{TagTable};
+        }
+    }
+}
+foreach my $name (sort keys %Image::ExifTool::allTables) {
+    my $table = Image::ExifTool::GetTagTable($name);
+    foreach my $id (Image::ExifTool::TagTableKeys($table)) {
+        foreach my $info (Image::ExifTool::GetTagInfoList($table, $id)) {
+            next unless $$info{Drop} and $$table{GROUPS}{0} eq 'MakerNotes';
+            print "$$table{GROUPS}{1} $$info{Name}
+";
+            %seen = ();
+            Members($$info{SubDirectory}{TagTable}) if $$info{SubDirectory} and $$info{SubDirectory}{TagTable};
+        }
+    }
+}
+)";
+    QProcess perl;
+    perl.start(QStringLiteral("perl"), {"-e", QString::fromUtf8(walk)});
+    ASSERT_TRUE(perl.waitForFinished(120000));
+    ASSERT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
+    const QList<QByteArray> dropped = perl.readAllStandardOutput().split('\n');
+    ASSERT_TRUE(dropped.contains("Canon CRWParam"));
+    ASSERT_TRUE(dropped.contains("NikonCapture BrightnessAdj"));
+    const QByteArray kept = "[Canon]         FileNumber                      : 1242489\n";
+    for (const QByteArray& entry : dropped) {
+        if (entry.isEmpty())
+            continue;
+        SCOPED_TRACE(entry.toStdString());
+        const QList<QByteArray> groupAndTag = entry.split(' ');
+        const QByteArray line = "[" + groupAndTag.value(0) + "] " + groupAndTag.value(1) + " : 7\n";
+        EXPECT_TRUE(ExifTool::MakerNotesKept(kept + line, kept));
+    }
 }
 
 } // namespace

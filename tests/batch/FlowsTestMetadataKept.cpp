@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -182,6 +183,84 @@ private:
     qsizetype m_ifd0 = 0;
     bool m_little = true;
 };
+
+// A small RGB TIFF whose EXIF data hold a Canon's maker notes as cameras write them: a directory
+// whose values lie after it, at offsets from the TIFF header, with entry 0x4002 (CRWParam), a block
+// of 5352 bytes as a 20D's, among them. Little-endian throughout. Without its picture (no strip,
+// and the first directory a camera JPEG's): the EXIF data of a JPEG.
+QByteArray TiffWithCanonMakerNotes(bool withPicture = true)
+{
+    const auto u16 = [](quint32 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8 & 0xFF); };
+    const auto u32 = [&](quint32 v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    const auto ascii = [](const QByteArray& text, int size) { return text + QByteArray(size - text.size(), '\0'); };
+    struct Entry {
+        quint16 tag;
+        quint16 type;   // 2 ASCII, 3 SHORT, 4 LONG, 5 RATIONAL, 7 UNDEFINED
+        quint32 count;
+        QByteArray data;      // the value's bytes; none where the value stands apart (`at`)
+        quint32 at = 0;
+    };
+    // A directory standing at `at`, followed by the values that do not fit in its entries.
+    const auto directory = [&](const QList<Entry>& entries, quint32 at) {
+        QByteArray head = u16(quint16(entries.size()));
+        QByteArray values;
+        const quint32 valuesAt = at + 2 + 12 * quint32(entries.size()) + 4;
+        for (const Entry& e : entries) {
+            head += u16(e.tag) + u16(e.type) + u32(e.count);
+            if (e.data.isEmpty()) {
+                head += u32(e.at);
+            } else if (e.data.size() <= 4) {
+                head += e.data + QByteArray(4 - e.data.size(), '\0');
+            } else {
+                head += u32(valuesAt + quint32(values.size()));
+                values += e.data + QByteArray(e.data.size() % 2, '\0');
+            }
+        }
+        return head + u32(0) + values;
+    };
+    const int width = 16, height = 12;
+    QByteArray crwParam(5352, '\0');
+    for (int i = 0; i < crwParam.size(); ++i)
+        crwParam[i] = char(i * 7 % 251);
+    // The header, the first directory, the EXIF directory, the maker notes, the strip.
+    QList<Entry> ifd0 = {
+        {0x0100, 3, 1, u16(width)},   {0x0101, 3, 1, u16(height)}, {0x0102, 3, 3, u16(8) + u16(8) + u16(8)},
+        {0x0103, 3, 1, u16(1)},       {0x0106, 3, 1, u16(2)},      {0x010f, 2, 6, ascii("Canon", 6)},
+        {0x0110, 2, 14, ascii("Canon EOS 20D", 14)},
+        {0x0111, 4, 1, {}},           {0x0115, 3, 1, u16(3)},      {0x0116, 3, 1, u16(height)},
+        {0x0117, 4, 1, u32(width * height * 3)},                   {0x8769, 4, 1, {}},
+    };
+    QList<Entry> exif = {
+        {0x829a, 5, 1, u32(1) + u32(200)},
+        {0x9003, 2, 20, ascii("2005:03:18 10:42:07", 20)},
+        {0x927c, 7, 0, {}},
+    };
+    const QList<Entry> makerNotes = {
+        {0x0006, 2, 32, ascii("Canon EOS 20D", 32)},
+        {0x0007, 2, 32, ascii("Firmware Version 2.0.3", 32)},
+        {0x0009, 2, 32, ascii("Ann Example", 32)},
+        {0x000c, 4, 1, u32(1234567)},
+        {0x4002, 7, quint32(crwParam.size()), crwParam},
+    };
+    if (!withPicture)
+        ifd0 = {ifd0[5], ifd0[6], {0x0112, 3, 1, u16(1)}, ifd0[11]};
+    const quint32 ifd0At = 8;
+    const quint32 exifAt = ifd0At + quint32(directory(ifd0, ifd0At).size());
+    const quint32 makerNotesAt = exifAt + quint32(directory(exif, exifAt).size());
+    const QByteArray makerNotesBytes = directory(makerNotes, makerNotesAt);
+    const quint32 stripAt = makerNotesAt + quint32(makerNotesBytes.size());
+    ifd0.back().at = exifAt;
+    exif[2].count = quint32(makerNotesBytes.size());
+    exif[2].at = makerNotesAt;
+    if (!withPicture)
+        return QByteArray("II*\0", 4) + u32(ifd0At) + directory(ifd0, ifd0At) + directory(exif, exifAt) + makerNotesBytes;
+    ifd0[7].at = stripAt;
+    QByteArray strip;
+    for (int i = 0; i < width * height; ++i)
+        strip += QByteArray(1, char(40 + i % width * 8)) + char(90) + char(160 - i / width * 8);
+    return QByteArray("II*\0", 4) + u32(ifd0At) + directory(ifd0, ifd0At) + directory(exif, exifAt) + makerNotesBytes
+           + strip;
+}
 
 class FlowsMetadataKept : public FlowTest {
 protected:
@@ -512,6 +591,73 @@ TEST_F(FlowsMetadataKept, AnIptcPreviewIsLeftOutWithItsFormatAndVersion)
         if (name.endsWith(".jpg")) {
             EXPECT_FALSE(after.value("Photoshop:IPTCDigest").isEmpty());
             EXPECT_EQ(after.value("Photoshop:IPTCDigest"), after.value("File:CurrentIPTCDigest"));
+        }
+    }
+}
+
+// From a TIFF or raw file the maker notes are copied by exiftool, which writes them anew without the
+// blocks it never puts into a JPEG (a Canon's CRWParam): every other value stays, and nothing is
+// told. So it goes for a JPEG whose EXIF data go tag by tag (an entry of its first directory
+// damaged). A value that exiftool changed all the same still leaves the maker notes out, told.
+TEST_F(FlowsMetadataKept, MakerNotesCopiedTagByTagKeepEveryValueButTheBlocksExiftoolNeverWrites)
+{
+    const QByteArray made = TiffWithCanonMakerNotes();
+    WriteAll(Path("made.tif"), made);
+    ASSERT_TRUE(QFile::copy(test::CorpusPath("tiff/Canon_EOS_20D_exif.tif"), Path("20D.tif")));
+    // A JPEG whose EXIF data are those of a camera, its model's format damaged.
+    WritePlainJpeg(Path("plain.jpg"), 32, 24, qRgb(60, 120, 180));
+    QByteArray jpeg = ReadAll(Path("plain.jpg"));
+    const QByteArray exifData = QByteArray("Exif\0\0", 6) + TiffWithCanonMakerNotes(false);
+    const qsizetype length = exifData.size() + 2;
+    jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exifData);
+    ExifBytes damaged(jpeg);
+    damaged.SetFormat(damaged.Ifd0Entry(1), 0);
+    WriteAll(Path("damaged.jpg"), damaged.Bytes());
+    ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", Path("damaged.jpg")}).contains("Bad format (0)"));
+
+    // The maker-note values exiftool reads, one line each.
+    const auto makerNotes = [](const QString& path) {
+        return QString::fromUtf8(fixtures::ExifTool({"-fast", "-a", "-G1", "-n", "-s", "-u", "-q", "-q",
+                                                     "-MakerNotes:all", path}))
+            .split('\n', Qt::SkipEmptyParts);
+    };
+    struct Case {
+        const char* name;
+        int values;   // the source's maker-note values
+        bool changed;
+    };
+    const Case cases[] = {{"made.tif", 5, false}, {"20D.tif", 166, false}, {"damaged.jpg", 5, false},
+                          {"made.tif", 5, true}};
+    const QString tool = Path("Inkvane/Support/exiftool");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.changed ? ", a value changed" : ""));
+        if (c.changed) {
+            // The tool writes a maker-note value anew after each copy.
+            ASSERT_TRUE(QFile::remove(tool));
+            WriteAll(tool, "#!/bin/sh\nexiftool \"$@\" || exit\ncase \" $* \" in *\" -tagsFromFile \"*) ;; *) exit 0 ;; "
+                           "esac\nfor last; do :; done\nexec exiftool -q -overwrite_original -m "
+                           "'-Canon:OwnerName=Someone Else' \"$last\"\n");
+            ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QString source = Path(c.name);
+        QStringList before = makerNotes(source);
+        ASSERT_EQ(before.size(), c.values);
+        ASSERT_EQ(before.filter(QRegularExpression("^\\[Canon\\] +CRWParam +: \\(Binary data 5352 bytes")).size(), 1);
+        const QString output = Path("out/" + QFileInfo(c.name).fileName() + ".jpeg");
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+        ASSERT_TRUE(QFileInfo::exists(output));
+        if (c.changed) {
+            EXPECT_EQ(notes, QStringList{"the maker notes were left out: " + output
+                                         + ": exiftool could not keep their values as the camera wrote them"});
+            EXPECT_EQ(makerNotes(output), QStringList());
+        } else {
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(" | ").toStdString();
+            before.removeIf([](const QString& line) { return line.contains(QLatin1String(" CRWParam ")); });
+            EXPECT_EQ(makerNotes(output), before);
         }
     }
 }

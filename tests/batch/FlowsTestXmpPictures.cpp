@@ -300,4 +300,106 @@ TEST_F(FlowsXmpPictures, CopiedTagByTagTheXmpPacketIsCarriedWhole)
     }
 }
 
+// XMP data that exiftool has to write anew - without their pictures, or with the EXIF data copied
+// tag by tag - are kept, or what it could not keep is told. A packet that lacks its closing
+// element: with a picture, exiftool cannot write it anew, so it goes, told; without one it is
+// carried byte for byte. A packet whose elements are wrongly nested loses a value, told. A packet in
+// the EXIF data's first directory stays where the EXIF data go tag by tag (an entry of that
+// directory damaged), without its picture.
+TEST_F(FlowsXmpPictures, XmpDataExiftoolWritesAnewAreKeptOrWhatIsLostIsTold)
+{
+    const QByteArray thumbnail = Noise(40, 30, "JPEG");
+    const QByteArray thumbnails =
+        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' "
+        "xmlns:xmpGImg='http://ns.adobe.com/xap/1.0/g/img/'><xmp:Thumbnails><rdf:Alt><rdf:li rdf:parseType='Resource'>"
+        "<xmpGImg:format>JPEG</xmpGImg:format><xmpGImg:image>" + thumbnail.toBase64()
+        + "</xmpGImg:image></rdf:li></rdf:Alt></xmp:Thumbnails></rdf:Description>";
+    const QByteArray rights = "<dc:rights><rdf:Alt><rdf:li xml:lang='x-default'>All rights kept</rdf:li></rdf:Alt>"
+                              "</dc:rights>";
+    const QByteArray misnested = "<dc:rights><rdf:Alt><rdf:li xml:lang='x-default'>All rights kept</rdf:Alt>"
+                                 "</rdf:li></dc:rights>";
+    const auto packet = [&](const QByteArray& values, const QByteArray& picture, bool closed) {
+        return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+               "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+               "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:ed='http://example.com/editor/'>"
+               "<dc:creator><rdf:Seq><rdf:li>Ann Example</rdf:li></rdf:Seq></dc:creator>"
+               "<ed:Client>Studio North</ed:Client>"
+               + values + "</rdf:Description>" + picture + "</rdf:RDF>" + (closed ? "</x:xmpmeta>" : "")
+               + "<?xpacket end='w'?>";
+    };
+    enum class Kept { Whole, AllValues, AllButThePicture, SomeValues, None };
+    const struct {
+        const char* name;
+        QByteArray packet;
+        bool inFirstDirectory;   // and the EXIF data copied tag by tag
+        Kept kept;
+        const char* note;
+    } cases[] = {
+        {"unclosed picture.jpg", packet(rights, thumbnails, false), false, Kept::None,
+         "the XMP data were left out: %1: exiftool could not keep them"},
+        {"unclosed.jpg", packet(rights, "", false), false, Kept::Whole, ""},
+        {"misnested picture.jpg", packet(misnested, thumbnails, true), false, Kept::SomeValues,
+         "some of the XMP data were left out: %1: exiftool could not keep all their values"},
+        {"first directory.jpg", packet(rights, "", true), true, Kept::AllValues, ""},
+        {"first directory picture.jpg", packet(rights, thumbnails, true), true, Kept::AllButThePicture, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("packet.xmp"), c.packet);
+        const QString source = Path(c.name);
+        WritePlainJpeg(source, 64, 48, qRgb(200, 120, 40));
+        if (c.inFirstDirectory) {
+            fixtures::ExifTool({"-q", "-overwrite_original", "-IFD0:Make=Inkvane", "-IFD0:Model=Editor",
+                                "-IFD0:ApplicationNotes<=" + Path("packet.xmp"), source});
+            // The model's format made 0: exiftool will not edit the EXIF data past it.
+            QByteArray bytes = ReadAll(source);
+            const qsizetype tiff = bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+            const bool little = bytes.mid(tiff, 2) == "II";
+            const auto at = [&](qsizetype offset, int size) {
+                quint32 value = 0;
+                for (int i = 0; i < size; ++i)
+                    value |= quint32(quint8(bytes[offset + i])) << 8 * (little ? i : size - 1 - i);
+                return value;
+            };
+            const qsizetype model = tiff + at(tiff + 4, 4) + 2 + 12;
+            ASSERT_EQ(at(model, 2), 0x0110u);
+            bytes[model + 2] = 0;
+            bytes[model + 3] = 0;
+            WriteAll(source, bytes);
+            ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Bad format (0)"));
+        } else {
+            QByteArray bytes = ReadAll(source);
+            const QByteArray payload = JpegMetadata::kXmpHeader + c.packet;
+            bytes.insert(2, QByteArray("\xFF\xE1", 2) + char((payload.size() + 2) >> 8) + char((payload.size() + 2) & 0xFF)
+                                + payload);
+            WriteAll(source, bytes);
+        }
+
+        QStringList notes;
+        const QString output = Mark(source, &notes);
+        EXPECT_EQ(notes.join(" | ").toStdString(), QString(c.note).replace("%1", output).toStdString());
+        EXPECT_EQ(Base64PiecesIn(thumbnail, output), 0);
+        const QStringList after = XmpLines(output);
+        switch (c.kept) {
+        case Kept::Whole:
+            EXPECT_EQ(JpegMetadata::SegmentsOf(output)->xmp, JpegMetadata::SegmentsOf(source)->xmp);
+            break;
+        case Kept::AllValues:
+            EXPECT_EQ(after.join('\n').toStdString(), XmpLines(source).join('\n').toStdString());
+            break;
+        case Kept::AllButThePicture:
+            EXPECT_EQ(after.join('\n').toStdString(), Without(XmpLines(source), "Thumbnail").join('\n').toStdString());
+            break;
+        case Kept::SomeValues:
+            EXPECT_TRUE(after.contains("[XMP-dc]        Creator                         : Ann Example"))
+                << after.join('\n').toStdString();
+            EXPECT_LT(after.size(), Without(XmpLines(source), "Thumbnail").size());
+            break;
+        case Kept::None:
+            EXPECT_EQ(after, QStringList());
+            break;
+        }
+    }
+}
+
 } // namespace

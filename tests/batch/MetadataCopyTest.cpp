@@ -228,11 +228,16 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     const QString ownTags = "-overwrite_original\n-m\n-n\n" + resolution + pictures + "-IFD1:all=\n" + destination + "\n";
     const QString ownTagsFound =
         "-overwrite_original\n-m\n-n\n-wm\nw\n" + resolution + pictures + "-IFD1:ThumbnailImage=\n" + destination + "\n";
+    // Each process that writes loads every tag table first, so that a bare tag name reaches the
+    // same places in every process.
+    const QString loadEveryTable = "-listg0\n-execute\n";
     EXPECT_EQ(args.readAll().toStdString(),
-              (ownTags + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" + source +
+              (loadEveryTable + ownTags + loadEveryTable + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" +
+               source +
                "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-IFD0:YCbCrSubSampling\n"
                "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-ExifIFD:MakerNotes\n--ThumbnailImage\n"
-               "--PreviewImage\n--JpgFromRaw\n--OtherImage\n" + destination + "\n-execute\n" + ownTagsFound)
+               "--PreviewImage\n--JpgFromRaw\n--OtherImage\n-IFD0:ApplicationNotes\n" + destination +
+               "\n-execute\n" + ownTagsFound)
                   .toStdString());
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
