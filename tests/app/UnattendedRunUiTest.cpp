@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -448,6 +451,83 @@ TEST_F(UnattendedRunTest, APhotoKeepsItsXmpDataWhateverThePhotoMarkedBeforeIt)
         ASSERT_EQ(alone.exitCode, 0) << alone.errors.toStdString();
         EXPECT_EQ(test::Sha256(Path("out/" + name)), test::Sha256(Path("alone " + name)));
     }
+}
+
+// Whatever the photos before it, a photo gives the bytes it gives marked alone: after a Kodak photo
+// whose FlashPix data make exiftool load tables of their own, a Nikon keeps the preview entries of
+// its maker notes as it does alone. So every photo of the test data, in one folder on one core, in
+// name order and in the reverse order, through the one exiftool process the run keeps; marked alone,
+// through a process of their own.
+TEST_F(UnattendedRunTest, APhotoGivesTheBytesItGivesAloneWhateverThePhotosBeforeIt)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("pair/a.jpg"), "order/Kodak_DX6490.jpg");
+    test::CopyPhoto(Path("pair/b.jpg"), "order/Nikon_E5000.jpg");
+    ASSERT_TRUE(QDir().mkpath(Path("pair out")));
+    Outcome run = Run({"-f", Path("pair"), "-o", Path("pair out")}, Headless(), OneCore());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    Outcome alone = Run({"-f", Path("pair/b.jpg"), "-o", Path("b alone.jpg")});
+    ASSERT_EQ(alone.exitCode, 0) << alone.errors.toStdString();
+    EXPECT_EQ(test::Sha256(Path("pair out/b.jpg")), test::Sha256(Path("b alone.jpg")));
+    EXPECT_EQ(fixtures::ExifTool({"-s3", "-PreviewImage", Path("b alone.jpg")}), "");
+
+    // Every photo under a name of its own, one name order for each way round, marked with a text
+    // that does not hold its name.
+    WriteSetup("Proof", "<W1Text>Proof</W1Text>\r");
+    QStringList photos;
+    QDirIterator files(test::CorpusPath(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        photos << QDir(test::CorpusPath()).relativeFilePath(files.next());
+    photos.sort();
+    ASSERT_GE(photos.size(), 38);
+    const auto flat = [](const QString& photo) { return QString(photo).replace('/', '_'); };
+    const auto forward = [&](qsizetype i) { return QStringLiteral("%1 %2").arg(i, 2, 10, QChar('0')).arg(flat(photos[i])); };
+    const auto backward = [&](qsizetype i) {
+        return QStringLiteral("%1 %2").arg(photos.size() - 1 - i, 2, 10, QChar('0')).arg(flat(photos[i]));
+    };
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        test::CopyPhoto(Path("forward/" + forward(i)), photos[i]);
+        test::CopyPhoto(Path("backward/" + backward(i)), photos[i]);
+        test::CopyPhoto(Path("alone/" + flat(photos[i])), photos[i]);
+    }
+    for (const QString way : {"forward", "backward"}) {
+        ASSERT_TRUE(QDir().mkpath(Path(way + " out")));
+        run = Run({"-f", Path(way), "-w", "Proof", "-o", Path(way + " out")}, Headless(), OneCore());
+        ASSERT_TRUE(run.finished) << way.toStdString();
+    }
+    // Alone, several at once, each with a support folder of its own.
+    ASSERT_TRUE(QDir().mkpath(Path("alone out")));
+    const int atOnce = std::max(2, QThread::idealThreadCount());
+    for (qsizetype first = 0; first < photos.size(); first += atOnce) {
+        std::vector<std::unique_ptr<QProcess>> marking;
+        for (qsizetype i = first; i < std::min(photos.size(), first + atOnce); ++i) {
+            const QString data = Path(QStringLiteral("data %1").arg(i - first));
+            if (!QFileInfo::exists(data))
+                ASSERT_EQ(QProcess::execute("cp", {"-a", Path("data"), data}), 0);
+            auto& process = marking.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(test::Headless(data));
+            process->start(INKVANE_BINARY, {"-f", Path("alone/" + flat(photos[i])), "-w", "Proof", "-o",
+                                            Path("alone out/" + flat(photos[i]))});
+        }
+        for (auto& process : marking)
+            ASSERT_TRUE(process->waitForFinished(300000));
+    }
+    // The output's bytes, none where it was not written: a photo that cannot be marked alone is not
+    // written in a folder either.
+    const auto output = [](const QString& path) {
+        const QString extension = QFileInfo(path).suffix().toLower();
+        const QString jpeg = extension == "jpg" || extension == "jpeg" ? path : path + ".jpeg";
+        return QFileInfo::exists(jpeg) ? test::Sha256(jpeg) : QByteArray();
+    };
+    int written = 0;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        SCOPED_TRACE(photos[i].toStdString());
+        const QByteArray bytes = output(Path("alone out/" + flat(photos[i])));
+        written += !bytes.isEmpty();
+        EXPECT_EQ(output(Path("forward out/" + forward(i))), bytes);
+        EXPECT_EQ(output(Path("backward out/" + backward(i))), bytes);
+    }
+    EXPECT_GE(written, 35);
 }
 
 // The support folder without its exiftool: the one on the search path copies the metadata, and
