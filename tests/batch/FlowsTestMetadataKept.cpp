@@ -270,6 +270,18 @@ protected:
         SetUpWatermark();
         ASSERT_TRUE(QDir().mkpath(Path("out")));
     }
+
+    // Marks `source` into `output`, which must be written with no message: the notes it gives.
+    QStringList MarkTellingNotes(const QString& source, const QString& output)
+    {
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+        EXPECT_TRUE(QFileInfo::exists(output));
+        return notes;
+    }
 };
 
 // Every tag of `groups` (all groups when empty) that exiftool reads from the source is in the
@@ -644,12 +656,7 @@ TEST_F(FlowsMetadataKept, MakerNotesCopiedTagByTagKeepEveryValueButTheBlocksExif
         ASSERT_EQ(before.size(), c.values);
         ASSERT_EQ(before.filter(QRegularExpression("^\\[Canon\\] +CRWParam +: \\(Binary data 5352 bytes")).size(), 1);
         const QString output = Path("out/" + QFileInfo(c.name).fileName() + ".jpeg");
-        QStringList notes;
-        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
-        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
-        SetNoteSink(previous);
-        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
-        ASSERT_TRUE(QFileInfo::exists(output));
+        const QStringList notes = MarkTellingNotes(source, output);
         if (c.changed) {
             EXPECT_EQ(notes, QStringList{"the maker notes were left out: " + output
                                          + ": exiftool could not keep their values as the camera wrote them"});
@@ -725,12 +732,7 @@ TEST_F(FlowsMetadataKept, FaultyMakerNotesKeepTheirValuesOrAreLeftOutAndTold)
         WriteAll(source, exif.Bytes());
         EXPECT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains(c.warning));
         const QString output = Path("out/" + name);
-        QStringList notes;
-        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
-        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
-        SetNoteSink(previous);
-        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
-        ASSERT_TRUE(QFileInfo::exists(output));
+        const QStringList notes = MarkTellingNotes(source, output);
         if (c.leftOut) {
             EXPECT_EQ(notes, QStringList{"the maker notes were left out: " + output
                                          + ": exiftool could not keep their values as the camera wrote them"});
