@@ -140,7 +140,7 @@ QString UsageText()
         "replaces, or a new one in an existing folder; a name that does not end in \".jpg\" or\n"
         "\".jpeg\" gets \".jpeg\" added (-o out.png writes out.png.jpeg). Options come after -f, in\n"
         "any order, each once; each value is the whole next argument. -w may be left out to mark\n"
-        "with the current setup.\n"
+        "with the default setup, as -w DefaultWatermark does.\n"
         "  -h, --help   show this text\n"
         "  --version    show the version\n"
         "Exit status:\n"
@@ -151,8 +151,8 @@ QString UsageText()
         "     be read (each failure is on standard error)\n"
         "  2  nothing was run (a command line not understood, a command line that asks for no run\n"
         "     where there is no display, no such photo, folder or output folder, a folder given as\n"
-        "     one photo's output, a folder that cannot be listed, or a named setup that cannot be\n"
-        "     loaded or holds no setting)\n"
+        "     one photo's output, a folder that cannot be listed, or a setup that cannot be loaded or\n"
+        "     holds no setting: the one -w names, or without -w the default setup)\n"
         "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 

@@ -321,6 +321,45 @@ TEST_F(UnattendedRunTest, ASetupThatHoldsNoEntryCannotBeLoaded)
     }
 }
 
+// Without -w a run marks with the default setup as "-w DefaultWatermark" does. Where the start
+// cannot put that setup back (a file stands in place of the setup folder) or it stands but holds no
+// setting, the start leaves what stands as it is, and the run writes nothing and names the file.
+TEST_F(UnattendedRunTest, ADefaultSetupThatCannotBeLoadedStopsARunWithoutW)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    const QString setups = Path("data/Inkvane/watermark");
+    const QString setup = setups + "/DefaultWatermark.ikvss";
+    struct Case {
+        const char* name;
+        QString stands; // the file written in place of what the support folder held
+        QByteArray bytes;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {"a file in place of the setup folder", setups, "not a folder", "no such setup: " + setup},
+        {"an empty default setup", setup, "", "cannot load the setup " + setup + ": it holds no setting"},
+        {"a default setup that is not a setup", setup, QByteArray("\x00\x01\x7f\x80\xfe\xff<>\x00", 9).repeated(50),
+         "cannot load the setup " + setup + ": it holds no setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(setups);
+        ASSERT_TRUE(QDir(setups).removeRecursively());
+        test::WriteFile(c.stands, c.bytes);
+        for (const QStringList& named : {QStringList(), QStringList{"-w", "DefaultWatermark"}}) {
+            SCOPED_TRACE(named.join(' ').toStdString());
+            const Outcome run = Run(QStringList{"-f", Path("in"), "-o", Path("out")} + named);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith("Inkvane: " + c.says + "\n")) << run.errors.toStdString();
+            EXPECT_FALSE(run.errors.contains("photos written")) << run.errors.toStdString();
+            EXPECT_TRUE(QDir(Path("out")).isEmpty());
+            EXPECT_EQ(test::ReadFile(c.stands), c.bytes);
+        }
+    }
+}
+
 TEST_F(UnattendedRunTest, ASummaryLineAndAStatusThatAgree)
 {
     MakeSupportFolder();
