@@ -156,6 +156,20 @@ QString UsageText()
         "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 
+QString NotUnderstoodWithoutWindows(const QStringList& arguments)
+{
+    if (arguments.size() < 2 || HoldsIgnoreMarker(arguments))
+        return {};
+    const QString& first = arguments[1];
+    if (IsOption(first, kSetupOption) || IsOption(first, kOutputOption))
+        return QStringLiteral("the option %1 is given without -f: a run starts with -f").arg(first);
+    if (first.startsWith(u'-'))
+        return QStringLiteral("unknown option \"%1\"").arg(first);
+    // Without "-f" the arguments are documents for the windows, as a desktop passes them.
+    return QStringLiteral("\"%1\" would be opened in the windows, which need a display; a run starts with -f")
+        .arg(first);
+}
+
 QStringList OpenedDocumentPaths(const QStringList& arguments)
 {
     if (HoldsIgnoreMarker(arguments) || RunStart(arguments) >= 0)

@@ -1,6 +1,7 @@
 // The real program driven as scripts and servers drive it: it never waits for a person, with a
 // display or without, always ends, and its closing line and exit status tell what was done.
 #include "AppUiFixture.h"
+#include "app/CommandLine.h"
 #include "common/CodecFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/XServer.h"
@@ -122,11 +123,19 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
         QStringList arguments;
         int status;
         bool usageOnStdout;
+        QString says = {}; // the line after the usage on standard error: what was not understood
     };
     const QList<Case> cases = {
         {{"--help"}, 0, true},
         {{"-h"}, 0, true},
-        {{"-w", "Proof"}, 2, false},
+        {{"-w", "Proof"}, 2, false, "the option -w is given without -f: a run starts with -f"},
+        {{"-x"}, 2, false, "unknown option \"-x\""},
+        {{"-x", "holiday"}, 2, false, "unknown option \"-x\""},
+        // A word that is no option is a document the windows would open.
+        {{"holiday", "-x"},
+         2,
+         false,
+         "\"holiday\" would be opened in the windows, which need a display; a run starts with -f"},
         {{"-psn_0_4711"}, 2, false},
         {{"-psn_0_4711", "-f", Path("in"), "-o", Path("out")}, 2, false},
         {{}, 2, false},
@@ -151,6 +160,9 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
                 << usage.toStdString();
             EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
             EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
+            if (!c.usageOnStdout) {
+                EXPECT_EQ(run.errors, App::UsageText() + (c.says.isEmpty() ? QString() : "Inkvane: " + c.says + "\n"));
+            }
         }
     }
     const Outcome version = Run({"--version"});
