@@ -454,8 +454,12 @@ void ProcessCommandLine()
         if (options.o.isEmpty())
             return cannotRun(QStringLiteral("no output given (-o)"));
         const FolderItemPtr output = ShellPathItem(options.o);
-        if (source->Directory() && !Deref(output).Directory())
+        if (source->Directory() && !Deref(output).Directory()) {
+            if (output->Exists())
+                return cannotRun(QStringLiteral("for a folder -o names the output folder, not a file: ") +
+                                 output->AbsolutePath());
             return cannotRun(NoSuchPath(QStringLiteral("no such output folder: "), output->AbsolutePath()));
+        }
         // The file beside a folder "out" would be taken for the output "out.jpeg" and replaced; so
         // would a new file "new.jpeg" for "out/new/", which can only name a folder.
         if (!source->Directory() && (output->Directory() || NamesAFolder(options.o)))

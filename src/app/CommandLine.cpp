@@ -151,8 +151,9 @@ QString UsageText()
         "     be read (each failure is on standard error)\n"
         "  2  nothing was run (a command line not understood, a command line that asks for no run\n"
         "     where there is no display, no such photo, folder or output folder, a folder given as\n"
-        "     one photo's output, a folder that cannot be listed, or a setup that cannot be loaded or\n"
-        "     holds no setting: the one -w names, or without -w the default setup)\n"
+        "     one photo's output, a file given as a folder's output, a folder that cannot be listed,\n"
+        "     or a setup that cannot be loaded or holds no setting: the one -w names, or without -w\n"
+        "     the default setup)\n"
         "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
 }
 
