@@ -144,8 +144,12 @@ int main(int argc, char* argv[])
     if (run)
         Interruption::Install();
     if (!run && App::HasNoDisplay()) {
-        // Only a run can do its work without a display.
-        QTextStream(stderr) << App::UsageText();
+        // Only a run can do its work without a display: the usage, then what of the line only
+        // the windows could have taken.
+        QTextStream err(stderr);
+        err << App::UsageText();
+        if (const QString why = App::NotUnderstoodWithoutWindows(arguments); !why.isEmpty())
+            err << "Inkvane: " << why << Qt::endl;
         return 2;
     }
     // A run does its work offscreen where no display is named, or none of those named opens or

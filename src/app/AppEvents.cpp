@@ -235,6 +235,17 @@ class TalliedRun
     std::unique_ptr<TellingProgress> m_telling;
 };
 
+// The setup a run marks with, named as -w names it: the one given, or else the default setup that
+// every start loads. Without -w the run takes the very road of "-w DefaultWatermark", so that a
+// default setup that cannot be read stops it as a named one does, rather than the start's load
+// leaving nothing to mark with and every photo written unmarked.
+QString SetupOfTheRun(const CommandLineOptions& options)
+{
+    if (!options.w.isEmpty())
+        return options.w;
+    return kDefaultSetupName.chopped(kSetupExtension.size() + 1);
+}
+
 // Why the named setup cannot be loaded, or nothing when it can: a run must not go on with another
 // watermark than the one asked for.
 QString SetupThatCannotBeLoaded(const QString& name)
@@ -443,8 +454,12 @@ void ProcessCommandLine()
         if (options.o.isEmpty())
             return cannotRun(QStringLiteral("no output given (-o)"));
         const FolderItemPtr output = ShellPathItem(options.o);
-        if (source->Directory() && !Deref(output).Directory())
+        if (source->Directory() && !Deref(output).Directory()) {
+            if (output->Exists())
+                return cannotRun(QStringLiteral("for a folder -o names the output folder, not a file: ") +
+                                 output->AbsolutePath());
             return cannotRun(NoSuchPath(QStringLiteral("no such output folder: "), output->AbsolutePath()));
+        }
         // The file beside a folder "out" would be taken for the output "out.jpeg" and replaced; so
         // would a new file "new.jpeg" for "out/new/", which can only name a folder.
         if (!source->Directory() && (output->Directory() || NamesAFolder(options.o)))
@@ -462,12 +477,11 @@ void ProcessCommandLine()
         {
             // The setup load's messages count as the run's.
             const MessageCounter messages;
-            if (!options.w.isEmpty()) {
-                const QString why = SetupThatCannotBeLoaded(options.w);
-                if (!why.isEmpty())
-                    return cannotRun(why);
-                WaterVars::SavedSetupsLoadIndividual(options.w);
-            }
+            const QString setup = SetupOfTheRun(options);
+            const QString why = SetupThatCannotBeLoaded(setup);
+            if (!why.isEmpty())
+                return cannotRun(why);
+            WaterVars::SavedSetupsLoadIndividual(setup);
             ShowPainted(main);
             const TalliedRun tallied(&tally);
             if (source->Directory()) {

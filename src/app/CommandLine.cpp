@@ -140,7 +140,7 @@ QString UsageText()
         "replaces, or a new one in an existing folder; a name that does not end in \".jpg\" or\n"
         "\".jpeg\" gets \".jpeg\" added (-o out.png writes out.png.jpeg). Options come after -f, in\n"
         "any order, each once; each value is the whole next argument. -w may be left out to mark\n"
-        "with the current setup.\n"
+        "with the default setup, as -w DefaultWatermark does.\n"
         "  -h, --help   show this text\n"
         "  --version    show the version\n"
         "Exit status:\n"
@@ -151,9 +151,24 @@ QString UsageText()
         "     be read (each failure is on standard error)\n"
         "  2  nothing was run (a command line not understood, a command line that asks for no run\n"
         "     where there is no display, no such photo, folder or output folder, a folder given as\n"
-        "     one photo's output, a folder that cannot be listed, or a named setup that cannot be\n"
-        "     loaded or holds no setting)\n"
+        "     one photo's output, a file given as a folder's output, a folder that cannot be listed,\n"
+        "     or a setup that cannot be loaded or holds no setting: the one -w names, or without -w\n"
+        "     the default setup)\n"
         "  130, 143, 129  stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP\n");
+}
+
+QString NotUnderstoodWithoutWindows(const QStringList& arguments)
+{
+    if (arguments.size() < 2 || HoldsIgnoreMarker(arguments))
+        return {};
+    const QString& first = arguments[1];
+    if (IsOption(first, kSetupOption) || IsOption(first, kOutputOption))
+        return QStringLiteral("the option %1 is given without -f: a run starts with -f").arg(first);
+    if (first.startsWith(u'-'))
+        return QStringLiteral("unknown option \"%1\"").arg(first);
+    // Without "-f" the arguments are documents for the windows, as a desktop passes them.
+    return QStringLiteral("\"%1\" would be opened in the windows, which need a display; a run starts with -f")
+        .arg(first);
 }
 
 QStringList OpenedDocumentPaths(const QStringList& arguments)

@@ -42,6 +42,12 @@ InfoRequest AskedForInfo(const QStringList& arguments);
 // The usage: how a run is asked for and what its exit status says.
 QString UsageText();
 
+// What a line that asks for no run holds that only the windows could take, told where there is no
+// display: its first argument, as an unknown option, as an option of a run that lacks its "-f", or
+// as a document the windows would open. Empty for a line without arguments and for one a desktop
+// passed (a "-psn" argument).
+QString NotUnderstoodWithoutWindows(const QStringList& arguments);
+
 // The paths of a line that is no "-f" run: every argument after the program, as a desktop file's
 // "Exec=inkvane %F" passes the files opened with the program. Nothing for a "-f" run or a line
 // holding a "-psn" argument.

@@ -118,6 +118,8 @@ protected:
         AppUiTest::SetUp();
         UseExistingSupportFolder();
         App::CreateLoadSettingXMLonOpen();
+        // The default setup, which a run without -w loads, and its mark as a start leaves it.
+        test::WriteFile(SupportPath() + "/watermark/DefaultWatermark.ikvss", "<W1Text>Proof</W1Text>\r");
         WaterVars::W1Text = "Proof";
         ASSERT_TRUE(QDir().mkpath(TempPath("in")));
         ASSERT_TRUE(QDir().mkpath(TempPath("out")));

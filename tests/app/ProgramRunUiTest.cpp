@@ -226,6 +226,7 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
     test::CopyPhoto(Path("in/a.jpg"));
     test::CopyPhoto(Path("in/b.jpg"));
     ASSERT_TRUE(QDir().mkpath(Path("data/Inkvane/watermark/loop.ikvss")));
+    test::WriteFile(Path("one.jpg"), "an earlier output");
     struct Case {
         QStringList arguments;
         QString says;
@@ -234,6 +235,8 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
         {{"-f", Path("missing")}, "no such photo or folder: " + Path("missing")},
         {{"-f", Path("in")}, "no output given (-o)"},
         {{"-f", Path("in"), "-o", Path("missing")}, "no such output folder: " + Path("missing")},
+        {{"-f", Path("in"), "-o", Path("one.jpg")},
+         "for a folder -o names the output folder, not a file: " + Path("one.jpg")},
         {{"-f", Path("in/a.jpg"), "-o", Path("missing/x.jpg")}, "no such folder for the output: " + Path("missing/x.jpg")},
         {{"-f", Path("in"), "-w", "nonexistent", "-o", Path("out")}, "no such setup: " + Path("data/Inkvane/watermark/nonexistent.ikvss")},
         {{"-f", Path("in"), "-w", "loop", "-o", Path("out")}, "cannot load the setup " + Path("data/Inkvane/watermark/loop.ikvss") + ": it is a folder"},
@@ -261,6 +264,7 @@ TEST_F(ProgramRunTest, ARunThatCannotStartSaysWhyAndExitsWithTwo)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
         EXPECT_TRUE(QDir(Path("out")).isEmpty());
+        EXPECT_EQ(test::ReadFile(Path("one.jpg")), "an earlier output");
     }
 }
 

@@ -1,6 +1,7 @@
 // The real program driven as scripts and servers drive it: it never waits for a person, with a
 // display or without, always ends, and its closing line and exit status tell what was done.
 #include "AppUiFixture.h"
+#include "app/CommandLine.h"
 #include "common/CodecFixtures.h"
 #include "common/SmallDisk.h"
 #include "common/XServer.h"
@@ -125,11 +126,19 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
         QStringList arguments;
         int status;
         bool usageOnStdout;
+        QString says = {}; // the line after the usage on standard error: what was not understood
     };
     const QList<Case> cases = {
         {{"--help"}, 0, true},
         {{"-h"}, 0, true},
-        {{"-w", "Proof"}, 2, false},
+        {{"-w", "Proof"}, 2, false, "the option -w is given without -f: a run starts with -f"},
+        {{"-x"}, 2, false, "unknown option \"-x\""},
+        {{"-x", "holiday"}, 2, false, "unknown option \"-x\""},
+        // A word that is no option is a document the windows would open.
+        {{"holiday", "-x"},
+         2,
+         false,
+         "\"holiday\" would be opened in the windows, which need a display; a run starts with -f"},
         {{"-psn_0_4711"}, 2, false},
         {{"-psn_0_4711", "-f", Path("in"), "-o", Path("out")}, 2, false},
         {{}, 2, false},
@@ -154,6 +163,9 @@ TEST_F(UnattendedRunTest, WithoutADisplayALineThatIsNoRunAnswersAndEnds)
                 << usage.toStdString();
             EXPECT_TRUE(usage.contains("2  nothing was run")) << usage.toStdString();
             EXPECT_EQ((c.usageOnStdout ? run.errors : run.out), QString());
+            if (!c.usageOnStdout) {
+                EXPECT_EQ(run.errors, App::UsageText() + (c.says.isEmpty() ? QString() : "Inkvane: " + c.says + "\n"));
+            }
         }
     }
     const Outcome version = Run({"--version"});
@@ -321,6 +333,45 @@ TEST_F(UnattendedRunTest, ASetupThatHoldsNoEntryCannotBeLoaded)
                                         ": it holds no setting"))
             << run.errors.toStdString();
         EXPECT_TRUE(QDir(Path("out")).isEmpty());
+    }
+}
+
+// Without -w a run marks with the default setup as "-w DefaultWatermark" does. Where the start
+// cannot put that setup back (a file stands in place of the setup folder) or it stands but holds no
+// setting, the start leaves what stands as it is, and the run writes nothing and names the file.
+TEST_F(UnattendedRunTest, ADefaultSetupThatCannotBeLoadedStopsARunWithoutW)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    const QString setups = Path("data/Inkvane/watermark");
+    const QString setup = setups + "/DefaultWatermark.ikvss";
+    struct Case {
+        const char* name;
+        QString stands; // the file written in place of what the support folder held
+        QByteArray bytes;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {"a file in place of the setup folder", setups, "not a folder", "no such setup: " + setup},
+        {"an empty default setup", setup, "", "cannot load the setup " + setup + ": it holds no setting"},
+        {"a default setup that is not a setup", setup, QByteArray("\x00\x01\x7f\x80\xfe\xff<>\x00", 9).repeated(50),
+         "cannot load the setup " + setup + ": it holds no setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(setups);
+        ASSERT_TRUE(QDir(setups).removeRecursively());
+        test::WriteFile(c.stands, c.bytes);
+        for (const QStringList& named : {QStringList(), QStringList{"-w", "DefaultWatermark"}}) {
+            SCOPED_TRACE(named.join(' ').toStdString());
+            const Outcome run = Run(QStringList{"-f", Path("in"), "-o", Path("out")} + named);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.endsWith("Inkvane: " + c.says + "\n")) << run.errors.toStdString();
+            EXPECT_FALSE(run.errors.contains("photos written")) << run.errors.toStdString();
+            EXPECT_TRUE(QDir(Path("out")).isEmpty());
+            EXPECT_EQ(test::ReadFile(c.stands), c.bytes);
+        }
     }
 }
 
