@@ -236,9 +236,9 @@ class TalliedRun
 };
 
 // The setup a run marks with, named as -w names it: the one given, or else the default setup that
-// every start loads. Without -w the run takes the very road of "-w DefaultWatermark", so that a
-// default setup that cannot be read stops it as a named one does, rather than the start's load
-// leaving nothing to mark with and every photo written unmarked.
+// every start loads. Without -w the default setup is checked as a named one is, so that one that
+// cannot be read stops the run, rather than the start's load leaving nothing to mark with and every
+// photo written unmarked.
 QString SetupOfTheRun(const CommandLineOptions& options)
 {
     if (!options.w.isEmpty())
@@ -481,7 +481,10 @@ void ProcessCommandLine()
             const QString why = SetupThatCannotBeLoaded(setup);
             if (!why.isEmpty())
                 return cannotRun(why);
-            WaterVars::SavedSetupsLoadIndividual(setup);
+            // The default setup was loaded as the program started, before the options file, whose
+            // output options stay as they are; a named one is loaded now.
+            if (!options.w.isEmpty())
+                WaterVars::SavedSetupsLoadIndividual(setup);
             ShowPainted(main);
             const TalliedRun tallied(&tally);
             if (source->Directory()) {
