@@ -30,14 +30,15 @@ const int kQuitWaitMs = 5000;
 // A wait for the tool looks this often whether a signal has asked the run to stop.
 const qint64 kWaitSliceMs = 100;
 const QString kStopped = QStringLiteral("the run was stopped before exiftool answered");
-// exiftool loads a tag table the first time a file or a command needs it, and a tag named without
-// its group reaches the tables loaded so far: once a photo with FlashPix data has been read, a bare
-// "-PreviewImage=" removes more of the next photo's maker notes than it does in a fresh process. So
-// that a photo's output never depends on the photos before it, every process loads every table
-// before its first command that writes; listing the groups does that, and prints a few lines.
-const QStringList kLoadEveryTable = {QStringLiteral("-listg0")};
-// The number of the kept process's first command, which loads every table.
-const QByteArray kLoadedNumber = "0";
+// exiftool loads a module's tag tables the first time a file or a command needs them, and a module
+// may add tags to the tables every module shares: FlashPix adds a PreviewImage of its own to the
+// composite tags. A tag named without its group is found among the tables so far, so once a photo
+// with FlashPix data has been read, a bare "-PreviewImage=" removes more of the next photo's maker
+// notes than in a fresh process. So that a photo's output never depends on the photos before it,
+// every process that writes starts with the modules loaded that add a tag by a name the copy uses
+// without its group; the other tables a name reaches are loaded by the name itself, whatever came
+// before. (Loading every table would do too, at a second of one core for each process.)
+const QStringList kLoadModules = {QStringLiteral("-use"), QStringLiteral("FlashPix")};
 
 // A kept process left behind by a crash would wait on its closed input for ever; the kernel ends
 // every tool process together with the program. In a process group of its own, the tool does not
@@ -204,7 +205,7 @@ public:
     explicit KeptProcess(const QString& program)
     {
         m_process.setProgram(program);
-        m_process.setArguments(kStayOpen);
+        m_process.setArguments(kLoadModules + kStayOpen);
         // The tool's errors come through the same pipe, before the command's "{ready}".
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         EndWithParent(m_process);
@@ -213,12 +214,6 @@ public:
         if (!m_started)
             return;
         m_running = Interruption::ChildProcess(static_cast<pid_t>(m_process.processId()));
-        // Loads every table now, while the run reads its first photos; the first command waits for it.
-        QByteArray load;
-        for (const QString& argument : kLoadEveryTable)
-            load += argument.toUtf8() + '\n';
-        m_process.write(load + "-execute" + kLoadedNumber + '\n');
-        m_loading = true;
     }
 
     ~KeptProcess()
@@ -253,15 +248,7 @@ public:
         Wait wait = Wait::Done;
         while (true) {
             m_output += m_process.readAllStandardOutput();
-            // What loading every table printed goes.
-            if (m_loading) {
-                const QByteArray loaded = "{ready" + kLoadedNumber + "}\n";
-                if (const qsizetype end = m_output.indexOf(loaded); end >= 0) {
-                    m_output.remove(0, end + loaded.size());
-                    m_loading = false;
-                }
-            }
-            const qsizetype at = m_loading ? -1 : m_output.indexOf(ready);
+            const qsizetype at = m_output.indexOf(ready);
             if (at >= 0 && (at == 0 || m_output.at(at - 1) == '\n')) {
                 const QByteArray report = m_output.left(at);
                 m_output.remove(0, at + ready.size());
@@ -300,7 +287,6 @@ private:
     QProcess m_process;
     Interruption::ChildProcess m_running;   // let go after the process has ended
     bool m_started = false;
-    bool m_loading = false;   // the tables are still being loaded (kLoadEveryTable)
     qint64 m_commands = 0;
     QByteArray m_output;
 };
@@ -361,11 +347,11 @@ std::optional<bool> RunCommands(const QString& program, const QList<QStringList>
 {
     Session& session = KeptSession();
     if (session.depth == 0 || !std::all_of(commands.begin(), commands.end(), FitsOnLines)) {
-        // One process runs them all; its status is not 0 when any failed. It writes with every
-        // table loaded, as a kept process does.
+        // One process runs them all; its status is not 0 when any failed. It writes with the same
+        // modules loaded as a kept process.
         QStringList arguments;
         if (std::any_of(commands.begin(), commands.end(), Writes))
-            arguments << kLoadEveryTable << kNextCommand;
+            arguments << kLoadModules;
         arguments << commands.front();
         for (qsizetype i = 1; i < commands.size(); ++i)
             arguments << kNextCommand << commands[i];

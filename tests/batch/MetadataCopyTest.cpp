@@ -228,11 +228,11 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
     const QString ownTags = "-overwrite_original\n-m\n-n\n" + resolution + pictures + "-IFD1:all=\n" + destination + "\n";
     const QString ownTagsFound =
         "-overwrite_original\n-m\n-n\n-wm\nw\n" + resolution + pictures + "-IFD1:ThumbnailImage=\n" + destination + "\n";
-    // Each process that writes loads every tag table first, so that a bare tag name reaches the
-    // same places in every process.
-    const QString loadEveryTable = "-listg0\n-execute\n";
+    // Each process that writes loads first the modules that give a tag named without its group
+    // another reach, so that it reaches the same places in every process.
+    const QString loadModules = "-use\nFlashPix\n";
     EXPECT_EQ(args.readAll().toStdString(),
-              (loadEveryTable + ownTags + loadEveryTable + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" +
+              (loadModules + ownTags + loadModules + "-overwrite_original\n-EXIF=\n-m\n-n\n-tagsFromFile\n" +
                source +
                "\n-IFD0:all\n-ExifIFD:all\n-GPS:all\n-InteropIFD:all\n-unsafe\n-IFD0:YCbCrSubSampling\n"
                "-IFD0:RelatedImageWidth\n-IFD0:RelatedImageHeight\n-ExifIFD:MakerNotes\n--ThumbnailImage\n"
@@ -241,6 +241,43 @@ TEST_F(MetadataCopyTest, SupportCopyRunsFirstWithTheArgumentList)
                   .toStdString());
     EXPECT_EQ(Tags("photos/out/q\"$(x).jpg"), m_expected);
     EXPECT_TRUE(m_messages.Messages().isEmpty());
+}
+
+// The tags the copy names without their group (the pictures it removes or leaves behind, the
+// orientation) reach, in a process that loaded the modules every process loads first, what they
+// reach once exiftool has loaded all of its tables, as it does by then for the files of other
+// photos: the installed exiftool adds no tag by such a name with a module of its own but those.
+TEST_F(MetadataCopyTest, ABareTagReachesWhatItReachesWithEveryTableLoaded)
+{
+    const QString reach = R"(
+use Image::ExifTool;
+use Image::ExifTool::TagLookup qw(FindTagInfo);
+my ($modules, @names) = @ARGV;
+Image::ExifTool->new->Init();
+if ($modules eq 'every') { Image::ExifTool::LoadAllTables() } else { eval "require Image::ExifTool::$_" or die $@ for split /,/, $modules }
+my $composite = Image::ExifTool::GetTagTable('Image::ExifTool::Composite');
+for my $name (@names) {
+    print "$name: $$_{Table}{SHORT_NAME} $$_{Name}\n" for FindTagInfo($name);
+    for my $key (sort keys %$composite) {
+        my $info = $$composite{$key};
+        print "$name: Composite $key\n" if ref $info eq 'HASH' and $$info{Name} eq $name;
+    }
+}
+)";
+    const QStringList names = {"PreviewImage", "JpgFromRaw", "OtherImage", "ThumbnailImage", "Orientation"};
+    const auto reached = [&](const QString& modules) {
+        QProcess perl;
+        perl.start("perl", QStringList{"-e", reach, modules} + names);
+        EXPECT_TRUE(perl.waitForFinished(120000));
+        EXPECT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
+        return perl.readAllStandardOutput().toStdString();
+    };
+    // The EXIF tables, which every JPEG loads, and those loaded first.
+    const std::string first = reached("Exif,FlashPix");
+    EXPECT_NE(first.find("PreviewImage: Composite FlashPix-PreviewImage"), std::string::npos) << first;
+    EXPECT_EQ(first, reached("every"));
+    // Without them, a photo with FlashPix data before would change the reach.
+    EXPECT_NE(reached("Exif"), first);
 }
 
 TEST_F(MetadataCopyTest, SuccessOfTheSupportCopyEndsTheCall)
