@@ -122,6 +122,25 @@ TEST_F(FlowsMarkImg, ResolutionIsTheSourcesOnlyWhenAsked)
     EXPECT_TRUE(IccProfile(Path("out/dpi.jpg")).isEmpty());
 }
 
+// Stray bytes after a JPEG's start-of-image marker, which the decoder passes over as it reads the
+// picture (telling that it is damaged): the colour profile is read as the picture is, and carried.
+TEST_F(FlowsMarkImg, StrayBytesAfterTheStartOfAJpegKeepItsColourProfile)
+{
+    const QString photo = CopyCorpus("Canon_40D.jpg", "photo.jpg");
+    const QString source = Path("photos/strays.jpg");
+    WriteAll(source, ReadAll(photo).insert(2, "junkjunk"));
+    QStringList notes;
+    const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/strays.jpg"), false);
+    SetNoteSink(previous);
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+    EXPECT_EQ(notes.join(" | ").toStdString(), "the picture is damaged, marked as far as it could be read: "
+                                                   + source.toStdString()
+                                                   + ": Corrupt JPEG data: 8 extraneous bytes before marker 0xe0");
+    ASSERT_FALSE(IccProfile(photo).isEmpty());
+    EXPECT_EQ(IccProfile(Path("out/strays.jpg")), IccProfile(photo));
+}
+
 // landscape_6.jpg is stored 450 wide and 600 high and stands upright turned a quarter clockwise.
 TEST_F(FlowsMarkImg, PortraitIsStampedUprightAndWrittenAsStoredWithItsMetadata)
 {

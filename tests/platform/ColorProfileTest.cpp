@@ -40,8 +40,11 @@ TEST_F(ColorProfileTest, ProfilesAreFoundInJpegTiffAndPng)
     tiff.icc = srgb;
     WriteTiff(Path("p.tif"), tiff);
     WritePng(Path("p.png"), 1, 1, {1, 2, 3, 255}, 0, srgb);
+    // Stray bytes after the start-of-image marker, which the decoder passes over.
+    WriteAll(Path("strays.jpg"), ReadAll(Path("p.jpg")).insert(2, "junkjunk"));
+    ASSERT_TRUE(OpenAsJPEGMBS(Item("strays.jpg"), false));
 
-    for (const QString name : {"p.jpg", "p.tif", "p.png"}) {
+    for (const QString name : {"p.jpg", "p.tif", "p.png", "strays.jpg"}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(ColorSyncValidImageMBS(Item(name)), 3);
         ColorSyncProfileMBSPtr profile = ColorSyncGetImageProfileMBS(Item(name), 1);

@@ -76,7 +76,9 @@ void SetLastDamage(const QString& why);
 // (ImageCodecs' LastDecodeRefusal); empty when it gave a picture.
 void SetLastRefusal(const QString& why);
 
-// File signatures.
+// File signatures. A JPEG is what libjpeg takes for one: a file that starts with the start-of-image
+// marker, FF D8, whatever follows it (stray bytes before the first segment, which the decoder
+// passes over, as it reads the picture all the same).
 bool LooksLikeJpeg(const QByteArray& head);
 bool LooksLikePng(const QByteArray& head);
 bool LooksLikeTiff(const QByteArray& head);
