@@ -93,8 +93,9 @@ inline QRgb InvertedCmykToRgb(int c, int m, int y, int k)
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-// The ICC profile a file holds in its own format's place; empty when none.
-QByteArray JpegIccProfile(const FolderItemPtr& file);
+// The ICC profile a file holds in its own format's place; empty when none. For a JPEG, `held` (when
+// given) tells whether it holds profile segments at all, whether or not they join into a profile.
+QByteArray JpegIccProfile(const FolderItemPtr& file, bool* held = nullptr);
 QByteArray TiffIccProfile(const FolderItemPtr& file);
 QByteArray PngIccProfile(const FolderItemPtr& file);
 QByteArray PsdIccProfile(const FolderItemPtr& file);
