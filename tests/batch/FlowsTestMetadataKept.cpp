@@ -390,8 +390,8 @@ TEST_F(FlowsMetadataKept, ARestartMarkerBeforeASegmentKeepsTheSegment)
         const char* what;
         QByteArray before;
     } cases[] = {
-        {"a restart marker", QByteArray("\xFF\xD5\0\x06" "ab", 6)},
-        {"TEM", QByteArray("\xFF\x01\0\x06" "ab", 6)},
+        {"a restart marker", QByteArray("\xFF\xD5\0\x06", 4) + "ab"},
+        {"TEM", QByteArray("\xFF\x01\0\x06", 4) + "ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,7 +145,7 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
         {"fill bytes", around("\xFF\xFF\xFF")},
         {"a restart marker and stray bytes", around("\xFF\xD5junk")},
         {"every restart marker", around("\xFF\xD0\xFF\xD1\xFF\xD2\xFF\xD3\xFF\xD4\xFF\xD5\xFF\xD6\xFF\xD7")},
-        {"TEM and stray bytes", around(QByteArray("\xFF\x01\0\x06" "ab", 6))},
+        {"TEM and stray bytes", around(QByteArray("\xFF\x01\0\x06", 4) + "ab")},
         {"a zero after 0xFF", around(QByteArray("\xFF\0", 2))},
         {"stray bytes after the start of image", "junkjunk" + comment + photoshop + pictureInfo + ducky + xmp + exif},
     };
