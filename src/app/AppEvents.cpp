@@ -267,10 +267,10 @@ QString SetupThatCannotBeLoaded(const QString& name)
 }
 
 // "W of N photos written, F failed", then ", D damaged", ", M without their maker notes", ", E
-// without their EXIF data", ", X without their XMP data" and ", S without some of their XMP data"
-// (of the photos written), "; T thumbnails not written", "; the overlay picture could not be read"
-// and "; stopped" where they apply. A run stopped by a signal counts the photos it did not start
-// among all of them.
+// without their EXIF data", ", X without their XMP data", ", S without some of their XMP data" and
+// ", P without their colour profile" (of the photos written), "; T thumbnails not written", "; the
+// overlay picture could not be read" and "; stopped" where they apply. A run stopped by a signal
+// counts the photos it did not start among all of them.
 QString RunSummary(const WaterVars::RunTally& tally)
 {
     QString line = QStringLiteral("%1 of %2 photos written, %3 failed")
@@ -287,6 +287,8 @@ QString RunSummary(const WaterVars::RunTally& tally)
         line += QStringLiteral(", %1 without their XMP data").arg(tally.withoutXmp);
     if (tally.withoutSomeXmp > 0)
         line += QStringLiteral(", %1 without some of their XMP data").arg(tally.withoutSomeXmp);
+    if (tally.withoutProfile > 0)
+        line += QStringLiteral(", %1 without their colour profile").arg(tally.withoutProfile);
     if (tally.thumbnailsNotWritten == 1)
         line += QStringLiteral("; 1 thumbnail not written");
     else if (tally.thumbnailsNotWritten > 1)

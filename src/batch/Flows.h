@@ -66,32 +66,35 @@ struct RunTally {
     int withoutExif = 0;              // written photos whose EXIF data (and maker notes) were left out
     int withoutXmp = 0;               // written photos whose XMP data were left out
     int withoutSomeXmp = 0;           // written photos some of whose XMP values were left out
+    int withoutProfile = 0;           // written photos whose colour profile was left out
     int thumbnailsNotWritten = 0;
     int notStarted = 0;   // photos a run stopped by a signal left as they were
     bool overlayUnreadable = false;   // the run marked without its overlay picture
 };
 // The notes told so far (TellNote), each kind counted by its text: that a picture was damaged, and
-// what photos were written without (ExifTool::LeftOut), their maker notes, their EXIF data, their
-// XMP data or some of them. Taken before a photo's flow and after it, the difference is the photo's.
+// what photos were written without: their maker notes, their EXIF data, their XMP data or some of
+// them (ExifTool::LeftOut), their colour profile (kProfileLeftOut). Taken before a photo's flow and
+// after it, the difference is the photo's.
 struct NotesTold {
     qint64 damaged = 0;
     qint64 makerNotes = 0;
     qint64 exif = 0;
     qint64 xmp = 0;
     qint64 someXmp = 0;
+    qint64 profile = 0;
 
     static NotesTold Now();
     NotesTold Since(const NotesTold& before) const
     {
         return {damaged - before.damaged, makerNotes - before.makerNotes, exif - before.exif, xmp - before.xmp,
-                someXmp - before.someXmp};
+                someXmp - before.someXmp, profile - before.profile};
     }
     bool Damaged() const { return damaged > 0; }
 };
 // Counts one photo whose flow ended: failed when `failed`, else damaged when `damaged`, and written
 // without its EXIF data, or else without its maker notes, and without its XMP data, or else without
-// some of them, as `told` says; its thumbnail not written when `thumbnailFailed`. Nothing without a
-// tally.
+// some of them, and without its colour profile, as `told` says; its thumbnail not written when
+// `thumbnailFailed`. Nothing without a tally.
 void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told = {});
 inline RunTally* Tally = nullptr;
 

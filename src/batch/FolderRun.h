@@ -26,7 +26,7 @@ struct PhotoAhead {
     QList<HeldMessage> opensMessages;
 
     bool profileRead = false;
-    ColorSyncProfileMBSPtr profile;
+    ImageColorProfile profile;
     QList<HeldMessage> profileMessages;
 
     bool decodeRead = false;

@@ -43,6 +43,13 @@ constexpr qsizetype kMaxPhotoshopPayload = 0xFFFF - 2 - 14;
 
 enum class Kind { Jfif, Exif, Xmp, Photoshop, Ducky, Comment, OtherApplication, Other };
 
+// Restart markers and TEM stand alone, without a length, and a zero after 0xFF is no marker at
+// all: the decoder and exiftool pass over them, as they pass over stray bytes, to the next segment.
+bool StandsAlone(quint8 marker)
+{
+    return marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
 Kind KindOf(quint8 marker, const QByteArray& payload)
 {
     if (marker == kComment)
@@ -248,6 +255,8 @@ std::optional<Segments> SegmentsOf(const QString& path)
         const quint8 kind = quint8(marker[1]);
         if (kind == kStartOfScan || kind == kEndOfImage)
             break;
+        if (StandsAlone(kind))
+            continue;
         const QByteArray lengthBytes = file.read(2);
         if (lengthBytes.size() != 2)
             return std::nullopt;

@@ -37,8 +37,9 @@ struct Segments {
 };
 
 // The metadata segments of the JPEG file `path`; nothing when it is no JPEG or its segments break
-// off before the picture's data. Stray bytes between two segments are passed over. Photoshop
-// resources that do not parse are left out.
+// off before the picture's data. What the decoder passes over between two segments is passed over:
+// stray bytes, fill bytes, restart markers and TEM. Photoshop resources that do not parse are left
+// out.
 std::optional<Segments> SegmentsOf(const QString& path);
 
 // The JPEG `jpeg` with `segments` in place of its own of each kind they hold (as PutSegments);

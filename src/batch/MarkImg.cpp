@@ -54,7 +54,6 @@ constexpr int32_t kReducedCopyQuality = 80;
 constexpr int32_t kLowestQuality = 25;
 constexpr int32_t kFallbackQuality = 85;
 constexpr int32_t kScreenDpi = 72;
-constexpr int32_t kReadableWithProfile = kColorSyncImageReadable | kColorSyncImageHasProfile;
 
 // ---- Scoped module values ----------------------------------------------------------------------
 
@@ -240,12 +239,11 @@ FolderItemPtr MendJfifName(const FolderItemPtr& output)
     return renamed->Exists() ? output : renamed;
 }
 
-// The colour profile to embed: the source's own.
-ColorSyncProfileMBSPtr SourceProfile(const FolderItemPtr& source)
+// The colour profile to embed: the source's own, where it holds one that reads; read once, as
+// ColorSyncValidImageMBS and ColorSyncGetImageProfileMBS would read it.
+ImageColorProfile SourceProfile(const FolderItemPtr& source)
 {
-    if (ColorSyncValidImageMBS(source) == kReadableWithProfile)
-        return ColorSyncGetImageProfileMBS(source, 1);
-    return nullptr;
+    return ReadImageColorProfile(source);
 }
 
 bool MarksSetUp()
@@ -266,8 +264,8 @@ Value AheadOrNow(bool wasRead, QList<HeldMessage>& messages, Value& readAhead, R
 // Writes the picture in p1 as `output`: on the spot, or handed to the folder run. A picture still
 // standing upright is turned back by `turnBack` before it is encoded.
 void WritePicture(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
-                  const ColorSyncProfileMBSPtr& profile, const UprightTransform& upright,
-                  const UprightTransform& turnBack, const FolderRunHooks* hooks)
+                  const ImageColorProfile& profile, const UprightTransform& upright, const UprightTransform& turnBack,
+                  const FolderRunHooks* hooks)
 {
     PhotoWrite write = PhotoWriteFor(source, decoded, output, p1, profile, upright);
     if (turnBack.Moves()) {
@@ -292,7 +290,7 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
 {
     PhotoAhead none;
     PhotoAhead& read = ahead ? *ahead : none;
-    const ColorSyncProfileMBSPtr profile =
+    const ImageColorProfile profile =
         AheadOrNow(read.profileRead, read.profileMessages, read.profile, [&] { return SourceProfile(source); });
 
     if (Prefs::ImageQuality < kLowestQuality)
@@ -445,8 +443,12 @@ void MarkImg(const FolderItemPtr& source, const FolderItemPtr& destination, bool
 
 NotesTold NotesTold::Now()
 {
-    return {NotesShown(kDamaged), NotesShown(ExifTool::kMakerNotesLeftOut), NotesShown(ExifTool::kExifLeftOut),
-            NotesShown(ExifTool::kXmpLeftOut), NotesShown(ExifTool::kSomeXmpLeftOut)};
+    return {NotesShown(kDamaged),
+            NotesShown(ExifTool::kMakerNotesLeftOut),
+            NotesShown(ExifTool::kExifLeftOut),
+            NotesShown(ExifTool::kXmpLeftOut),
+            NotesShown(ExifTool::kSomeXmpLeftOut),
+            NotesShown(kProfileLeftOut)};
 }
 
 void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold& told)
@@ -466,6 +468,8 @@ void CountPhoto(bool failed, bool damaged, bool thumbnailFailed, const NotesTold
         ++Tally->withoutXmp;
     else if (!failed && told.someXmp > 0)
         ++Tally->withoutSomeXmp;
+    if (!failed && told.profile > 0)
+        ++Tally->withoutProfile;
     if (thumbnailFailed)
         ++Tally->thumbnailsNotWritten;
 }

@@ -172,6 +172,10 @@ bool WriteOutput(PhotoWrite& write)
         MsgBox(kNotWritten, staged.ErrorString());
         return false;
     }
+    // The profile is embedded with the pixels, whether or not the metadata are copied: one left
+    // out is told of the output, now that it is written.
+    if (!write.profileLeftOut.isEmpty())
+        TellNote(kProfileLeftOut, write.profileLeftOut);
     return true;
 }
 
@@ -213,8 +217,7 @@ void SetFileProperties(const FolderItemPtr& output, const FileProperties& proper
 }
 
 PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
-                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
-                         const UprightTransform& upright)
+                         const PicturePtr& picture, const ImageColorProfile& profile, const UprightTransform& upright)
 {
     PhotoWrite write;
     write.source = source;
@@ -223,7 +226,8 @@ PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& dec
     write.picture = picture;
     if (picture)
         write.outputSize = QSize(picture->Width(), picture->Height());
-    write.profile = profile;
+    write.profile = profile.profile;
+    write.profileLeftOut = profile.unreadable;
     write.horizontalDpi = Prefs::OrginalDPIHorz;
     write.verticalDpi = Prefs::OrginalDPIVert;
     write.quality = Prefs::ImageQuality;
@@ -290,7 +294,7 @@ void Encode(PhotoWrite& write)
     write.bytes = exporter.ExportToBytes();
     write.encodeError = exporter.ErrorMessage;
     if (!write.bytes.isEmpty() && write.profile) {
-        const QByteArray withProfile = ColorSyncEmbedInJpeg(write.bytes, true, write.profile);
+        const QByteArray withProfile = ColorSyncEmbedInJpeg(write.bytes, true, write.profile, &write.profileLeftOut);
         if (!withProfile.isEmpty())
             write.bytes = withProfile;
     }

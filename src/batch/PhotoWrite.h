@@ -30,6 +30,9 @@ inline const QString kNotWritten = QStringLiteral("Problems watermarking the ima
 // What a folder run tells when it could not copy a source photo into "source images", which it then
 // leaves alone.
 inline const QString kCopyNotKept = QStringLiteral("could not keep a copy of the photo");
+// The note on an output written without its source's colour profile, with the reason: "the colour
+// profile was left out: /photos/marked/x.jpg: it is a profile for CMYK pixels, the output's are RGB".
+inline const QString kProfileLeftOut = QStringLiteral("the colour profile was left out");
 
 // The output as it now stands on disk; nothing, after telling so, when it is not there.
 FolderItemPtr WrittenOutput(const FolderItemPtr& output);
@@ -66,6 +69,9 @@ struct PhotoWrite {
     QSize outputSize;     // the picture's, as it is written
     UprightTransform turnBack;   // the picture stands upright and is turned back so before it is encoded
     ColorSyncProfileMBSPtr profile;
+    // Why the source's colour profile is not in the output: one that could not be read, or (set by
+    // Encode) one the output cannot hold. Told once the output is written (kProfileLeftOut).
+    QString profileLeftOut;
     double horizontalDpi = 72;
     double verticalDpi = 72;
     int32_t quality = 85;
@@ -100,17 +106,17 @@ struct PhotoWrite {
 
 // A write of `picture` to `output` with the settings in effect now.
 PhotoWrite PhotoWriteFor(const FolderItemPtr& source, const SourceAsDecoded& decoded, const FolderItemPtr& output,
-                         const PicturePtr& picture, const ColorSyncProfileMBSPtr& profile,
-                         const UprightTransform& upright);
+                         const PicturePtr& picture, const ImageColorProfile& profile, const UprightTransform& upright);
 
-// The JPEG's bytes with the profile, and the thumbnail's picture; the picture is then let go. A
-// picture handed over upright is turned back first, its thumbnail made from it as it stands. Any
-// thread.
+// The JPEG's bytes with the profile (or why it is left out), and the thumbnail's picture; the
+// picture is then let go. A picture handed over upright is turned back first, its thumbnail made
+// from it as it stands. Any thread.
 void Encode(PhotoWrite& write);
 
 // The output made complete under a hidden name and given its name, then the thumbnail beside it.
-// Any thread; with `hold`, what it has to tell is kept in the write for FinishWrite, otherwise shown.
-// What the thumbnail tells is counted apart (CountedApart): the photo is written all the same.
+// Any thread; with `hold`, what it has to tell is kept in the write for FinishWrite, otherwise shown:
+// a colour profile left out is told once the output stands under its name. What the thumbnail tells
+// is counted apart (CountedApart): the photo is written all the same.
 void WriteToDisk(PhotoWrite& write, bool hold);
 
 // The preview and a thumbnail that had to go elsewhere: main thread, after WriteToDisk. Shows what

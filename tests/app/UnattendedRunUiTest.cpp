@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <jpeglib.h>
+
 namespace {
 
 // The bytes of the file at `path` with one changed in the last block: another file of the very
@@ -461,6 +463,40 @@ TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirMakerNotesExifOrXmpDataAreCou
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith("1 of 1 photos written, 0 failed, 1 without their maker notes\n"))
         << run.errors.toStdString();
+}
+
+// A photo written without its colour profile (a CMYK photo's, one that does not read) is written:
+// the run ends with 0, each such output is named with why, and the closing line counts them after
+// the damaged ones, alone or in a folder run, with the metadata copied or not.
+TEST_F(UnattendedRunTest, PhotosWrittenWithoutTheirColourProfileAreCountedApart)
+{
+    MakeSupportFolder();
+    test::CopyPhoto(Path("in/a.jpg"));
+    fixtures::WriteRawJpeg(Path("in/b.jpg"), 64, 48, JCS_CMYK, 4, std::vector<unsigned char>(size_t(64) * 48 * 4, 60),
+                           90, false, fixtures::CmykProfile());
+    fixtures::ExifTool({"-q", "-overwrite_original", "-Make=Studio North", Path("in/b.jpg")});
+    fixtures::WriteRawJpeg(Path("in/c.jpg"), 64, 48, JCS_RGB, 3, std::vector<unsigned char>(size_t(64) * 48 * 3, 140),
+                           90, false, QByteArray(500, 'x'));
+    test::WriteFile(Path("in/d.jpg"), CutShort());
+    const QString cmyk = "the colour profile was left out: " + Path("out/b.jpg")
+                         + ": it is a profile for CMYK pixels, the output's are RGB\n";
+    const QString unreadable = "the colour profile was left out: " + Path("out/c.jpg") + ": it could not be read\n";
+
+    Outcome run = Run({"-f", Path("in"), "-o", Path("out")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(cmyk)) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(unreadable)) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.endsWith("4 of 4 photos written, 0 failed, 1 damaged, 2 without their colour profile\n"))
+        << run.errors.toStdString();
+    EXPECT_EQ(fixtures::ExifTool({"-s3", "-Make", Path("out/b.jpg")}), "Studio North\n");
+
+    WriteOptions("<WaterVars.DoNotCopyMetadata>true</WaterVars.DoNotCopyMetadata>\r");
+    run = Run({"-f", Path("in/b.jpg"), "-o", Path("out/b.jpg")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, cmyk + "1 of 1 photos written, 0 failed, 1 without their colour profile\n");
+    EXPECT_TRUE(fixtures::ExifTool({"-Make", Path("out/b.jpg")}).isEmpty());
 }
 
 // One photo after the other, through the one exiftool process of the run: a photo whose XMP data

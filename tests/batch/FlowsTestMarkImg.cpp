@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <tiffio.h>
 
+#include <jpeglib.h>
+
 namespace {
 
 using namespace flows;
@@ -120,6 +122,89 @@ TEST_F(FlowsMarkImg, ResolutionIsTheSourcesOnlyWhenAsked)
         }
     // A source without a profile gets none.
     EXPECT_TRUE(IccProfile(Path("out/dpi.jpg")).isEmpty());
+}
+
+// Stray bytes after a JPEG's start-of-image marker, which the decoder passes over as it reads the
+// picture (telling that it is damaged): the colour profile is read as the picture is, and carried.
+TEST_F(FlowsMarkImg, StrayBytesAfterTheStartOfAJpegKeepItsColourProfile)
+{
+    const QString photo = CopyCorpus("Canon_40D.jpg", "photo.jpg");
+    const QString source = Path("photos/strays.jpg");
+    WriteAll(source, ReadAll(photo).insert(2, "junkjunk"));
+    QStringList notes;
+    const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+    WaterVars::MarkImg(FolderItem::Make(source), Item("out/strays.jpg"), false);
+    SetNoteSink(previous);
+    EXPECT_EQ(m_messages.Messages(), QStringList());
+    EXPECT_EQ(notes.join(" | ").toStdString(), "the picture is damaged, marked as far as it could be read: "
+                                                   + source.toStdString()
+                                                   + ": Corrupt JPEG data: 8 extraneous bytes before marker 0xe0");
+    ASSERT_FALSE(IccProfile(photo).isEmpty());
+    EXPECT_EQ(IccProfile(Path("out/strays.jpg")), IccProfile(photo));
+}
+
+// A source's colour profile goes into the output with the pixels, whether or not the metadata are
+// copied; else the output is written without it and told of, with why: a profile for pixels other
+// than the output's RGB (a grey or CMYK photo's), or one that does not read as a profile (lcms2
+// refuses it; its parts are numbered as libjpeg will not join them). A photo that holds no profile,
+// a camera raw file among them, is told nothing.
+TEST_F(FlowsMarkImg, AColourProfileIsCarriedOrToldLeftOut)
+{
+    const QByteArray srgb = fixtures::SrgbProfile();
+    const QByteArray grey = fixtures::GrayProfile();
+    const std::vector<unsigned char> rgbSamples(size_t(64) * 48 * 3, 140);
+    fixtures::WriteRawJpeg(Path("photos/rgb.jpg"), 64, 48, JCS_RGB, 3, rgbSamples, 90, false, srgb);
+    fixtures::WriteRawJpeg(Path("photos/grey.jpg"), 64, 48, JCS_GRAYSCALE, 1,
+                           std::vector<unsigned char>(size_t(64) * 48, 140), 90, false, grey);
+    fixtures::WriteRawJpeg(Path("photos/cmyk.jpg"), 64, 48, JCS_CMYK, 4,
+                           std::vector<unsigned char>(size_t(64) * 48 * 4, 60), 90, false, fixtures::CmykProfile());
+    fixtures::WriteRawJpeg(Path("photos/garbled.jpg"), 64, 48, JCS_RGB, 3, rgbSamples, 90, false, QByteArray(500, 'x'));
+    QByteArray numbered = ReadAll(Path("photos/rgb.jpg"));
+    numbered[numbered.indexOf("ICC_PROFILE") + 12] = 2;   // its one part numbered 2 of 1
+    WriteAll(Path("photos/numbered.jpg"), numbered);
+    WritePlainJpeg(Path("photos/none.jpg"), 64, 48, qRgb(90, 140, 200));
+    fixtures::TiffCase tiff;
+    tiff.width = 64;
+    tiff.height = 48;
+    tiff.grey = true;
+    tiff.samples.assign(size_t(64) * 48, 140);
+    tiff.icc = grey;
+    fixtures::WriteTiff(Path("photos/grey.tif"), tiff);
+    std::vector<uint8_t> rgba(size_t(64) * 48 * 4, 140);
+    fixtures::WritePng(Path("photos/grey.png"), 64, 48, rgba, 0, grey, true);
+    fixtures::WriteLinearDng(Path("photos/raw.dng"), 64, 48, 20000, 20000);
+
+    const struct {
+        const char* photo;
+        QByteArray carried;
+        const char* why;   // empty: nothing told
+    } cases[] = {
+        {"rgb.jpg", srgb, ""},
+        {"grey.jpg", {}, "it is a profile for grey pixels, the output's are RGB"},
+        {"cmyk.jpg", {}, "it is a profile for CMYK pixels, the output's are RGB"},
+        {"garbled.jpg", {}, "it could not be read"},
+        {"numbered.jpg", {}, "it could not be read"},
+        {"grey.tif", {}, "it is a profile for grey pixels, the output's are RGB"},
+        {"grey.png", {}, "it is a profile for grey pixels, the output's are RGB"},
+        {"none.jpg", {}, ""},
+        {"raw.dng", {}, ""},
+    };
+    for (const bool copyMetadata : {true, false}) {
+        WaterVars::DoNotCopyMetadata = !copyMetadata;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.photo << (copyMetadata ? "" : ", no metadata copied"));
+            const QString output = Path("out/" + QFileInfo(c.photo).completeBaseName() + ".jpg");
+            QStringList notes;
+            const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+            WaterVars::MarkImg(Item(QString("photos/") + c.photo), FolderItem::Make(output), false);
+            SetNoteSink(previous);
+            EXPECT_EQ(m_messages.Messages(), QStringList());
+            ASSERT_TRUE(QFileInfo::exists(output));
+            const QString told = *c.why ? "the colour profile was left out: " + output + ": " + c.why : QString();
+            EXPECT_EQ(notes.join(" | ").toStdString(), told.toStdString());
+            EXPECT_EQ(IccProfile(output), c.carried);
+        }
+    }
 }
 
 // landscape_6.jpg is stored 450 wide and 600 high and stands upright turned a quarter clockwise.

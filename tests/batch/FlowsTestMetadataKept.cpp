@@ -464,6 +464,46 @@ TEST_F(FlowsMetadataKept, StrayBytesAfterASegmentKeepEveryValue)
     EXPECT_FALSE(ReadTags(Path("out/strays.jpg")).contains("Photoshop:PhotoshopThumbnail"));
 }
 
+// A restart marker or TEM before a segment stands alone, without a length, and stray bytes may
+// follow it: the decoder passes over them (and says the picture is damaged), exiftool too, and so
+// does the copy. Read as a length, the stray bytes here would swallow the comment after them; it
+// stays with the rest.
+TEST_F(FlowsMetadataKept, ARestartMarkerBeforeASegmentKeepsTheSegment)
+{
+    const QString photo = CopyCorpus("Canon_40D.jpg", "photo.jpg");
+    fixtures::ExifTool({"-q", "-overwrite_original", "-Comment=a comment kept", photo});
+    const QByteArray bytes = ReadAll(photo);
+    qsizetype comment = 2;
+    while (comment + 4 <= bytes.size() && quint8(bytes[comment + 1]) != 0xFE)
+        comment += 2 + ((quint8(bytes[comment + 2]) << 8) | quint8(bytes[comment + 3]));
+    ASSERT_EQ(bytes.mid(comment, 2), "\xFF\xFE");
+    const struct {
+        const char* what;
+        QByteArray before;
+    } cases[] = {
+        {"a restart marker", QByteArray("\xFF\xD5\0\x06", 4) + "ab"},
+        {"TEM", QByteArray("\xFF\x01\0\x06", 4) + "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = Path("odd.jpg");
+        WriteAll(source, QByteArray(bytes).insert(comment, c.before));
+        const Tags before = ReadTags(source);
+        ASSERT_EQ(before.value("File:Comment"), QStringList{"a comment kept"});
+        const QString output = Path("out/odd.jpg");
+        QStringList notes;
+        const MessageSink previous = SetNoteSink([&](const QString& text) { notes << MessageLine(text); });
+        WaterVars::MarkImg(FolderItem::Make(source), FolderItem::Make(output), false);
+        SetNoteSink(previous);
+        EXPECT_TRUE(m_messages.Messages().isEmpty()) << m_messages.Messages().join(" | ").toStdString();
+        EXPECT_EQ(notes.join(" | ").toStdString(), "the picture is damaged, marked as far as it could be read: "
+                                                       + source.toStdString()
+                                                       + ": Corrupt JPEG data: 4 extraneous bytes before marker 0xfe");
+        EXPECT_EQ(ReadTags(output).value("File:Comment"), QStringList{"a comment kept"});
+        ExpectTagsKept(source, output);
+    }
+}
+
 // An IFD0 entry of format 0, which exiftool will not edit past: copied tag by tag, every tag of the
 // EXIF directories keeps its value, those exiftool calls unsafe (the YCbCr positioning, the
 // compression and Interop tags) included.

@@ -131,11 +131,30 @@ TEST_F(JpegMetadataTest, SegmentsGoWhereReadersLookAndReplaceTheFilesOwn)
     EXPECT_EQ(fixtures::ReadAll(target), after);
     EXPECT_EQ(QImage(target).size(), QSize(32, 24));
 
-    // Stray bytes after a segment, which readers pass over: the same segments.
-    const QString strays =
-        WithSegments("strays.jpg", comment + QByteArray("\0\0\x01", 3) + photoshop + pictureInfo + ducky + xmp
-                                       + QByteArray("junk") + exif + QByteArray(2, '\0'));
-    expectRead(JpegMetadata::SegmentsOf(strays));
+    // What the decoder passes over between segments: the same segments. Restart markers and TEM
+    // stand alone, without a length.
+    const auto around = [&](const QByteArray& gap) {
+        return gap + comment + gap + photoshop + gap + pictureInfo + gap + ducky + gap + xmp + gap + exif + gap;
+    };
+    const struct {
+        const char* what;
+        QByteArray segments;
+    } passedOver[] = {
+        {"stray bytes after a segment", comment + QByteArray("\0\0\x01", 3) + photoshop + pictureInfo + ducky + xmp
+                                            + QByteArray("junk") + exif + QByteArray(2, '\0')},
+        {"fill bytes", around("\xFF\xFF\xFF")},
+        {"a restart marker and stray bytes", around("\xFF\xD5junk")},
+        {"every restart marker", around("\xFF\xD0\xFF\xD1\xFF\xD2\xFF\xD3\xFF\xD4\xFF\xD5\xFF\xD6\xFF\xD7")},
+        {"TEM and stray bytes", around(QByteArray("\xFF\x01\0\x06", 4) + "ab")},
+        {"a zero after 0xFF", around(QByteArray("\xFF\0", 2))},
+        {"stray bytes after the start of image", "junkjunk" + comment + photoshop + pictureInfo + ducky + xmp + exif},
+    };
+    for (const auto& c : passedOver) {
+        SCOPED_TRACE(c.what);
+        const QString odd = WithSegments("odd.jpg", c.segments);
+        ASSERT_EQ(QImage(odd).size(), QSize(32, 24));
+        expectRead(JpegMetadata::SegmentsOf(odd));
+    }
 }
 
 TEST_F(JpegMetadataTest, PhotoshopThumbnailsAreLeftOut)

@@ -70,7 +70,7 @@ PicturePtr BlockPicture(int width, int height)
 }
 
 void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
-                  const std::vector<unsigned char>& samples, int quality, bool arithmetic)
+                  const std::vector<unsigned char>& samples, int quality, bool arithmetic, const QByteArray& icc)
 {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(out, nullptr);
@@ -87,6 +87,8 @@ void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, in
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + size_t(cinfo.next_scanline) * width * components);
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -152,12 +154,12 @@ void WriteTiff(const QString& path, const TiffCase& tiffCase)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     ASSERT_NE(tif, nullptr);
-    const int channels = tiffCase.alpha ? 4 : 3;
+    const int channels = (tiffCase.grey ? 1 : 3) + (tiffCase.alpha ? 1 : 0);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(tiffCase.width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(tiffCase.height));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(tiffCase.bitsPerSample));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, tiffCase.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
@@ -188,14 +190,15 @@ void WriteTiff(const QString& path, const TiffCase& tiffCase)
 }
 
 void WritePng(const QString& path, int width, int height, const std::vector<uint8_t>& rgba, double gamma,
-              const QByteArray& icc)
+              const QByteArray& icc, bool grey)
 {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(out, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
-    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8,
+                 grey ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (gamma > 0)
         png_set_gAMA(png, info, gamma);
@@ -204,8 +207,16 @@ void WritePng(const QString& path, int width, int height, const std::vector<uint
                      reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
     png_set_pHYs(png, info, 11811, 11811, PNG_RESOLUTION_METER);   // 300 dpi
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rgba.data() + size_t(y) * width * 4);
+    // Grey takes each pixel's red value and its alpha.
+    std::vector<uint8_t> greyRow(size_t(width) * 2);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba.data() + size_t(y) * width * 4;
+        for (int x = 0; grey && x < width; ++x) {
+            greyRow[size_t(x) * 2] = row[x * 4];
+            greyRow[size_t(x) * 2 + 1] = row[x * 4 + 3];
+        }
+        png_write_row(png, grey ? greyRow.data() : row);
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(out);

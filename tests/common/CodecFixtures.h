@@ -30,9 +30,11 @@ QImage BlockImage(int width, int height);
 ::testing::AssertionResult BlocksMatch(const QImage& image, int tolerance);
 
 // Writes a JPEG with libjpeg from raw samples in the given colour space (JCS_CMYK, JCS_GRAYSCALE,
-// JCS_RGB): `components` bytes per pixel, rows top to bottom; Huffman-coded, or arithmetic-coded.
+// JCS_RGB): `components` bytes per pixel, rows top to bottom; Huffman-coded, or arithmetic-coded;
+// with the profile `icc` where one is given, in APP2 segments as libjpeg writes them.
 void WriteRawJpeg(const QString& path, int width, int height, int colorSpace, int components,
-                  const std::vector<unsigned char>& samples, int quality = 95, bool arithmetic = false);
+                  const std::vector<unsigned char>& samples, int quality = 95, bool arithmetic = false,
+                  const QByteArray& icc = {});
 
 // A picture of noise encoded by Qt in `format` ("JPEG", "PNG"): it hardly compresses, and its
 // picture data are its own, shared with no other picture.
@@ -50,12 +52,14 @@ struct JfifDensity {
 };
 JfifDensity ReadJfifDensity(const QString& path);
 
-// A TIFF written with libtiff: RGB (optionally with unassociated alpha), 8 or 16 bits per sample,
-// `samples` holding that many values per pixel; a resolution with its unit; an optional profile.
+// A TIFF written with libtiff: RGB or grey (optionally with unassociated alpha), 8 or 16 bits per
+// sample, `samples` holding that many values per pixel; a resolution with its unit; an optional
+// profile.
 struct TiffCase {
     int width = 0;
     int height = 0;
     int bitsPerSample = 8;
+    bool grey = false;
     bool alpha = false;
     std::vector<uint16_t> samples;
     float xResolution = 0;
@@ -65,9 +69,10 @@ struct TiffCase {
 };
 void WriteTiff(const QString& path, const TiffCase& tiffCase);
 
-// A PNG written with libpng from 8-bit RGBA pixels, with an optional gAMA value and profile.
+// A PNG written with libpng from 8-bit RGBA pixels, with an optional gAMA value and profile; with
+// `grey`, a grey PNG with alpha of the pixels' red values.
 void WritePng(const QString& path, int width, int height, const std::vector<uint8_t>& rgba, double gamma = 0,
-              const QByteArray& icc = {});
+              const QByteArray& icc = {}, bool grey = false);
 
 // A GIF of up to four colours written by hand (Qt reads GIF but cannot write it).
 void WriteGif(const QString& path, int width, int height, const QRgb palette[4], const std::vector<int>& indexes);

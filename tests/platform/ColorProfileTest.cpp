@@ -8,7 +8,10 @@
 #include "platform/imaging/ImageCodecs.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <sys/xattr.h>
+
+#include <jpeglib.h>
 
 using namespace fixtures;
 
@@ -40,8 +43,11 @@ TEST_F(ColorProfileTest, ProfilesAreFoundInJpegTiffAndPng)
     tiff.icc = srgb;
     WriteTiff(Path("p.tif"), tiff);
     WritePng(Path("p.png"), 1, 1, {1, 2, 3, 255}, 0, srgb);
+    // Stray bytes after the start-of-image marker, which the decoder passes over.
+    WriteAll(Path("strays.jpg"), ReadAll(Path("p.jpg")).insert(2, "junkjunk"));
+    ASSERT_TRUE(OpenAsJPEGMBS(Item("strays.jpg"), false));
 
-    for (const QString name : {"p.jpg", "p.tif", "p.png"}) {
+    for (const QString name : {"p.jpg", "p.tif", "p.png", "strays.jpg"}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(ColorSyncValidImageMBS(Item(name)), 3);
         ColorSyncProfileMBSPtr profile = ColorSyncGetImageProfileMBS(Item(name), 1);
@@ -71,6 +77,65 @@ TEST_F(ColorProfileTest, ValidImageTellsReadableFilesWithoutProfileAndOthers)
     EXPECT_EQ(ColorSyncValidImageMBS(nullptr), 0);
     EXPECT_FALSE(ColorSyncProfileMBS::FromData(QByteArray(500, 'x')));
     EXPECT_FALSE(ColorSyncProfileMBS::FromData({}));
+}
+
+// The profile a file holds, read once as the marking flow reads it: the profile where it reads,
+// whatever pixels it is for; why not where the file holds one in its place that lcms2 refuses, or
+// whose parts libjpeg does not join; nothing for a file without one, or no picture at all.
+TEST_F(ColorProfileTest, OneReadGivesTheProfileOrWhyItCouldNotBeRead)
+{
+    const QByteArray srgb = SrgbProfile();
+    const QByteArray grey = GrayProfile();
+    const QByteArray garbled(500, 'x');
+    const std::vector<unsigned char> rgbSamples(8 * 8 * 3, 128);
+    WriteRawJpeg(Path("rgb.jpg"), 8, 8, JCS_RGB, 3, rgbSamples, 95, false, srgb);
+    WriteRawJpeg(Path("grey.jpg"), 8, 8, JCS_GRAYSCALE, 1, std::vector<unsigned char>(8 * 8, 128), 95, false, grey);
+    WriteRawJpeg(Path("cmyk.jpg"), 8, 8, JCS_CMYK, 4, std::vector<unsigned char>(8 * 8 * 4, 128), 95, false,
+                 CmykProfile());
+    WriteRawJpeg(Path("garbled.jpg"), 8, 8, JCS_RGB, 3, rgbSamples, 95, false, garbled);
+    WriteRawJpeg(Path("none.jpg"), 8, 8, JCS_RGB, 3, rgbSamples);
+    // The profile's one part numbered 2 of 1.
+    QByteArray numbered = ReadAll(Path("rgb.jpg"));
+    numbered[numbered.indexOf("ICC_PROFILE") + 12] = 2;
+    WriteAll(Path("numbered.jpg"), numbered);
+    TiffCase tiff;
+    tiff.width = 2;
+    tiff.height = 2;
+    tiff.grey = true;
+    tiff.samples.assign(4, 128);
+    tiff.icc = grey;
+    WriteTiff(Path("grey.tif"), tiff);
+    tiff.icc = garbled;
+    WriteTiff(Path("garbled.tif"), tiff);
+    WritePng(Path("grey.png"), 1, 1, {9, 9, 9, 255}, 0, grey, true);
+    WriteAll(Path("text.jpg"), "not a picture");
+
+    const struct {
+        const char* name;
+        QByteArray profile;
+        const char* unreadable;
+    } cases[] = {
+        {"rgb.jpg", srgb, ""},
+        {"grey.jpg", grey, ""},
+        {"cmyk.jpg", CmykProfile(), ""},
+        {"grey.tif", grey, ""},
+        {"grey.png", grey, ""},
+        {"garbled.jpg", {}, "it could not be read"},
+        {"numbered.jpg", {}, "it could not be read"},
+        {"garbled.tif", {}, "it could not be read"},
+        {"none.jpg", {}, ""},
+        {"text.jpg", {}, ""},
+        {"missing.jpg", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageColorProfile read = ReadImageColorProfile(Item(c.name));
+        EXPECT_EQ(read.profile ? read.profile->Data() : QByteArray(), c.profile);
+        EXPECT_EQ(read.unreadable.toStdString(), c.unreadable);
+        // What the two calls it stands for tell.
+        const ColorSyncProfileMBSPtr got = ColorSyncGetImageProfileMBS(Item(c.name));
+        EXPECT_EQ(got ? got->Data() : QByteArray(), c.profile);
+    }
 }
 
 TEST_F(ColorProfileTest, EmbeddedProfileIsByteIdenticalAndThePictureUntouched)
@@ -131,12 +196,20 @@ TEST_F(ColorProfileTest, OnlyAnRgbProfileIsEmbedded)
 {
     FolderItemPtr out = Exported("rgb.jpg");
     const QByteArray before = ReadAll(Path("rgb.jpg"));
-    for (const QByteArray& data : {CmykProfile(), GrayProfile()}) {
+    const std::pair<QByteArray, const char*> profiles[] = {
+        {CmykProfile(), "it is a profile for CMYK pixels, the output's are RGB"},
+        {GrayProfile(), "it is a profile for grey pixels, the output's are RGB"},
+    };
+    for (const auto& [data, why] : profiles) {
+        SCOPED_TRACE(why);
         ColorSyncProfileMBSPtr profile = ColorSyncProfileMBS::FromData(data);
         ASSERT_TRUE(profile);
         EXPECT_FALSE(profile->IsRGB());
         EXPECT_FALSE(ColorSyncEmbedImageMBS(out, out, true, profile));
         EXPECT_EQ(ReadAll(Path("rgb.jpg")), before);
+        QString told;
+        EXPECT_TRUE(ColorSyncEmbedInJpeg(before, true, profile, &told).isEmpty());
+        EXPECT_EQ(told.toStdString(), why);
     }
     EXPECT_EQ(ColorSyncProfileMBS::FromData(CmykProfile())->ColorSpace(), QString("CMYK"));
     EXPECT_EQ(ColorSyncProfileMBS::FromData(GrayProfile())->ColorSpace(), QString("GRAY"));

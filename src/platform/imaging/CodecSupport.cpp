@@ -315,7 +315,7 @@ QByteArray Head(const FolderItemPtr& file, int count)
 
 bool LooksLikeJpeg(const QByteArray& head)
 {
-    return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 && uchar(head[2]) == 0xFF;
+    return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
 }
 
 bool LooksLikePng(const QByteArray& head)

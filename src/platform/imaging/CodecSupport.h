@@ -76,7 +76,9 @@ void SetLastDamage(const QString& why);
 // (ImageCodecs' LastDecodeRefusal); empty when it gave a picture.
 void SetLastRefusal(const QString& why);
 
-// File signatures.
+// File signatures. A JPEG is what libjpeg takes for one: a file that starts with the start-of-image
+// marker, FF D8, whatever follows it (stray bytes before the first segment, which the decoder
+// passes over, as it reads the picture all the same).
 bool LooksLikeJpeg(const QByteArray& head);
 bool LooksLikePng(const QByteArray& head);
 bool LooksLikeTiff(const QByteArray& head);
@@ -91,8 +93,9 @@ inline QRgb InvertedCmykToRgb(int c, int m, int y, int k)
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-// The ICC profile a file holds in its own format's place; empty when none.
-QByteArray JpegIccProfile(const FolderItemPtr& file);
+// The ICC profile a file holds in its own format's place; empty when none. For a JPEG, `held` (when
+// given) tells whether it holds profile segments at all, whether or not they join into a profile.
+QByteArray JpegIccProfile(const FolderItemPtr& file, bool* held = nullptr);
 QByteArray TiffIccProfile(const FolderItemPtr& file);
 QByteArray PngIccProfile(const FolderItemPtr& file);
 QByteArray PsdIccProfile(const FolderItemPtr& file);

@@ -45,10 +45,12 @@ Kind KindOf(const FolderItemPtr& file)
     return Kind::Other;
 }
 
-QByteArray ProfileBytes(const FolderItemPtr& file, Kind kind)
+// The profile's bytes from the file's own place for them; `segments` (when given) tells whether a
+// JPEG holds profile segments at all, which give no bytes where they do not join.
+QByteArray ProfileBytes(const FolderItemPtr& file, Kind kind, bool* segments = nullptr)
 {
     switch (kind) {
-    case Kind::Jpeg: return codec::JpegIccProfile(file);
+    case Kind::Jpeg: return codec::JpegIccProfile(file, segments);
     case Kind::Png: return codec::PngIccProfile(file);
     case Kind::Tiff: return codec::TiffIccProfile(file);
     case Kind::Psd: return codec::PsdIccProfile(file);
@@ -121,5 +123,23 @@ ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, in
         return ColorSyncProfileMBS::FromData(ProfileBytes(file, KindOf(file)));
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+ImageColorProfile ReadImageColorProfile(const FolderItemPtr& file)
+{
+    try {
+        const Kind kind = KindOf(file);
+        if (!Readable(file, kind))
+            return {};
+        bool segments = false;
+        const QByteArray bytes = ProfileBytes(file, kind, &segments);
+        ImageColorProfile read;
+        read.profile = ColorSyncProfileMBS::FromData(bytes);
+        if (!read.profile && (segments || !bytes.isEmpty()))
+            read.unreadable = QStringLiteral("it could not be read");
+        return read;
+    } catch (const std::exception&) {
+        return {};
     }
 }

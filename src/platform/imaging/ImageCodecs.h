@@ -186,6 +186,17 @@ int32_t ColorSyncValidImageMBS(const FolderItemPtr& file);
 // Nothing when there is none or it is not valid.
 ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, int32_t index = 1);
 
+// What ColorSyncValidImageMBS and ColorSyncGetImageProfileMBS tell of a file together, read once:
+// the valid profile of a file the kit reads as an image, and why a profile the file holds in its
+// place could not be read.
+struct ImageColorProfile {
+    ColorSyncProfileMBSPtr profile;
+    // "it could not be read": lcms2 refuses it, or the parts of a JPEG's profile do not join as
+    // libjpeg joins them. Empty when the file holds none, holds one that reads, or is no image.
+    QString unreadable;
+};
+ImageColorProfile ReadImageColorProfile(const FolderItemPtr& file);
+
 // Writes the JPEG `source` to `target` (the same file for an in-place embed) with `profile` in its
 // APP2 segments; the compressed picture is copied byte for byte. An existing profile stays unless
 // `replace`. Only an RGB profile is embedded (a CMYK or grey one would make the RGB picture display
@@ -193,4 +204,7 @@ ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, in
 bool ColorSyncEmbedImageMBS(const FolderItemPtr& source, const FolderItemPtr& target, bool replace,
                             const ColorSyncProfileMBSPtr& profile);
 // The same for a JPEG file's bytes in memory: the new bytes, empty when nothing could be embedded.
-QByteArray ColorSyncEmbedInJpeg(const QByteArray& jpeg, bool replace, const ColorSyncProfileMBSPtr& profile);
+// `why` (when given) then gets the reason, as a line tells it of the profile: "it is a profile for
+// CMYK pixels, the output's are RGB".
+QByteArray ColorSyncEmbedInJpeg(const QByteArray& jpeg, bool replace, const ColorSyncProfileMBSPtr& profile,
+                                QString* why = nullptr);

@@ -227,10 +227,15 @@ PicturePtr OpenAsJPEGTurnedMBS(const FolderItemPtr& file, bool allowDamaged, int
 
 namespace {
 
+constexpr char kIccTag[] = "ICC_PROFILE";     // with its terminating zero: 12 bytes
+constexpr int kIccHeader = 14;                // tag, sequence number, count
+constexpr int kIccChunk = 65533 - kIccHeader; // largest payload of one APP2 segment
+
 struct JpegHeader {
     jpeg_decompress_struct cinfo {};
     JpegErrorManager err {};
     bool created = false;
+    bool held = false;   // the file holds profile segments
     JOCTET* icc = nullptr;
     unsigned int iccLength = 0;
 
@@ -250,17 +255,19 @@ bool RunReadIcc(JpegHeader& h, FILE* in)
     jpeg_save_markers(&h.cinfo, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(&h.cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
+    // Segments that libjpeg takes for parts of a profile, as it tells them apart below.
+    for (jpeg_saved_marker_ptr m = h.cinfo.marker_list; m && !h.held; m = m->next)
+        h.held = m->marker == JPEG_APP0 + 2 && m->data_length >= unsigned(kIccHeader)
+                 && std::equal(kIccTag, kIccTag + 12, reinterpret_cast<const char*>(m->data));
     return jpeg_read_icc_profile(&h.cinfo, &h.icc, &h.iccLength);
 }
 
-constexpr char kIccTag[] = "ICC_PROFILE";   // with its terminating zero: 12 bytes
-constexpr int kIccHeader = 14;                // tag, sequence number, count
-constexpr int kIccChunk = 65533 - kIccHeader; // largest payload of one APP2 segment
-
 } // namespace
 
-QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
+QByteArray codec::JpegIccProfile(const FolderItemPtr& file, bool* held)
 {
+    if (held)
+        *held = false;
     codec::InputFile input(file);
     FILE* in = input.Stream();
     if (!in)
@@ -270,24 +277,38 @@ QByteArray codec::JpegIccProfile(const FolderItemPtr& file)
     h->cinfo.err = &h->err.pub;
     jpeg_create_decompress(&h->cinfo);
     h->created = true;
-    if (!RunReadIcc(*h, in) || !h->icc)
+    const bool read = RunReadIcc(*h, in);
+    if (held)
+        *held = h->held;
+    if (!read || !h->icc)
         return {};
     return QByteArray(reinterpret_cast<const char*>(h->icc), static_cast<qsizetype>(h->iccLength));
 }
 
-QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const ColorSyncProfileMBSPtr& profile)
+QByteArray ColorSyncEmbedInJpeg(const QByteArray& bytes, bool replace, const ColorSyncProfileMBSPtr& profile,
+                                QString* why)
 {
-    if (!profile || !profile->IsRGB())
-        return {};
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return QByteArray();
+    };
+    if (!profile || profile->Data().isEmpty())
+        return refuse(QStringLiteral("there is none"));
+    if (!profile->IsRGB()) {
+        const QString space =
+            profile->ColorSpace() == QLatin1String("GRAY") ? QStringLiteral("grey") : profile->ColorSpace().trimmed();
+        return refuse(QStringLiteral("it is a profile for %1 pixels, the output's are RGB").arg(space));
+    }
     const QByteArray& icc = profile->Data();
     const qsizetype chunks = (icc.size() + kIccChunk - 1) / kIccChunk;
-    if (icc.isEmpty() || chunks > 255)
-        return {};
+    if (chunks > 255)
+        return refuse(QStringLiteral("it is larger than a JPEG can hold (%1 bytes)").arg(icc.size()));
 
     // A file without picture data gets no profile.
     const std::optional<JpegSegments::Header> header = JpegSegments::HeaderOf(bytes);
     if (!header || header->endMarker != 0xDA)
-        return {};
+        return refuse(QStringLiteral("the file is no JPEG with picture data"));
     const qsizetype n = bytes.size();
     const qsizetype pos = header->end;
 
