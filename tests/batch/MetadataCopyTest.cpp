@@ -272,11 +272,12 @@ for my $name (@names) {
         EXPECT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
         return perl.readAllStandardOutput().toStdString();
     };
-    // The EXIF tables, which every JPEG loads, and those loaded first.
-    const std::string first = reached("Exif,FlashPix");
+    // The modules loaded first, as a process loads them.
+    const std::string first = reached("FlashPix");
     EXPECT_NE(first.find("PreviewImage: Composite FlashPix-PreviewImage"), std::string::npos) << first;
     EXPECT_EQ(first, reached("every"));
-    // Without them, a photo with FlashPix data before would change the reach.
+    // Without them, with only the EXIF tables every JPEG loads, a photo with FlashPix data read
+    // before would change the reach.
     EXPECT_NE(reached("Exif"), first);
 }
 
