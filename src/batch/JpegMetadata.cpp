@@ -43,13 +43,6 @@ constexpr qsizetype kMaxPhotoshopPayload = 0xFFFF - 2 - 14;
 
 enum class Kind { Jfif, Exif, Xmp, Photoshop, Ducky, Comment, OtherApplication, Other };
 
-// Restart markers and TEM stand alone, without a length, and a zero after 0xFF is no marker at
-// all: the decoder and exiftool pass over them, as they pass over stray bytes, to the next segment.
-bool StandsAlone(quint8 marker)
-{
-    return marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
-}
-
 Kind KindOf(quint8 marker, const QByteArray& payload)
 {
     if (marker == kComment)
@@ -241,22 +234,20 @@ std::optional<Segments> SegmentsOf(const QString& path)
     Segments segments;
     QByteArray resources;
     bool photoshop = false;
-    // Segment by segment up to the picture's data, reading only the ones kept.
+    const auto byteAt = [&file](qint64 at) {
+        char byte = 0;
+        return file.seek(at) && file.getChar(&byte) ? int(quint8(byte)) : -1;
+    };
+    // Segment by segment up to the picture's data, reading only the ones kept; what the decoder
+    // passes over between them (stray bytes some writers leave, fill bytes, restart markers) is
+    // passed over as it passes over it.
     while (true) {
-        QByteArray marker = file.read(2);
-        // Stray bytes after a segment (some writers leave a few) are passed over up to the next
-        // marker, as exiftool and the decoder pass over them.
-        while (marker.size() == 2 && quint8(marker[0]) != 0xFF)
-            marker = marker.mid(1) + file.read(1);
-        while (marker.size() == 2 && quint8(marker[0]) == 0xFF && quint8(marker[1]) == 0xFF)
-            marker = QByteArray(1, char(0xFF)) + file.read(1);
-        if (marker.size() != 2 || quint8(marker[0]) != 0xFF)
+        const qint64 at = JpegSegments::NextMarker(file.pos(), byteAt);
+        if (at < 0)
             return std::nullopt;
-        const quint8 kind = quint8(marker[1]);
+        const quint8 kind = quint8(byteAt(at + 1));
         if (kind == kStartOfScan || kind == kEndOfImage)
             break;
-        if (StandsAlone(kind))
-            continue;
         const QByteArray lengthBytes = file.read(2);
         if (lengthBytes.size() != 2)
             return std::nullopt;

@@ -13,6 +13,7 @@
 
 #include "platform/files/CatchAll.h"
 #include "platform/files/Errors.h"
+#include "platform/imaging/JpegSegments.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,7 +44,6 @@ constexpr qint64 kMaxValueBytes = 65535;
 constexpr int kMaxIdentifier = 64;
 constexpr uint16_t kIptcResource = 0x0404;
 constexpr uint8_t kIptcTagMarker = 0x1C;
-constexpr uint16_t kFillBytes = 0xFFFF;
 constexpr uint8_t kApplicationRecord = 2;
 
 const QByteArray kExifIdentifier("Exif\0", 5);
@@ -118,14 +118,12 @@ MetadataWalk::End MetadataWalk::Run()
 
 void MetadataWalk::WalkSegments(qint64 pos)
 {
-    // Segment: marker (2 bytes), length (2 bytes, counting itself), then length - 2 bytes.
-    while (pos < m_file.Size()) {
+    // Segment: marker (2 bytes), length (2 bytes, counting itself), then length - 2 bytes. What the
+    // decoder passes over before a marker (stray bytes, fill bytes, restart markers) is passed over,
+    // so that the segments read are those the picture is decoded and its metadata carried with.
+    const auto byteAt = [this](qint64 at) { return at < m_file.Size() ? int(m_file.U8(at)) : -1; };
+    while ((pos = JpegSegments::NextMarker(pos, byteAt)) >= 0) {
         const uint16_t marker = m_file.U16(pos);
-        // Any number of fill bytes FF may stand before a marker.
-        if (marker == kFillBytes) {
-            ++pos;
-            continue;
-        }
         // After the start of scan comes compressed data, which has no segments to walk.
         if (marker == kStartOfScan || marker == kEndOfImage)
             return;

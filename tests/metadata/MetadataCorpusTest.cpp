@@ -156,4 +156,47 @@ TEST(MetadataCorpus, FillBytesBeforeTheExifSegmentHideNothing)
     }
 }
 
+// What the decoder passes over before a segment - stray bytes right after the start of image or
+// after another segment, a restart marker or TEM with stray bytes behind it - hides nothing either:
+// the photo's metadata, its orientation among them, are read as the decoder reads its picture and
+// the metadata copy carries them, so that a preview stands as its output will.
+TEST(MetadataCorpus, WhatTheDecoderPassesOverBeforeASegmentHidesNothing)
+{
+    const QString photo = test::CorpusPath("hdr/canon_hdr_NO.jpg");
+    QFile original(photo);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    // A comment ahead of the EXIF segment, which comes first in the camera's file.
+    const QByteArray bytes = original.readAll().insert(2, QByteArray("\xFF\xFE\x00\x04hi", 6));
+    const qsizetype app1 = bytes.indexOf(QByteArray("\xFF\xE1", 2));
+    ASSERT_EQ(app1, 8);
+    const QStringList expected = Entries(Read("hdr/canon_hdr_NO.jpg"));
+    ASSERT_TRUE(expected.contains("Make=Canon"));
+    const QString orientation = IPTCpicture().ProcessHeader_orienation(FolderItem::Make(photo));
+    ASSERT_EQ(orientation, "90 deg CCW");
+
+    const struct {
+        const char* what;
+        qsizetype at;
+        QByteArray inserted;
+    } cases[] = {
+        {"stray bytes after the start of image", 2, "junkjunk"},
+        {"stray bytes before the EXIF segment", app1, QByteArray("\0\x01\x02", 3)},
+        {"a restart marker and stray bytes", app1, QByteArray("\xFF\xD5\x00\x12junk", 8)},
+        {"TEM and stray bytes", app1, QByteArray("\xFF\x01junk", 6)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("odd.jpg");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(c.at) + c.inserted + bytes.mid(c.at));
+        out.close();
+        IPTCpicture reader;
+        reader.ProcessHeader(FolderItem::Make(path));
+        EXPECT_EQ(Entries(reader.imgEXIF), expected);
+        EXPECT_EQ(IPTCpicture().ProcessHeader_orienation(FolderItem::Make(path)), orientation);
+    }
+}
+
 } // namespace
