@@ -211,14 +211,16 @@ std::optional<bool> Kept(const QString& program, const QStringList& read, const 
 // Where pictures of the photo stand in the JPEG file `path` as it is now, read once: in its EXIF
 // data (its thumbnail left aside), inside their maker notes or elsewhere, in its XMP data (its XMP
 // segments and the packet its EXIF data may keep, told apart in `xmpTag`), and in its IPTC data;
-// and whether it holds XMP data at all.
+// and the XMP data it holds.
 struct PicturesLeft {
     bool inMakerNotes = false;
     bool elsewhere = false;
     bool inXmp = false;
     bool xmpTag = false;
-    bool holdsXmp = false;   // XMP segments, or a packet in the EXIF data
     bool inIptc = false;
+    CarriedXmp xmp;   // its XMP segments and the packet in its EXIF data, as they stand
+
+    bool HoldsXmp() const { return !xmp.segments.isEmpty() || xmpTag; }
 
     explicit PicturesLeft(const QString& path)
     {
@@ -233,8 +235,8 @@ struct PicturesLeft {
             (layout && layout->makerNotes.Holds(at) ? inMakerNotes : elsewhere) = true;
         }
         xmpTag = layout && layout->xmp.at >= 0;
-        holdsXmp = !segments->xmp.isEmpty() || xmpTag;
-        inXmp = XmpPictures::Held(segments->xmp) || (xmpTag && XmpPictures::HeldInPacket(layout->xmp.In(tiff)));
+        xmp = {segments->xmp, xmpTag ? layout->xmp.In(tiff) : QByteArray()};
+        inXmp = XmpPictures::Held(xmp.segments) || (xmpTag && XmpPictures::HeldInPacket(xmp.packet));
         inIptc = segments->iptcPreview;
     }
     bool InExif() const { return inMakerNotes || elsewhere; }
@@ -270,8 +272,9 @@ XmpKept XmpValuesKept(const QByteArray& source, const QByteArray& destination)
 }
 
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
-                                           const QString& destinationPath, bool compareMakerNotes, XmpWritten xmp,
-                                           QList<LeftOut>& leftOut, QString* reason)
+                                           const QString& destinationPath, bool compareMakerNotes,
+                                           const std::optional<CarriedXmp>& carried, QList<LeftOut>& leftOut,
+                                           QString* reason)
 {
     QString why;
     if (compareMakerNotes) {
@@ -283,6 +286,11 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
             why = kValuesWouldChange;
     }
     PicturesLeft pictures(destinationPath);
+    // The XMP data as the copy left them: copied by the tool, carried as they stood, or carried and
+    // written anew.
+    const bool xmpCopied = !carried;
+    const bool xmpAsCarried =
+        carried && pictures.xmp.segments == carried->segments && pictures.xmp.packet == carried->packet;
     if (why.isEmpty() && pictures.inMakerNotes)
         why = kPictureInside;
     const auto leaveOut = [&](const QStringList& tags) {
@@ -325,11 +333,11 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
             SetReason(reason, kPictureStays);
             return false;
         }
-    } else if (xmp == XmpWritten::Anew && !pictures.holdsXmp) {
+    } else if (!xmpCopied && !xmpAsCarried && !pictures.HoldsXmp()) {
         // Carried XMP data the tool could not write anew (a packet it cannot parse) are gone whole,
         // whatever it read of them.
         leftOut.append(LeftOut{kXmpLeftOut, kXmpNotKept});
-    } else if (xmp != XmpWritten::AsCarried) {
+    } else if (!xmpAsCarried) {
         XmpKept kept = XmpKept::All;
         const std::optional<bool> read =
             Kept(program, kReadXmp, sourcePath, destinationPath,
@@ -340,11 +348,10 @@ std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString
                  reason);
         if (!read)
             return std::nullopt;
-        const bool copied = xmp == XmpWritten::Copied;
         if (kept == XmpKept::None)
-            leftOut.append(LeftOut{kXmpLeftOut, copied ? kXmpNotCopied : kXmpNotKept});
+            leftOut.append(LeftOut{kXmpLeftOut, xmpCopied ? kXmpNotCopied : kXmpNotKept});
         else if (!*read || kept == XmpKept::Some)
-            leftOut.append(LeftOut{kSomeXmpLeftOut, copied ? kXmpValuesNotCopied : kXmpValuesNotKept});
+            leftOut.append(LeftOut{kSomeXmpLeftOut, xmpCopied ? kXmpValuesNotCopied : kXmpValuesNotKept});
     }
     return true;
 }

@@ -29,22 +29,27 @@ bool MakerNotesKept(const QByteArray& source, const QByteArray& destination);
 enum class XmpKept { All, Some, None };
 XmpKept XmpValuesKept(const QByteArray& source, const QByteArray& destination);
 
-// How the destination's XMP data (its XMP segments and the packet its EXIF data may keep) came to
-// be: carried as the source's stood, written anew by the tool from the carried ones (without their
-// pictures, or with the EXIF data copied tag by tag), or copied by the tool from a file that is no
-// JPEG.
-enum class XmpWritten { AsCarried, Anew, Copied };
+// The source's XMP data as they were carried into the destination: its XMP segments, and the
+// packet of its EXIF data's first directory. Where the destination still holds them so, nothing of
+// them can have been lost; where it does not, the tool wrote them anew (without their pictures, or
+// with the EXIF data copied tag by tag).
+struct CarriedXmp {
+    QByteArray segments;
+    QByteArray packet;
+};
 
 // After the copy, the destination's maker notes hold the source's values, its EXIF data no
 // picture of the photo but the thumbnail made from the marked one, and its XMP data (the packet in
 // its EXIF data too) and IPTC data none. An IPTC preview left is removed; where exiftool could not
 // keep to the rest, the maker notes are left out, and should a picture stand elsewhere, the EXIF
-// data, or the XMP data that hold it; each is told in `leftOut`. XMP data the tool wrote (`xmp`
-// not AsCarried) and kept are read back too: where it lost them all (or the destination holds none
-// of the carried ones), or some of their values, that is told. True when the destination is then
-// as it should be; false, or nothing when the tool did not answer, where it is not.
+// data, or the XMP data that hold it; each is told in `leftOut`. XMP data the tool wrote (copied
+// from a file that is no JPEG, without `carried`, or carried and then written anew) and kept are
+// read back too: where it lost them all (or the destination holds none of the carried ones), or
+// some of their values, that is told. True when the destination is then as it should be; false, or
+// nothing when the tool did not answer, where it is not.
 std::optional<bool> LeaveOutWhatWasNotKept(const QString& program, const QString& sourcePath,
-                                           const QString& destinationPath, bool compareMakerNotes, XmpWritten xmp,
-                                           QList<LeftOut>& leftOut, QString* reason);
+                                           const QString& destinationPath, bool compareMakerNotes,
+                                           const std::optional<CarriedXmp>& carried, QList<LeftOut>& leftOut,
+                                           QString* reason);
 
 } // namespace ExifTool

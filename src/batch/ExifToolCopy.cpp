@@ -256,18 +256,6 @@ private:
     QString m_path;
 };
 
-// Whether the destination holds the carried XMP data as they stand: the XMP segments, and the packet
-// of the EXIF data's first directory (`xmpTag`). Where it does, nothing of them can have been lost.
-bool XmpAsCarried(const JpegMetadata::Segments& carried, const QByteArray& xmpTag, const QString& destinationPath)
-{
-    const std::optional<JpegMetadata::Segments> written = JpegMetadata::SegmentsOf(destinationPath);
-    if (!written || written->xmp != carried.xmp)
-        return false;
-    const QByteArray tiff = ExifLayout::TiffOf(written->exif);
-    const std::optional<ExifLayout::Layout> layout = ExifLayout::Of(tiff);
-    return (layout ? layout->xmp.In(tiff) : QByteArray()) == xmpTag;
-}
-
 } // namespace
 
 bool CopyTags(const QString& program, const QString& sourcePath, const QString& destinationPath, const OwnTags& own,
@@ -348,12 +336,10 @@ bool CopyTags(const QString& program, const QString& sourcePath, const QString& 
     QList<LeftOut> left;
     if (copied == true) {
         const bool makerNotes = kind != Copy::Carried || (!carried->exif.isEmpty() && (!layout || layout->makerNotes.at >= 0));
-        XmpWritten xmp = XmpWritten::AsCarried;
-        if (kind == Copy::TagByTag || kind == Copy::XmpByValue)
-            xmp = XmpWritten::Copied;
-        else if (!XmpAsCarried(*carried, xmpTag, destinationPath))
-            xmp = XmpWritten::Anew;
-        copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, xmp, left, reason);
+        std::optional<CarriedXmp> carriedXmp;
+        if (kind != Copy::TagByTag && kind != Copy::XmpByValue)
+            carriedXmp = CarriedXmp{carried->xmp, xmpTag};
+        copied = LeaveOutWhatWasNotKept(program, source.Path(), destinationPath, makerNotes, carriedXmp, left, reason);
     }
     // A copy that failed leaves the destination as it was, without the source's thumbnail among
     // the carried segments.

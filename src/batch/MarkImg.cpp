@@ -239,13 +239,6 @@ FolderItemPtr MendJfifName(const FolderItemPtr& output)
     return renamed->Exists() ? output : renamed;
 }
 
-// The colour profile to embed: the source's own, where it holds one that reads; read once, as
-// ColorSyncValidImageMBS and ColorSyncGetImageProfileMBS would read it.
-ImageColorProfile SourceProfile(const FolderItemPtr& source)
-{
-    return ReadImageColorProfile(source);
-}
-
 bool MarksSetUp()
 {
     return !(W1Text.isEmpty() && W2Text.isEmpty() && WiPath.isEmpty());
@@ -290,8 +283,9 @@ void MarkPicture(const FolderItemPtr& source, const FolderItemPtr& destination, 
 {
     PhotoAhead none;
     PhotoAhead& read = ahead ? *ahead : none;
-    const ImageColorProfile profile =
-        AheadOrNow(read.profileRead, read.profileMessages, read.profile, [&] { return SourceProfile(source); });
+    // The colour profile to embed: the source's own, or why the one it holds is left out.
+    const ImageColorProfile profile = AheadOrNow(read.profileRead, read.profileMessages, read.profile,
+                                                 [&] { return ReadImageColorProfile(source); });
 
     if (Prefs::ImageQuality < kLowestQuality)
         Prefs::ImageQuality = kFallbackQuality;
@@ -501,7 +495,7 @@ void ReadAhead(const AheadSettings& settings, PhotoAhead& ahead)
     }
     if (!settings.readPhoto)
         return;
-    ahead.profileRead = RunHolding(ahead.profileMessages, [&] { ahead.profile = SourceProfile(source); });
+    ahead.profileRead = RunHolding(ahead.profileMessages, [&] { ahead.profile = ReadImageColorProfile(source); });
     // A photo stored turned or mirrored is stood upright here rather than by the render, which then
     // draws on it as it stands: a JPEG turned a quarter as it is decoded, any other picture once it
     // is decoded, the decoded picture going as soon as the upright one is made. A picture that

@@ -59,7 +59,9 @@ TEST(ExifToolCheck, AnIptcPreviewLeftInTheOutputIsRemoved)
 
     QList<ExifTool::LeftOut> leftOut;
     QString reason;
-    EXPECT_EQ(ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, ExifTool::XmpWritten::AsCarried, leftOut, &reason), true)
+    EXPECT_EQ(
+        ExifTool::LeaveOutWhatWasNotKept("exiftool", output, output, false, ExifTool::CarriedXmp{}, leftOut, &reason),
+        true)
         << reason.toStdString();
     EXPECT_TRUE(leftOut.isEmpty());
     EXPECT_FALSE(fixtures::ReadAll(output).contains(preview.right(64)));

@@ -101,89 +101,6 @@ const char* const kPhotos[] = {
     "xmp/BlueSquare.jpg",
 };
 
-// The bytes of a camera photo with one field of its EXIF data changed, as a damaged file holds it.
-class ExifBytes {
-public:
-    explicit ExifBytes(QByteArray bytes) : m_bytes(std::move(bytes))
-    {
-        m_tiff = m_bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
-        m_little = m_bytes.mid(m_tiff, 2) == "II";
-        m_ifd0 = m_tiff + U32(m_tiff + 4);
-    }
-    const QByteArray& Bytes() const { return m_bytes; }
-    bool Found() const { return m_tiff > 6; }
-
-    // The file offset of entry `index` of IFD0.
-    qsizetype Ifd0Entry(int index) const { return m_ifd0 + 2 + 12 * index; }
-    // The file offset of entry `index` of the maker notes: a directory of its own, behind a header
-    // for some makers ("FUJIFILM" and the directory's offset from it, always little-endian).
-    qsizetype MakerNoteEntry(int index)
-    {
-        const qsizetype exif = m_tiff + U32(Entry(m_ifd0, 0x8769) + 8);
-        const qsizetype notes = m_tiff + U32(Entry(exif, 0x927c) + 8);
-        if (m_bytes.mid(notes, 8) == "FUJIFILM") {
-            m_little = true;
-            return notes + U32(notes + 8) + 2 + 12 * index;
-        }
-        // Headers of a fixed size before the directory: Olympus, early Nikon, Casio.
-        for (const auto& [header, size] : {std::pair<QByteArray, int>{"OLYMP", 8}, {QByteArray("Nikon\0\1", 7), 8},
-                                           {QByteArray("QVC\0", 4), 6}})
-            if (m_bytes.mid(notes, header.size()) == header)
-                return notes + size + 2 + 12 * index;
-        return notes + 2 + 12 * index;
-    }
-    // The entry count of the directory whose first entry stands at `first`.
-    quint16 Count(qsizetype first) const { return U16(first - 2); }
-    void SetCount16(qsizetype first, quint16 count) { Put(first - 2, count, 2); }
-    // An entry's format (2 bytes) and count (4 bytes), in the byte order of its directory.
-    void SetFormat(qsizetype entry, quint16 format) { Put(entry + 2, format, 2); }
-    void SetCount(qsizetype entry, quint32 count) { Put(entry + 4, count, 4); }
-    // An entry's tag, and its value where it fits in the entry (a LONG).
-    void SetTag(qsizetype entry, quint16 tag) { Put(entry, tag, 2); }
-    void SetValue(qsizetype entry, quint32 value) { Put(entry + 8, value, 4); }
-    // Writes over the bytes of an entry's value where they stand apart from the entry.
-    void OverwriteValue(qsizetype entry, const QByteArray& bytes)
-    {
-        m_bytes.replace(m_tiff + U32(entry + 8), bytes.size(), bytes);
-    }
-
-private:
-    quint32 U32(qsizetype at) const
-    {
-        quint32 value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const quint32 byte = static_cast<uchar>(m_bytes.at(at + i));
-            value |= m_little ? byte << (8 * i) : byte << (8 * (3 - i));
-        }
-        return value;
-    }
-    quint16 U16(qsizetype at) const
-    {
-        const quint16 a = static_cast<uchar>(m_bytes.at(at)), b = static_cast<uchar>(m_bytes.at(at + 1));
-        return m_little ? static_cast<quint16>(a | b << 8) : static_cast<quint16>(a << 8 | b);
-    }
-    // The entry of `tag` in the directory at `directory`.
-    qsizetype Entry(qsizetype directory, quint16 tag) const
-    {
-        for (int i = 0; i < U16(directory); ++i) {
-            if (U16(directory + 2 + 12 * i) == tag)
-                return directory + 2 + 12 * i;
-        }
-        ADD_FAILURE() << "no tag " << tag;
-        return directory;
-    }
-    void Put(qsizetype at, quint32 value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            m_bytes[at + i] = static_cast<char>(value >> (8 * (m_little ? i : size - 1 - i)));
-    }
-
-    QByteArray m_bytes;
-    qsizetype m_tiff = 0;
-    qsizetype m_ifd0 = 0;
-    bool m_little = true;
-};
-
 // A small RGB TIFF whose EXIF data hold a Canon's maker notes as cameras write them: a directory
 // whose values lie after it, at offsets from the TIFF header, with entry 0x4002 (CRWParam), a block
 // of 5352 bytes as a 20D's, among them. Little-endian throughout. Without its picture (no strip,
@@ -658,11 +575,8 @@ TEST_F(FlowsMetadataKept, MakerNotesCopiedTagByTagKeepEveryValueButTheBlocksExif
     ASSERT_TRUE(QFile::copy(test::CorpusPath("tiff/Canon_EOS_20D_exif.tif"), Path("20D.tif")));
     // A JPEG whose EXIF data are those of a camera, its model's format damaged.
     WritePlainJpeg(Path("plain.jpg"), 32, 24, qRgb(60, 120, 180));
-    QByteArray jpeg = ReadAll(Path("plain.jpg"));
-    const QByteArray exifData = QByteArray("Exif\0\0", 6) + TiffWithCanonMakerNotes(false);
-    const qsizetype length = exifData.size() + 2;
-    jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exifData);
-    ExifBytes damaged(jpeg);
+    const QByteArray jpeg = ReadAll(Path("plain.jpg"));
+    ExifBytes damaged(WithSegmentAfterStart(jpeg, 0xE1, QByteArray("Exif\0\0", 6) + TiffWithCanonMakerNotes(false)));
     damaged.SetFormat(damaged.Ifd0Entry(1), 0);
     WriteAll(Path("damaged.jpg"), damaged.Bytes());
     ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", Path("damaged.jpg")}).contains("Bad format (0)"));

@@ -171,4 +171,10 @@ void FlowTest::SetUpWatermark()
     WaterVars::BorderTopColor = 0xFF0000;
 }
 
+QByteArray WithSegmentAfterStart(QByteArray jpeg, quint8 marker, const QByteArray& payload)
+{
+    const qsizetype length = payload.size() + 2;
+    return jpeg.insert(2, QByteArray(1, char(0xFF)) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload);
+}
+
 } // namespace flows

@@ -352,27 +352,12 @@ TEST_F(FlowsXmpPictures, XmpDataExiftoolWritesAnewAreKeptOrWhatIsLostIsTold)
             fixtures::ExifTool({"-q", "-overwrite_original", "-IFD0:Make=Inkvane", "-IFD0:Model=Editor",
                                 "-IFD0:ApplicationNotes<=" + Path("packet.xmp"), source});
             // The model's format made 0: exiftool will not edit the EXIF data past it.
-            QByteArray bytes = ReadAll(source);
-            const qsizetype tiff = bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
-            const bool little = bytes.mid(tiff, 2) == "II";
-            const auto at = [&](qsizetype offset, int size) {
-                quint32 value = 0;
-                for (int i = 0; i < size; ++i)
-                    value |= quint32(quint8(bytes[offset + i])) << 8 * (little ? i : size - 1 - i);
-                return value;
-            };
-            const qsizetype model = tiff + at(tiff + 4, 4) + 2 + 12;
-            ASSERT_EQ(at(model, 2), 0x0110u);
-            bytes[model + 2] = 0;
-            bytes[model + 3] = 0;
-            WriteAll(source, bytes);
+            ExifBytes exif(ReadAll(source));
+            exif.SetFormat(exif.Ifd0Entry(1), 0);
+            WriteAll(source, exif.Bytes());
             ASSERT_TRUE(fixtures::ExifTool({"-validate", "-warning", "-a", source}).contains("Bad format (0)"));
         } else {
-            QByteArray bytes = ReadAll(source);
-            const QByteArray payload = JpegMetadata::kXmpHeader + c.packet;
-            bytes.insert(2, QByteArray("\xFF\xE1", 2) + char((payload.size() + 2) >> 8) + char((payload.size() + 2) & 0xFF)
-                                + payload);
-            WriteAll(source, bytes);
+            WriteAll(source, WithSegmentAfterStart(ReadAll(source), 0xE1, JpegMetadata::kXmpHeader + c.packet));
         }
 
         QStringList notes;

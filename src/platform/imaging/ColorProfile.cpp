@@ -6,6 +6,7 @@
 #include <QFile>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <lcms2.h>
 
@@ -101,15 +102,33 @@ ColorSyncProfileMBSPtr ColorSyncProfileMBS::FromData(const QByteArray& data)
     return profile;
 }
 
+namespace {
+
+// The profile of a file the kit reads as an image, and why one it holds could not be read; nothing
+// for a file that is no image.
+std::optional<ImageColorProfile> ReadProfileOfImage(const FolderItemPtr& file)
+{
+    const Kind kind = KindOf(file);
+    if (!Readable(file, kind))
+        return std::nullopt;
+    bool segments = false;
+    const QByteArray bytes = ProfileBytes(file, kind, &segments);
+    ImageColorProfile read;
+    read.profile = ColorSyncProfileMBS::FromData(bytes);
+    if (!read.profile && (segments || !bytes.isEmpty()))
+        read.unreadable = QStringLiteral("it could not be read");
+    return read;
+}
+
+} // namespace
+
 int32_t ColorSyncValidImageMBS(const FolderItemPtr& file)
 {
     try {
-        const Kind kind = KindOf(file);
-        if (!Readable(file, kind))
+        const std::optional<ImageColorProfile> read = ReadProfileOfImage(file);
+        if (!read)
             return 0;
-        return ColorSyncProfileMBS::FromData(ProfileBytes(file, kind))
-                   ? kColorSyncImageReadable | kColorSyncImageHasProfile
-                   : kColorSyncImageReadable;
+        return read->profile ? kColorSyncImageReadable | kColorSyncImageHasProfile : kColorSyncImageReadable;
     } catch (const std::exception&) {
         return 0;
     }
@@ -129,16 +148,7 @@ ColorSyncProfileMBSPtr ColorSyncGetImageProfileMBS(const FolderItemPtr& file, in
 ImageColorProfile ReadImageColorProfile(const FolderItemPtr& file)
 {
     try {
-        const Kind kind = KindOf(file);
-        if (!Readable(file, kind))
-            return {};
-        bool segments = false;
-        const QByteArray bytes = ProfileBytes(file, kind, &segments);
-        ImageColorProfile read;
-        read.profile = ColorSyncProfileMBS::FromData(bytes);
-        if (!read.profile && (segments || !bytes.isEmpty()))
-            read.unreadable = QStringLiteral("it could not be read");
-        return read;
+        return ReadProfileOfImage(file).value_or(ImageColorProfile());
     } catch (const std::exception&) {
         return {};
     }
