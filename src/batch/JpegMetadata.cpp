@@ -248,6 +248,9 @@ std::optional<Segments> SegmentsOf(const QString& path)
         const quint8 kind = quint8(byteAt(at + 1));
         if (kind == kStartOfScan || kind == kEndOfImage)
             break;
+        // The length follows the marker.
+        if (!file.seek(at + 2))
+            return std::nullopt;
         const QByteArray lengthBytes = file.read(2);
         if (lengthBytes.size() != 2)
             return std::nullopt;

@@ -589,8 +589,9 @@ TEST_F(UnattendedRunTest, APhotoGivesTheBytesItGivesAloneWhateverThePhotosBefore
         std::vector<std::unique_ptr<QProcess>> marking;
         for (qsizetype i = first; i < std::min(photos.size(), first + atOnce); ++i) {
             const QString data = Path(QStringLiteral("data %1").arg(i - first));
-            if (!QFileInfo::exists(data))
+            if (!QFileInfo::exists(data)) {
                 ASSERT_EQ(QProcess::execute("cp", {"-a", Path("data"), data}), 0);
+            }
             auto& process = marking.emplace_back(std::make_unique<QProcess>());
             process->setProcessEnvironment(test::Headless(data));
             process->start(INKVANE_BINARY, {"-f", Path("alone/" + flat(photos[i])), "-w", "Proof", "-o",

@@ -151,27 +151,7 @@ TEST_F(FlowsMarkImg, StrayBytesAfterTheStartOfAJpegKeepItsColourProfile)
 TEST_F(FlowsMarkImg, AColourProfileIsCarriedOrToldLeftOut)
 {
     const QByteArray srgb = fixtures::SrgbProfile();
-    const QByteArray grey = fixtures::GrayProfile();
-    const std::vector<unsigned char> rgbSamples(size_t(64) * 48 * 3, 140);
-    fixtures::WriteRawJpeg(Path("photos/rgb.jpg"), 64, 48, JCS_RGB, 3, rgbSamples, 90, false, srgb);
-    fixtures::WriteRawJpeg(Path("photos/grey.jpg"), 64, 48, JCS_GRAYSCALE, 1,
-                           std::vector<unsigned char>(size_t(64) * 48, 140), 90, false, grey);
-    fixtures::WriteRawJpeg(Path("photos/cmyk.jpg"), 64, 48, JCS_CMYK, 4,
-                           std::vector<unsigned char>(size_t(64) * 48 * 4, 60), 90, false, fixtures::CmykProfile());
-    fixtures::WriteRawJpeg(Path("photos/garbled.jpg"), 64, 48, JCS_RGB, 3, rgbSamples, 90, false, QByteArray(500, 'x'));
-    QByteArray numbered = ReadAll(Path("photos/rgb.jpg"));
-    numbered[numbered.indexOf("ICC_PROFILE") + 12] = 2;   // its one part numbered 2 of 1
-    WriteAll(Path("photos/numbered.jpg"), numbered);
-    WritePlainJpeg(Path("photos/none.jpg"), 64, 48, qRgb(90, 140, 200));
-    fixtures::TiffCase tiff;
-    tiff.width = 64;
-    tiff.height = 48;
-    tiff.grey = true;
-    tiff.samples.assign(size_t(64) * 48, 140);
-    tiff.icc = grey;
-    fixtures::WriteTiff(Path("photos/grey.tif"), tiff);
-    std::vector<uint8_t> rgba(size_t(64) * 48 * 4, 140);
-    fixtures::WritePng(Path("photos/grey.png"), 64, 48, rgba, 0, grey, true);
+    fixtures::WriteColourProfilePhotos(Path("photos"), 64, 48);
     fixtures::WriteLinearDng(Path("photos/raw.dng"), 64, 48, 20000, 20000);
 
     const struct {

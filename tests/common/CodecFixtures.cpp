@@ -420,6 +420,35 @@ QByteArray LargeRgbProfile()
     return SaveProfile(profile);
 }
 
+void WriteColourProfilePhotos(const QString& folder, int width, int height)
+{
+    const QByteArray grey = GrayProfile();
+    const QByteArray garbled(500, 'x');
+    const size_t pixels = size_t(width) * size_t(height);
+    const std::vector<unsigned char> rgb(pixels * 3, 140);
+    const QString rgbPath = folder + "/rgb.jpg";
+    WriteRawJpeg(rgbPath, width, height, JCS_RGB, 3, rgb, 90, false, SrgbProfile());
+    WriteRawJpeg(folder + "/grey.jpg", width, height, JCS_GRAYSCALE, 1, std::vector<unsigned char>(pixels, 140), 90,
+                 false, grey);
+    WriteRawJpeg(folder + "/cmyk.jpg", width, height, JCS_CMYK, 4, std::vector<unsigned char>(pixels * 4, 60), 90,
+                 false, CmykProfile());
+    WriteRawJpeg(folder + "/garbled.jpg", width, height, JCS_RGB, 3, rgb, 90, false, garbled);
+    WriteRawJpeg(folder + "/none.jpg", width, height, JCS_RGB, 3, rgb, 90);
+    QByteArray numbered = ReadAll(rgbPath);
+    numbered[numbered.indexOf("ICC_PROFILE") + 12] = 2;
+    WriteAll(folder + "/numbered.jpg", numbered);
+    TiffCase tiff;
+    tiff.width = width;
+    tiff.height = height;
+    tiff.grey = true;
+    tiff.samples.assign(pixels, 140);
+    tiff.icc = grey;
+    WriteTiff(folder + "/grey.tif", tiff);
+    tiff.icc = garbled;
+    WriteTiff(folder + "/garbled.tif", tiff);
+    WritePng(folder + "/grey.png", width, height, std::vector<uint8_t>(pixels * 4, 140), 0, grey, true);
+}
+
 QByteArray Noise(int width, int height, const char* format)
 {
     QImage image(width, height, QImage::Format_RGB32);

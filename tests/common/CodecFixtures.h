@@ -114,6 +114,12 @@ QByteArray CmykProfile();
 // An RGB profile of more than 65,519 bytes (more than one JPEG APP2 segment).
 QByteArray LargeRgbProfile();
 
+// Photos of `width` x `height` in `folder`, one for each way a colour profile can stand in a file:
+// rgb.jpg (the sRGB profile), grey.jpg, cmyk.jpg, grey.tif and grey.png (a profile for other
+// pixels than RGB), garbled.jpg and garbled.tif (500 bytes that are no profile), numbered.jpg
+// (rgb.jpg with its one part numbered 2 of 1, which libjpeg will not join) and none.jpg (none).
+void WriteColourProfilePhotos(const QString& folder, int width, int height);
+
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 

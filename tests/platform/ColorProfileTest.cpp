@@ -86,28 +86,7 @@ TEST_F(ColorProfileTest, OneReadGivesTheProfileOrWhyItCouldNotBeRead)
 {
     const QByteArray srgb = SrgbProfile();
     const QByteArray grey = GrayProfile();
-    const QByteArray garbled(500, 'x');
-    const std::vector<unsigned char> rgbSamples(8 * 8 * 3, 128);
-    WriteRawJpeg(Path("rgb.jpg"), 8, 8, JCS_RGB, 3, rgbSamples, 95, false, srgb);
-    WriteRawJpeg(Path("grey.jpg"), 8, 8, JCS_GRAYSCALE, 1, std::vector<unsigned char>(8 * 8, 128), 95, false, grey);
-    WriteRawJpeg(Path("cmyk.jpg"), 8, 8, JCS_CMYK, 4, std::vector<unsigned char>(8 * 8 * 4, 128), 95, false,
-                 CmykProfile());
-    WriteRawJpeg(Path("garbled.jpg"), 8, 8, JCS_RGB, 3, rgbSamples, 95, false, garbled);
-    WriteRawJpeg(Path("none.jpg"), 8, 8, JCS_RGB, 3, rgbSamples);
-    // The profile's one part numbered 2 of 1.
-    QByteArray numbered = ReadAll(Path("rgb.jpg"));
-    numbered[numbered.indexOf("ICC_PROFILE") + 12] = 2;
-    WriteAll(Path("numbered.jpg"), numbered);
-    TiffCase tiff;
-    tiff.width = 2;
-    tiff.height = 2;
-    tiff.grey = true;
-    tiff.samples.assign(4, 128);
-    tiff.icc = grey;
-    WriteTiff(Path("grey.tif"), tiff);
-    tiff.icc = garbled;
-    WriteTiff(Path("garbled.tif"), tiff);
-    WritePng(Path("grey.png"), 1, 1, {9, 9, 9, 255}, 0, grey, true);
+    WriteColourProfilePhotos(dir.path(), 8, 8);
     WriteAll(Path("text.jpg"), "not a picture");
 
     const struct {
